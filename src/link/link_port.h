@@ -1,0 +1,64 @@
+#ifndef LINK_LINK_PORT_H_
+#define LINK_LINK_PORT_H_
+
+#include <string>
+
+struct Console;
+struct SerialPort;
+
+/// The devices that stand for the ports the operator knows as com1 and com2.
+struct PortDevices {
+  std::string com1 = "/dev/ttyS0";
+  std::string com2 = "/dev/ttyS1";
+};
+
+/// The one serial channel to the HP-71 and its line exchange.
+class LinkPort {
+ public:
+  LinkPort(SerialPort& port, Console& console, PortDevices devices);
+
+  /// Opens the device of portName(). Returns false when it cannot be opened;
+  /// openError() then says why.
+  bool open();
+  void close();
+  bool isOpen() const;
+  /// Closes the channel, moves to the other port and opens that one.
+  void switchPort();
+
+  /// "com1" or "com2".
+  const std::string& portName() const { return portName_; }
+  const std::string& device() const;
+  /// Why the last open failed; "" after a successful open.
+  const std::string& openError() const { return openError_; }
+
+  /// Sends the text, then CR LF.
+  void sendLine(const std::string& text);
+  /// Sends the text, then CR LF and one more CR (the text-file upload).
+  void sendLineExtraCr(const std::string& text);
+  /// Sends the characters of the text only.
+  void sendRaw(const std::string& text);
+
+  /// Waits for one line from the HP-71 and returns it without its CR LF; only
+  /// the pair CR LF ends a line. Keys pressed meanwhile are discarded; ESC,
+  /// the end of keyboard input or a stop signal run the abort sequence
+  /// (ProgramExit is thrown). Characters after the CR LF stay for the next
+  /// call.
+  std::string receiveLine();
+
+  Console& console() { return console_; }
+
+ private:
+  SerialPort& port_;
+  Console& console_;
+  PortDevices devices_;
+  std::string portName_ = "com1";
+  std::string openError_;
+  std::string pending_;  ///< received characters not yet returned
+};
+
+/// The abort sequence, the only way the program ends: sends "7" when the link
+/// is open, closes it, clears the screen and throws ProgramExit{status}. The
+/// PC file is closed by its owner as the exception unwinds.
+[[noreturn]] void abortAndExit(LinkPort& link, int status = 0);
+
+#endif  // LINK_LINK_PORT_H_

@@ -1,0 +1,29 @@
+#ifndef LINK_PROGRAM_CONTEXT_H_
+#define LINK_PROGRAM_CONTEXT_H_
+
+#include <string>
+
+#include "startup/hp71_status.h"
+
+struct Clock;
+struct Console;
+struct Printer;
+class LinkPort;
+
+/// The program-wide values and channels, passed to every dialogue and
+/// transfer; there are no globals.
+struct ProgramContext {
+  ProgramContext(Console& console, LinkPort& link, Printer& printer, Clock& clock)
+      : console(console), link(link), printer(printer), clock(clock) {}
+
+  Console& console;
+  LinkPort& link;
+  Printer& printer;
+  Clock& clock;
+
+  Hp71Status status;
+  /// The one-line message the next screen of a dialogue shows; "" = none.
+  std::string pendingMessage;
+};
+
+#endif  // LINK_PROGRAM_CONTEXT_H_

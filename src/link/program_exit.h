@@ -1,0 +1,11 @@
+#ifndef LINK_PROGRAM_EXIT_H_
+#define LINK_PROGRAM_EXIT_H_
+
+/// Thrown by the abort sequence once the HP-71 has been told to end; it
+/// unwinds to main, so that every open file and the terminal are closed by
+/// their owners, and main returns `status`.
+struct ProgramExit {
+  int status;
+};
+
+#endif  // LINK_PROGRAM_EXIT_H_

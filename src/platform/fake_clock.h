@@ -1,0 +1,23 @@
+#ifndef PLATFORM_FAKE_CLOCK_H_
+#define PLATFORM_FAKE_CLOCK_H_
+
+#include <vector>
+
+#include "platform/clock.h"
+
+/// Clock test double: time stands still except when the program sleeps.
+class FakeClock : public Clock {
+ public:
+  double monotonicSeconds() override { return monotonic; }
+  void sleepFor(double seconds) override {
+    sleeps.push_back(seconds);
+    monotonic += seconds;
+  }
+  LocalTime now() override { return local; }
+
+  double monotonic = 1000.0;
+  LocalTime local;
+  std::vector<double> sleeps;
+};
+
+#endif  // PLATFORM_FAKE_CLOCK_H_

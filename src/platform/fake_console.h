@@ -1,0 +1,68 @@
+#ifndef PLATFORM_FAKE_CONSOLE_H_
+#define PLATFORM_FAKE_CONSOLE_H_
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+/// Console test double: plays a script of keys and records the screens.
+///
+/// Keys typed with type()/typeKey()/typeLine() are taken only where the
+/// program waits for the operator (a key question, a prompt). A key given to
+/// pressDuringWait() is taken by the next wait for the HP-71 instead. When the
+/// script is used up, the keyboard input counts as ended (stopStatus() 0) at
+/// the next wait that would block, as a closed standard input does for the
+/// real console. A wait for the HP-71
+/// with nothing to receive and an operator key still scripted would last for
+/// ever: it throws std::logic_error so that the test fails instead of hanging.
+class FakeConsole : public Console {
+ public:
+  FakeConsole();
+
+  /// Each character is one key ("\r" is Enter).
+  void type(const std::string& keys);
+  /// One key, possibly a two-character value.
+  void typeKey(const Key& key);
+  /// The characters, then Enter.
+  void typeLine(const std::string& line);
+  /// A key pressed while the program waits for a reply.
+  void pressDuringWait(const Key& key);
+  /// Requests a stop as stop signal `signal` would, once the script is used up.
+  void signalWhenDone(int signal);
+
+  /// Every screen, split where the screen was cleared: text as shown, "\n"
+  /// for line ends, "\a" for a beep, the echo of typed lines included.
+  const std::vector<std::string>& screens() const { return screens_; }
+  /// The current (last) screen.
+  const std::string& screen() const { return screens_.back(); }
+  /// All screens joined, each introduced by "[CLS]\n".
+  std::string transcript() const;
+  int clears() const { return static_cast<int>(screens_.size()) - 1; }
+  bool scriptUsedUp() const { return keys_.empty(); }
+
+  void clearScreen() override;
+  void printLine(const std::string& text) override;
+  void print(const std::string& text) override;
+  void beep() override;
+  Key takeKey() override;
+  bool waitForKeyOrPort(SerialPort* port) override;
+  std::string readLine() override;
+  int stopStatus() const override { return stopStatus_; }
+
+ private:
+  struct Scripted {
+    Key key;
+    bool duringWait;
+  };
+  bool endIfUsedUp();
+
+  std::deque<Scripted> keys_;
+  std::vector<std::string> screens_;
+  bool operatorWait_ = false;
+  int signalWhenDone_ = 0;
+  int stopStatus_ = -1;
+};
+
+#endif  // PLATFORM_FAKE_CONSOLE_H_

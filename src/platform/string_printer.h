@@ -1,0 +1,21 @@
+#ifndef PLATFORM_STRING_PRINTER_H_
+#define PLATFORM_STRING_PRINTER_H_
+
+#include <string>
+
+#include "platform/printer.h"
+
+/// Printer test double: collects the bytes a printer would receive.
+class StringPrinter : public Printer {
+ public:
+  void printLine(const std::string& text) override { out += format_.line(text); }
+  void print(const std::string& text) override { out += format_.text(text); }
+  void formFeed() override { out += format_.formFeed(); }
+
+  std::string out;
+
+ private:
+  PrintFormatter format_;
+};
+
+#endif  // PLATFORM_STRING_PRINTER_H_
