@@ -52,7 +52,8 @@ std::string LinkPort::receiveLine() {
       pending_.erase(0, end + 2);
       return line;
     }
-    if (key.empty() && !console_.waitForKeyOrPort(&port_)) abortAndExit(*this, console_.stopStatus());
+    if (key.empty() && !console_.waitForKeyOrPort(&port_))
+      abortAndExit(*this, console_.stopStatus());
   }
 }
 

@@ -1,0 +1,64 @@
+#include "console/dialogue.h"
+
+#include "link/link_port.h"
+#include "link/number_text.h"
+#include "link/program_context.h"
+
+void showPendingMessage(ProgramContext& ctx) {
+  if (ctx.pendingMessage.empty()) return;
+  ctx.console.beep();
+  ctx.console.printLine(ctx.pendingMessage);
+  ctx.console.printLine("");
+  ctx.pendingMessage.clear();
+}
+
+Key waitKey(ProgramContext& ctx) {
+  for (;;) {
+    if (!ctx.console.waitForKeyOrPort(nullptr)) abortAndExit(ctx.link, ctx.console.stopStatus());
+    Key key = ctx.console.takeKey();
+    if (ctx.console.stopStatus() > 0) abortAndExit(ctx.link, ctx.console.stopStatus());
+    if (!key.empty()) return key;
+  }
+}
+
+void waitAnyKey(ProgramContext& ctx) { waitKey(ctx); }
+
+std::string promptLine(ProgramContext& ctx, const std::string& prompt) {
+  ctx.console.print(prompt);
+  std::string line = ctx.console.readLine();
+  if (ctx.console.stopStatus() >= 0) abortAndExit(ctx.link, ctx.console.stopStatus());
+  return line;
+}
+
+std::string promptWithDefault(const std::string& question, const std::string& defaultValue) {
+  if (defaultValue == "?") return question + " > ";
+  return question + " (default = " + defaultValue + ") > ";
+}
+
+namespace {
+
+bool isYes(const Key& key) { return upperCase(key) == "Y"; }
+bool isNo(const Key& key) { return upperCase(key) == "N"; }
+bool isEnter(const Key& key) { return key == "\r" || key == "\n"; }
+
+}  // namespace
+
+Answer askYesNoRedrawn(ProgramContext& ctx, const std::vector<std::string>& lines, bool beep,
+                       bool enterMeansYes) {
+  for (;;) {
+    ctx.console.clearScreen();
+    if (beep) ctx.console.beep();
+    for (const std::string& line : lines) ctx.console.printLine(line);
+    Key key = waitKey(ctx);
+    if (isYes(key) || (enterMeansYes && isEnter(key))) return Answer::Yes;
+    if (isNo(key)) return Answer::No;
+  }
+}
+
+Answer waitYesNo(ProgramContext& ctx) {
+  for (;;) {
+    Key key = waitKey(ctx);
+    if (isYes(key)) return Answer::Yes;
+    if (isNo(key)) return Answer::No;
+  }
+}

@@ -1,0 +1,39 @@
+#ifndef LINK_TEST_PROGRAM_H_
+#define LINK_TEST_PROGRAM_H_
+
+#include <functional>
+
+#include "link/link_port.h"
+#include "link/program_context.h"
+#include "link/program_exit.h"
+#include "platform/fake_clock.h"
+#include "platform/fake_console.h"
+#include "platform/fake_serial_port.h"
+#include "platform/string_printer.h"
+
+/// The program's context on test doubles, for scenario tests: scripted keys,
+/// recorded screens, a serial port whose other end the test plays (or a
+/// simulated HP-71 attached to `port`), printed bytes and a still clock.
+struct TestProgram {
+  TestProgram() { link.open(); }
+
+  /// Runs `f`; returns the exit status when it ends the program through the
+  /// abort sequence, -1 when it returns.
+  int run(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const ProgramExit& e) {
+      return e.status;
+    }
+    return -1;
+  }
+
+  FakeSerialPort port;
+  FakeConsole console;
+  StringPrinter printer;
+  FakeClock clock;
+  LinkPort link{port, console, PortDevices{"/dev/com1", "/dev/com2"}};
+  ProgramContext ctx{console, link, printer, clock};
+};
+
+#endif  // LINK_TEST_PROGRAM_H_
