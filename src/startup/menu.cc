@@ -1,0 +1,47 @@
+#include "startup/menu.h"
+
+#include "console/dialogue.h"
+#include "link/link_port.h"
+#include "link/program_context.h"
+
+MenuSelection chooseFromMenu(ProgramContext& ctx) {
+  Console& console = ctx.console;
+  console.clearScreen();
+  console.printLine("MENU");
+  console.printLine("");
+  console.printLine("1 - Send coordinates to HP-71");
+  console.printLine("2 - Receive coordinates from HP-71");
+  console.printLine("3 - Send text file to HP-71");
+  console.printLine("4 - Receive text file from HP-71");
+  console.printLine("5 - Send Halvorine figure files to HP-71");
+  console.printLine("6 - Receive Halvorine figure files from HP-71");
+  console.printLine("");
+  console.printLine("<ESC> = EXIT");
+
+  for (;;) {
+    Key key = waitKey(ctx);
+    if (key == std::string(1, kEsc)) abortAndExit(ctx.link, 0);
+    if (key.size() != 1 || key[0] < '1' || key[0] > '6') continue;
+    MenuSelection selection;
+    selection.figureMode = key == "5" || key == "6";
+    selection.menuChoice = key == "5" ? "1" : key == "6" ? "2" : key;
+    return selection;
+  }
+}
+
+void dispatch(ProgramContext& ctx, const MenuSelection& selection, const Transfers& transfers) {
+  const std::string& choice = selection.menuChoice;
+  if (choice == "1" || choice == "2") {
+    if (transfers.runCoordinateJob)
+      transfers.runCoordinateJob(ctx, choice == "1" ? Direction::Send : Direction::Receive,
+                                 selection.figureMode);
+  } else if (choice == "3") {
+    if (transfers.sendTextFile) transfers.sendTextFile(ctx);
+  } else if (choice == "4") {
+    if (transfers.receiveTextFile) transfers.receiveTextFile(ctx);
+  }
+}
+
+void runMenu(ProgramContext& ctx, const Transfers& transfers) {
+  for (;;) dispatch(ctx, chooseFromMenu(ctx), transfers);
+}

@@ -1,0 +1,60 @@
+#include "startup/start_up.h"
+
+#include <sstream>
+
+#include "console/dialogue.h"
+#include "link/link_port.h"
+#include "link/number_text.h"
+#include "link/program_context.h"
+
+namespace {
+
+/// Prints why the port is not open, one screen line per line of the reason,
+/// then an empty line.
+void showOpenError(ProgramContext& ctx) {
+  ctx.console.beep();
+  std::istringstream reason(ctx.link.openError());
+  for (std::string line; std::getline(reason, line);) ctx.console.printLine(line);
+  ctx.console.printLine("");
+}
+
+void confirmPort(ProgramContext& ctx) {
+  if (!ctx.link.isOpen()) ctx.link.open();
+  for (;;) {
+    ctx.console.clearScreen();
+    if (!ctx.link.isOpen()) showOpenError(ctx);
+    ctx.console.printLine("COMM port = " + ctx.link.portName());
+    ctx.console.printLine("");
+    ctx.console.printLine("Okay? (Y/N)");
+    Key key = upperCase(waitKey(ctx));
+    if (key == "Y" || key == "\r" || key == "\n") {
+      if (ctx.link.isOpen() || ctx.link.open()) return;
+    } else if (key == "N") {
+      ctx.link.switchPort();
+    }
+  }
+}
+
+}  // namespace
+
+void startUp(ProgramContext& ctx) {
+  confirmPort(ctx);
+
+  ctx.console.clearScreen();
+  ctx.console.printLine("Run ZEB on HP-71.");
+  ctx.console.printLine("");
+  ctx.console.printLine("Touch any key when ready.");
+  waitAnyKey(ctx);
+
+  ctx.link.sendLine("1");
+  ctx.console.clearScreen();
+  ctx.console.printLine("Connecting with HP-71.");
+  ctx.console.printLine("");
+  ctx.console.printLine("Stand by.");
+
+  Hp71Status& status = ctx.status;
+  status.defaultHp71CoordFile = ctx.link.receiveLine();
+  status.hp71Count = int32Value(ctx.link.receiveLine());
+  status.hp71DescWidth = int16Value(ctx.link.receiveLine());
+  status.defaultHp71TextFile = ctx.link.receiveLine();
+}
