@@ -1,0 +1,62 @@
+#include "coordxfer/transfer_listing.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_clock.h"
+#include "platform/string_printer.h"
+
+TEST(ListingPointLineTest, Layouts) {
+  EXPECT_EQ("    12     5000.1235     3000.5000   101.25  IRON PIN",
+            listingPointLine(12, 5000.12345679, 3000.5, 101.25, "IRON PIN", -9999));
+  EXPECT_EQ("    12     5000.1235     3000.5000           IRON PIN",
+            listingPointLine(12, 5000.12345679, 3000.5, -9999, "IRON PIN", -9999));
+  EXPECT_EQ("     1 %123456789.5000        1.0000 -9999.00  ",
+            listingPointLine(1, 123456789.5, 1, -9999, "", -999999));
+}
+
+struct TransferListingTest : testing::Test {
+  TransferListingTest() : listing(printer, clock, -9999) { clock.local = {1991, 3, 7, 0, 5, 9}; }
+  StringPrinter printer;
+  FakeClock clock;
+  TransferListing listing;
+};
+
+TEST_F(TransferListingTest, WholeListing) {
+  listing.setOn(true);
+  listing.printHeader("JOB12.DAT", false);
+  listing.printPoint(12, 5000.12345679, 3000.5, 101.25, "IRON PIN");
+  listing.printPoint(13, 0, 0, -9999, "EMPTY");
+  listing.printPoint(14, 10, 0, -9999, "");
+  listing.printEnd();
+  std::string rule(61, '-');
+  EXPECT_EQ(rule + "\r\n" +
+                "Coordinate file: JOB12.DAT\r\n"
+                "Uploaded from HP-71 field computer and Quintavellorn\r\n"
+                "12:05:09 a.m.  3-07-1991\r\n" +
+                rule + "\r\n\r\n" +
+                "    12     5000.1235     3000.5000   101.25  IRON PIN\r\n"
+                "    14       10.0000        0.0000           \r\n" +
+                rule + "\r\nEnd of file\r\n\f",
+            printer.out);
+  EXPECT_FALSE(listing.isOn());
+
+  // After the form feed nothing more is printed until the listing is on again.
+  listing.printPoint(15, 1, 1, 1, "LATE");
+  listing.printEnd();
+  EXPECT_EQ('\f', printer.out.back());
+}
+
+TEST_F(TransferListingTest, FigureHeaderHasItsExtraLine) {
+  listing.setOn(true);
+  listing.printHeader("FIG.DAT", true);
+  EXPECT_NE(std::string::npos, printer.out.find("Quintavellorn\r\n"
+                                                "Halvorine plan and profile figures\r\n"
+                                                "12:05:09 a.m."));
+}
+
+TEST_F(TransferListingTest, OffPrintsNothing) {
+  listing.printHeader("JOB.DAT", false);
+  listing.printPoint(1, 1, 1, 1, "X");
+  listing.printEnd();
+  EXPECT_EQ("", printer.out);
+}
