@@ -1,0 +1,212 @@
+#include "fixedfile/fixed_record_file.h"
+
+#include <cstdlib>
+
+#include "coordxfer/transfer_listing.h"
+#include "fixedfile/coordinate_text.h"
+#include "link/number_text.h"
+
+namespace {
+
+const char kCoordinateTitle[] =
+    "2CORD      ,     ,          Coordinates uploaded from Quintavellorn";
+const char kFigureTitle[] =
+    "2CORD      ,     ,          Halvorine plan and profile figures uploaded from Quintavellorn";
+
+const char kEmptyNorth[] = "       0.00000000,";
+const char kEmptyElevation[] = "-9999.00000,";
+
+/// The number right-justified in `width` characters, or false when it needs more.
+bool fieldText(int64_t value, size_t width, std::string* out) {
+  std::string digits = std::to_string(value);
+  if (digits.size() > width) return false;
+  *out = std::string(width - digits.size(), ' ') + digits;
+  return true;
+}
+
+/// Pads with blanks up to `size`, so that a short file reads as blanks.
+std::string padded(std::string text, size_t size) {
+  if (text.size() < size) text.append(size - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+bool FixedRecordFile::refuse(const std::string& why) {
+  error_ = why;
+  return false;
+}
+
+bool FixedRecordFile::fileError() { return refuse(file_.error()); }
+
+FixedRecordFile::OpenResult FixedRecordFile::openForSending(const std::string& path) {
+  error_.clear();
+  if (!file_.openExisting(path, false)) {
+    fileError();
+    return kCannotOpen;
+  }
+  std::string signature;
+  if (!file_.readAt(0, 5, &signature)) {
+    fileError();
+    file_.close();
+    return kCannotOpen;
+  }
+  if (signature != "2CORD" && signature != "COORD") {
+    file_.close();
+    return kNotCoordinateFile;
+  }
+  return kAccepted;
+}
+
+bool FixedRecordFile::readHeader(FixedHeader* header) {
+  std::string bytes;
+  if (!file_.readAt(0, 118, &bytes)) return fileError();
+  bytes = padded(bytes, 118);
+  int32_t w = int32Value(bytes.substr(116, 2));
+  if (w <= 0) w = 10;
+  width_ = slotWidth_ = w;
+  first_ = int32Value(bytes.substr(12, 5));
+  last_ = int32Value(bytes.substr(5, 6));
+  next_ = last_ < INT32_MAX ? last_ + 1 : last_;
+  header->width = width_;
+  header->first = first_;
+  header->last = last_;
+  return true;
+}
+
+bool FixedRecordFile::readPoint(int32_t n, PointTexts* point) {
+  int64_t number = std::llabs(static_cast<int64_t>(n));
+  size_t descWidth = static_cast<size_t>(width_ > 40 ? 40 : width_);
+  std::string bytes;
+  if (number >= first_) {
+    int64_t at = recordOffset(number);
+    if (!file_.readAt(at, 48 + descWidth, &bytes)) return fileError();
+  }
+  if (bytes.size() < 48) {
+    // No record in the file for this point: it reads as an empty one.
+    point->north = point->east = "0.00000000";
+    point->elevation = "-9999.00000";
+    point->description = std::string(descWidth, ' ');
+    return true;
+  }
+  bytes = padded(bytes, 48 + descWidth);
+  point->north = removeBlanks(bytes.substr(0, 17));
+  point->east = removeBlanks(bytes.substr(18, 17));
+  point->elevation = removeBlanks(bytes.substr(36, 11));
+  point->description = bytes.substr(48, descWidth);
+  return true;
+}
+
+bool FixedRecordFile::createForReceiving(const std::string& path) {
+  error_.clear();
+  if (!file_.create(path)) return fileError();
+  return true;
+}
+
+bool FixedRecordFile::writeHeader(bool figures, int width, int32_t firstPoint) {
+  if (firstPoint < 0 || firstPoint > kHighestFirstPoint)
+    return refuse("First point " + std::to_string(firstPoint) +
+                  " does not fit a coordinate file (0 to " + std::to_string(kHighestFirstPoint) +
+                  ").");
+  if (width < 10) width = 10;
+  if (width > 40) width = 40;
+  width_ = slotWidth_ = width;
+  std::string header = figures ? kFigureTitle : kCoordinateTitle;
+  header.append(116 - header.size(), ' ');
+  header += std::to_string(width);
+  header.append(2 * static_cast<size_t>(width - 10), ' ');
+  header += "\r\n ";
+  if (!file_.writeAt(0, header)) return fileError();
+  first_ = firstPoint;
+  next_ = firstPoint;
+  last_ = firstPoint - 1;
+  return true;
+}
+
+bool FixedRecordFile::checkStorable(int32_t n) {
+  std::string number = std::to_string(n);
+  if (n < 1) return refuse("Point " + number + " has no place in the PC file and is not stored.");
+  if (n > kHighestPoint)
+    return refuse("Point " + number + " is above " + std::to_string(kHighestPoint) +
+                  " and is not stored.");
+  if (first_ == 0 && n > kHighestFirstPoint)
+    return refuse("Point " + number + " cannot begin the PC file (at most " +
+                  std::to_string(kHighestFirstPoint) + ") and is not stored.");
+  if (first_ != 0 && n < first_)
+    return refuse("Point " + number + " lies below the file's first point " +
+                  std::to_string(first_) + " and is not stored.");
+  return true;
+}
+
+bool FixedRecordFile::writeRecord(int32_t n, const std::string& northText,
+                                  const std::string& eastText, const std::string& elevationText,
+                                  const std::string& description) {
+  if (northText.size() != 18 || eastText.size() != 18 || elevationText.size() != 12)
+    return refuse("Malformed record fields for point " + std::to_string(n) + ".");
+  if (first_ == 0) return refuse("The PC file has no first point yet.");
+  if (!checkStorable(n)) return false;
+  int64_t at = recordOffset(n);
+  int64_t size = file_.size();
+  if (at > size - 1)
+    return refuse("Point " + std::to_string(n) + " lies beyond the end of the PC file.");
+  std::string record = northText + eastText + elevationText;
+  record += description.substr(0, static_cast<size_t>(width_));
+  record.append(static_cast<size_t>(width_) + 48 - record.size(), ' ');
+  record += "\r\n";
+  // The last record keeps the file's final blank behind it.
+  if (at + static_cast<int64_t>(record.size()) >= size - 1) record += ' ';
+  if (!file_.writeAt(at, record)) return fileError();
+  return true;
+}
+
+bool FixedRecordFile::updateHeader(bool firstPass) {
+  std::string first, last;
+  if (!fieldText(first_, 5, &first) || !fieldText(last_, 6, &last))
+    return refuse("The first or last point does not fit the file header.");
+  if (firstPass && !file_.writeAt(12, first)) return fileError();
+  if (!file_.writeAt(5, last) || !file_.flush()) return fileError();
+  return true;
+}
+
+bool FixedRecordFile::writePoint(int32_t n, double* north, double* east, double* elevation,
+                                 const std::string& description) {
+  FieldText northText = formatCoordinate(*north);
+  FieldText eastText = formatCoordinate(*east);
+  FieldText elevationText = formatElevation(*elevation);
+  if (!writeRecord(n, northText.text, eastText.text, elevationText.text, description)) return false;
+  *north = northText.value;
+  *east = eastText.value;
+  *elevation = elevationText.value;
+  if (listing_) listing_->printPoint(n, *north, *east, *elevation, description);
+  return true;
+}
+
+bool FixedRecordFile::fillGap(int32_t n) {
+  if (!checkStorable(n)) return false;
+  if (first_ == 0) {
+    first_ = n;
+    next_ = n + 1;
+    last_ = n;
+    return true;
+  }
+  if (n > next_) {
+    // Empty records print nothing on the listing, so they are written directly.
+    for (int32_t a = next_; a < n; ++a)
+      if (!writeRecord(a, kEmptyNorth, kEmptyNorth, kEmptyElevation, "")) return false;
+  }
+  if (n > last_) {
+    last_ = n;
+    next_ = n + 1;
+  }
+  return true;
+}
+
+bool FixedRecordFile::flush() {
+  if (!file_.flush()) return fileError();
+  return true;
+}
+
+bool FixedRecordFile::close() {
+  if (!file_.close()) return fileError();
+  return true;
+}

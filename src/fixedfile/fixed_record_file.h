@@ -1,0 +1,119 @@
+#ifndef FIXEDFILE_FIXED_RECORD_FILE_H_
+#define FIXEDFILE_FIXED_RECORD_FILE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "fixedfile/positional_file.h"
+
+class TransferListing;
+
+/// The four texts of one record as read for sending: north, east and
+/// elevation with every blank removed, the description as stored (the
+/// file's width, at most 40 characters, trailing blanks included).
+struct PointTexts {
+  std::string north;
+  std::string east;
+  std::string elevation;
+  std::string description;
+};
+
+/// What the header of an existing file says.
+struct FixedHeader {
+  int width = 10;  ///< description width w
+  int32_t first = 0;
+  int32_t last = 0;
+};
+
+/// A coordinate file of the Velmira layout: a header line of 2w + 100 bytes,
+/// then one record of w + 50 bytes per point number from the first point F
+/// on, then one blank byte. Records are read and written at their computed
+/// positions.
+///
+/// Point numbers that the header could not hold are never stored: a point
+/// must lie from 1 to 999999, at or above F, and a point that becomes F must
+/// not exceed 99999. Nothing is ever written into the header area for a point.
+///
+/// Operations that can fail return false and leave the reason in lastError()
+/// for the operator. Written data is buffered; it reaches the disk at
+/// updateHeader(), flush(), close() and when the object is destroyed.
+class FixedRecordFile {
+ public:
+  enum OpenResult { kAccepted, kNotCoordinateFile, kCannotOpen };
+
+  static const int32_t kHighestFirstPoint = 99999;
+  static const int32_t kHighestPoint = 999999;
+
+  FixedRecordFile() = default;
+  FixedRecordFile(const FixedRecordFile&) = delete;
+  FixedRecordFile& operator=(const FixedRecordFile&) = delete;
+
+  /// Opens an existing file for reading and checks that it begins with
+  /// "2CORD" or "COORD". A file that does not is closed again.
+  OpenResult openForSending(const std::string& path);
+  /// Reads w (a stored 0, blanks or a negative value mean 10), F and L.
+  bool readHeader(FixedHeader* header);
+  /// Figure transfers: records are found as if w were 10, whatever the
+  /// header holds; descriptions are still read at the header's width.
+  void useFigureWidth() { slotWidth_ = 10; }
+  /// The record of point |n|. A point whose record is not in the file (below
+  /// F, or beyond the end of the file) reads as an empty record: "0.00000000",
+  /// "0.00000000", "-9999.00000" and a blank description.
+  bool readPoint(int32_t n, PointTexts* point);
+
+  /// Creates a new file; fails when the file already exists.
+  bool createForReceiving(const std::string& path);
+  /// Writes the header line and the final blank, and sets F = P, N = P,
+  /// L = P - 1. w is limited to 10..40; P must lie from 0 to 99999.
+  bool writeHeader(bool figures, int width, int32_t firstPoint);
+  /// Writes the record of point n from its three field texts (18, 18 and 12
+  /// characters, each ending in ",") and the description fitted to w. The
+  /// point must have a record position at or before the end of the file.
+  bool writeRecord(int32_t n, const std::string& northText, const std::string& eastText,
+                   const std::string& elevationText, const std::string& description);
+  /// Writes F (first pass only) and L into the header, then flushes.
+  bool updateHeader(bool firstPass);
+
+  /// Formats the values (which then hold the values as stored), writes the
+  /// record and prints the point on the listing. A point that cannot be
+  /// stored is left out: false, with the reason in lastError().
+  bool writePoint(int32_t n, double* north, double* east, double* elevation,
+                  const std::string& description);
+  /// Before writePoint(n): makes n the first point while F is 0, or writes
+  /// empty records for the point numbers from N to n - 1. False, and nothing
+  /// changes, when n cannot be stored.
+  bool fillGap(int32_t n);
+  /// F = 0: the next point received becomes the file's first point.
+  void clearFirstPoint() { first_ = 0; }
+
+  /// The listing that writePoint prints to; nullptr for none.
+  void setListing(TransferListing* listing) { listing_ = listing; }
+
+  bool flush();
+  bool close();
+  const std::string& lastError() const { return error_; }
+
+  int width() const { return width_; }
+  int32_t firstPoint() const { return first_; }
+  int32_t lastPoint() const { return last_; }
+  int32_t nextPoint() const { return next_; }
+
+ private:
+  int64_t headerSize() const { return 2 * static_cast<int64_t>(slotWidth_) + 100; }
+  int64_t recordSize() const { return static_cast<int64_t>(slotWidth_) + 50; }
+  int64_t recordOffset(int64_t n) const { return (n - first_) * recordSize() + headerSize(); }
+  bool refuse(const std::string& why);
+  bool checkStorable(int32_t n);
+  bool fileError();
+
+  PositionalFile file_;
+  TransferListing* listing_ = nullptr;
+  std::string error_;
+  int width_ = 10;      ///< description width of the records
+  int slotWidth_ = 10;  ///< the width the record positions follow
+  int32_t first_ = 0;
+  int32_t last_ = 0;
+  int32_t next_ = 0;
+};
+
+#endif  // FIXEDFILE_FIXED_RECORD_FILE_H_

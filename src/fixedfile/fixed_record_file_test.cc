@@ -1,0 +1,360 @@
+#include "fixedfile/fixed_record_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "coordxfer/transfer_listing.h"
+#include "link/number_text.h"
+#include "link/program_exit.h"
+#include "platform/fake_clock.h"
+#include "platform/string_printer.h"
+
+namespace {
+
+const std::string kTitle = "2CORD      ,     ,          Coordinates uploaded from Quintavellorn";
+const std::string kEmpty10 = "       0.00000000,       0.00000000,-9999.00000,          \r\n";
+
+std::string header10(const std::string& last6, const std::string& first5) {
+  std::string h = kTitle + std::string(49, ' ') + "10\r\n";
+  h.replace(5, 6, last6);
+  h.replace(12, 5, first5);
+  return h;
+}
+
+struct FixedRecordFileTest : testing::Test {
+  void SetUp() override {
+    char pattern[] = "/tmp/fixed_record_file_test.XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    dir = pattern;
+    path = dir + "/JOB.DAT";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string onDisk() {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void writeFile(const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+  /// Receives one point the way a receiving transfer does.
+  void receive(FixedRecordFile& f, int32_t n, double north, double east, double elevation,
+               const std::string& description) {
+    ASSERT_TRUE(f.fillGap(n)) << f.lastError();
+    ASSERT_TRUE(f.writePoint(n, &north, &east, &elevation, description)) << f.lastError();
+  }
+
+  std::string dir;
+  std::string path;
+};
+
+TEST_F(FixedRecordFileTest, NewFileWidth10WithoutPoints) {
+  FixedRecordFile f;
+  ASSERT_TRUE(f.createForReceiving(path));
+  ASSERT_TRUE(f.writeHeader(false, 10, 5));
+  ASSERT_TRUE(f.updateHeader(true));
+  EXPECT_EQ(header10("     4", "    5") + " ", onDisk());
+  EXPECT_EQ(121u, onDisk().size());
+}
+
+TEST_F(FixedRecordFileTest, NewFigureFileWidth40) {
+  FixedRecordFile f;
+  ASSERT_TRUE(f.createForReceiving(path));
+  ASSERT_TRUE(f.writeHeader(true, 40, 1));
+  receive(f, 1, 1, 2, 3, "A");
+  ASSERT_TRUE(f.updateHeader(true));
+  std::string bytes = onDisk();
+  std::string title =
+      "2CORD     1,    1,          Halvorine plan and profile figures uploaded from Quintavellorn";
+  ASSERT_EQ(180u + 90 + 1, bytes.size());
+  EXPECT_EQ(title + std::string(26, ' ') + "40" + std::string(60, ' ') + "\r\n",
+            bytes.substr(0, 180));
+  EXPECT_EQ("       1.00000000,       2.00000000,    3.00000,A" + std::string(39, ' ') + "\r\n ",
+            bytes.substr(180));
+}
+
+TEST_F(FixedRecordFileTest, WidthIsLimitedWhenWriting) {
+  for (int w : {0, 5, 60}) {
+    std::filesystem::remove(path);
+    FixedRecordFile f;
+    ASSERT_TRUE(f.createForReceiving(path));
+    ASSERT_TRUE(f.writeHeader(false, w, 1));
+    ASSERT_TRUE(f.close());
+    EXPECT_EQ(w < 10 ? 121u : 181u, onDisk().size()) << w;
+  }
+}
+
+TEST_F(FixedRecordFileTest, GapFillingWithRequestedFirstPoint) {
+  FixedRecordFile f;
+  ASSERT_TRUE(f.createForReceiving(path));
+  ASSERT_TRUE(f.writeHeader(false, 10, 5));
+  receive(f, 5, 5000.123456789, 3000.5, 101.25, "IRON PIN");
+  receive(f, 9, -1, -2, -9999, "A DESCRIPTION LONGER THAN TEN");
+  EXPECT_EQ(9, f.lastPoint());
+  EXPECT_EQ(10, f.nextPoint());
+  ASSERT_TRUE(f.updateHeader(true));
+  EXPECT_EQ(header10("     9", "    5") +
+                "    5000.12345679,    3000.50000000,  101.25000,IRON PIN  \r\n" + kEmpty10 +
+                kEmpty10 + kEmpty10 +
+                "      -1.00000000,      -2.00000000,-9999.00000,A DESCRIPT\r\n ",
+            onDisk());
+}
+
+TEST_F(FixedRecordFileTest, ClearedFirstPointStartsAtTheFirstPointReceived) {
+  StringPrinter printer;
+  FakeClock clock;
+  TransferListing listing(printer, clock, -9999);
+  listing.setOn(true);
+  FixedRecordFile f;
+  f.setListing(&listing);
+  ASSERT_TRUE(f.createForReceiving(path));
+  ASSERT_TRUE(f.writeHeader(false, 10, 5));
+  f.clearFirstPoint();
+  receive(f, 7, 10, 20, 0, "P7");
+  receive(f, 9, 100000000, 20, 100000, "P9");
+  ASSERT_TRUE(f.updateHeader(true));
+  EXPECT_EQ(7, f.firstPoint());
+  EXPECT_EQ(header10("     9", "    7") +
+                "      10.00000000,      20.00000000,    0.00000,P7        \r\n" + kEmpty10 +
+                "99999999.00000000,      20.00000000,-9999.00000,P9        \r\n ",
+            onDisk());
+  // The listing shows the stored values; the empty record of 8 prints nothing.
+  EXPECT_EQ(
+      "     7       10.0000       20.0000     0.00  P7\r\n"
+      "     9 99999999.0000       20.0000           P9\r\n",
+      printer.out);
+}
+
+TEST_F(FixedRecordFileTest, ListingOnAndNoPointReceived) {
+  FixedRecordFile f;
+  ASSERT_TRUE(f.createForReceiving(path));
+  ASSERT_TRUE(f.writeHeader(false, 10, 5));
+  f.clearFirstPoint();
+  ASSERT_TRUE(f.updateHeader(true));
+  EXPECT_EQ(header10("     4", "    0") + " ", onDisk());
+}
+
+TEST_F(FixedRecordFileTest, WritePointHandsBackTheStoredValues) {
+  FixedRecordFile f;
+  ASSERT_TRUE(f.createForReceiving(path));
+  ASSERT_TRUE(f.writeHeader(false, 10, 1));
+  ASSERT_TRUE(f.fillGap(1));
+  double north = -10000000, east = 12.5, elevation = -999999;
+  ASSERT_TRUE(f.writePoint(1, &north, &east, &elevation, ""));
+  EXPECT_EQ(99999999, north);
+  EXPECT_EQ(12.5, east);
+  EXPECT_EQ(-9999, elevation);
+}
+
+TEST_F(FixedRecordFileTest, RewriteChangesOnlyItsOwnRecordAndLaterPassesOnlyL) {
+  FixedRecordFile f;
+  ASSERT_TRUE(f.createForReceiving(path));
+  ASSERT_TRUE(f.writeHeader(false, 10, 12));
+  for (int n = 12; n <= 15; ++n) receive(f, n, n, n, n, "P");
+  ASSERT_TRUE(f.updateHeader(true));
+  std::string before = onDisk();
+
+  // A later pass sends 13 again and then 4711.
+  receive(f, 13, 1.5, 2.5, 3.5, "AGAIN");
+  std::string afterRewrite = before;
+  afterRewrite.replace(120 + 60, 60,
+                       "       1.50000000,       2.50000000,    3.50000,AGAIN     \r\n");
+  ASSERT_TRUE(f.flush());
+  EXPECT_EQ(afterRewrite, onDisk());
+  EXPECT_EQ(15, f.lastPoint());
+
+  receive(f, 4711, 1, 1, 1, "");
+  f.clearFirstPoint();  // must not reach the header in a later pass
+  ASSERT_TRUE(f.updateHeader(false));
+  std::string bytes = onDisk();
+  EXPECT_EQ("2CORD  4711,   12,", bytes.substr(0, 18));
+  EXPECT_EQ(121u + (4711 - 12 + 1) * 60, bytes.size());
+  EXPECT_EQ(afterRewrite.substr(18, 120 + 4 * 60 - 18), bytes.substr(18, 120 + 4 * 60 - 18));
+}
+
+TEST_F(FixedRecordFileTest, PointsWithoutAPlaceAreNotStored) {
+  FixedRecordFile f;
+  ASSERT_TRUE(f.createForReceiving(path));
+  ASSERT_TRUE(f.writeHeader(false, 10, 5));
+  receive(f, 5, 1, 1, 1, "");
+  ASSERT_TRUE(f.flush());
+  std::string before = onDisk();
+  struct Case {
+    int32_t n;
+    const char* message;
+  } cases[] = {
+      {4, "Point 4 lies below the file's first point 5 and is not stored."},
+      {0, "Point 0 has no place in the PC file and is not stored."},
+      {-3, "Point -3 has no place in the PC file and is not stored."},
+      {1000000, "Point 1000000 is above 999999 and is not stored."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(f.fillGap(c.n));
+    EXPECT_EQ(c.message, f.lastError());
+    double v = 1;
+    EXPECT_FALSE(f.writePoint(c.n, &v, &v, &v, "X"));
+  }
+  ASSERT_TRUE(f.flush());
+  EXPECT_EQ(before, onDisk());
+  EXPECT_EQ(5, f.lastPoint());
+
+  // Without a first point, the first point received must fit its header field.
+  f.clearFirstPoint();
+  EXPECT_FALSE(f.fillGap(100000));
+  EXPECT_EQ("Point 100000 cannot begin the PC file (at most 99999) and is not stored.",
+            f.lastError());
+  EXPECT_FALSE(f.writeHeader(false, 10, 100000));
+}
+
+TEST_F(FixedRecordFileTest, EverythingWrittenSurvivesAnAbort) {
+  try {
+    FixedRecordFile f;
+    ASSERT_TRUE(f.createForReceiving(path));
+    ASSERT_TRUE(f.writeHeader(false, 10, 1));
+    receive(f, 1, 1, 1, 1, "");
+    receive(f, 3, 1, 1, 1, "");
+    throw ProgramExit{0};
+  } catch (const ProgramExit&) {
+  }
+  // The header was not updated, but every point is in the file.
+  EXPECT_EQ(121u + 3 * 60, onDisk().size());
+}
+
+TEST_F(FixedRecordFileTest, Signature) {
+  struct Case {
+    const char* bytes;
+    FixedRecordFile::OpenResult result;
+  } cases[] = {
+      {"2CORD", FixedRecordFile::kAccepted},
+      {"COORD     1,    1,", FixedRecordFile::kAccepted},
+      {"2cord     1,    1,", FixedRecordFile::kNotCoordinateFile},
+      {"2COR", FixedRecordFile::kNotCoordinateFile},
+      {"", FixedRecordFile::kNotCoordinateFile},
+  };
+  for (const Case& c : cases) {
+    writeFile(c.bytes);
+    FixedRecordFile f;
+    EXPECT_EQ(c.result, f.openForSending(path)) << c.bytes;
+  }
+  FixedRecordFile f;
+  EXPECT_EQ(FixedRecordFile::kCannotOpen, f.openForSending(dir + "/MISSING.DAT"));
+  EXPECT_NE(std::string::npos, f.lastError().find("No such file")) << f.lastError();
+}
+
+TEST_F(FixedRecordFileTest, HeaderFields) {
+  struct Case {
+    const char* last6;
+    const char* first5;
+    const char* width2;
+    int width;
+    int32_t first, last;
+  } cases[] = {
+      {"  4711", "   12", "25", 25, 12, 4711},       {"      ", "     ", "  ", 10, 0, 0},
+      {"     9", "    1", " 0", 10, 1, 9},           {"    9 ", " 1   ", "7 ", 7, 1, 9},
+      {"  1E99", "   -3", "-5", 10, -3, 2147483647},
+  };
+  for (const Case& c : cases) {
+    std::string h = "2CORD" + std::string(c.last6) + "," + c.first5 + "," + std::string(98, ' ') +
+                    c.width2 + "\r\n ";
+    writeFile(h);
+    FixedRecordFile f;
+    ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+    FixedHeader header;
+    ASSERT_TRUE(f.readHeader(&header));
+    EXPECT_EQ(c.width, header.width) << h;
+    EXPECT_EQ(c.first, header.first) << h;
+    EXPECT_EQ(c.last, header.last) << h;
+  }
+}
+
+TEST_F(FixedRecordFileTest, RoundTripGivesTheTextsToSend) {
+  {
+    FixedRecordFile f;
+    ASSERT_TRUE(f.createForReceiving(path));
+    ASSERT_TRUE(f.writeHeader(false, 16, 10));
+    receive(f, 12, 5000.123456789, 3000.5, 101.25, "IRON PIN");
+    receive(f, 13, -123.5, 0.25, -9999, "");
+    receive(f, 14, 1, 2, numericValue("1E999"), "THE DESCRIPTION IS CUT");
+    ASSERT_TRUE(f.updateHeader(true));
+  }
+  FixedRecordFile f;
+  ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+  FixedHeader header;
+  ASSERT_TRUE(f.readHeader(&header));
+  EXPECT_EQ(16, header.width);
+  EXPECT_EQ(10, header.first);
+  EXPECT_EQ(14, header.last);
+  struct Case {
+    int32_t n;
+    const char *north, *east, *elevation, *description;
+  } cases[] = {
+      {10, "0.00000000", "0.00000000", "-9999.00000", "                "},
+      {12, "5000.12345679", "3000.50000000", "101.25000", "IRON PIN        "},
+      {-12, "5000.12345679", "3000.50000000", "101.25000", "IRON PIN        "},
+      {13, "-123.50000000", "0.25000000", "-9999.00000", "                "},
+      {14, "1.00000000", "2.00000000", "-9999.00000", "THE DESCRIPTION "},
+      // No record in the file: below F, beyond L and the end of the file.
+      {9, "0.00000000", "0.00000000", "-9999.00000", "                "},
+      {15, "0.00000000", "0.00000000", "-9999.00000", "                "},
+      {2147483647, "0.00000000", "0.00000000", "-9999.00000", "                "},
+      {-2147483647 - 1, "0.00000000", "0.00000000", "-9999.00000", "                "},
+  };
+  for (const Case& c : cases) {
+    PointTexts p;
+    ASSERT_TRUE(f.readPoint(c.n, &p));
+    EXPECT_EQ(c.north, p.north) << c.n;
+    EXPECT_EQ(c.east, p.east) << c.n;
+    EXPECT_EQ(c.elevation, p.elevation) << c.n;
+    EXPECT_EQ(c.description, p.description) << c.n;
+  }
+}
+
+TEST_F(FixedRecordFileTest, TruncatedLastRecordReadsAsEmpty) {
+  std::string rec = "       1.00000000,       2.00000000,    3.00000,PIN       \r\n";
+  writeFile(header10("     2", "    1") + rec + rec.substr(0, 30));
+  FixedRecordFile f;
+  ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+  FixedHeader header;
+  ASSERT_TRUE(f.readHeader(&header));
+  PointTexts p;
+  ASSERT_TRUE(f.readPoint(1, &p));
+  EXPECT_EQ("1.00000000", p.north);
+  ASSERT_TRUE(f.readPoint(2, &p));
+  EXPECT_EQ("0.00000000", p.north);
+}
+
+TEST_F(FixedRecordFileTest, FigureWidthPlacesRecordsAsIfWidth10) {
+  // A file whose header claims width 20 but whose records are 60 bytes long.
+  std::string h = header10("     2", "    1");
+  h.replace(116, 2, "20");
+  std::string rec1 = "       1.00000000,       2.00000000,    3.00000,FIRST     \r\n";
+  std::string rec2 = "       4.00000000,       5.00000000,    6.00000,SECOND    \r\n";
+  writeFile(h + rec1 + rec2 + " ");
+  FixedRecordFile f;
+  ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+  FixedHeader header;
+  ASSERT_TRUE(f.readHeader(&header));
+  f.useFigureWidth();
+  PointTexts p;
+  ASSERT_TRUE(f.readPoint(2, &p));
+  EXPECT_EQ("4.00000000", p.north);
+  EXPECT_EQ(20u, p.description.size());
+  EXPECT_EQ("SECOND    \r\n ", p.description.substr(0, 13));
+}
+
+TEST_F(FixedRecordFileTest, SendingFileIsNeverWritten) {
+  writeFile(header10("     0", "    1") + " ");
+  FixedRecordFile f;
+  ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+  EXPECT_FALSE(f.writeHeader(false, 10, 1));
+  EXPECT_NE(std::string::npos, f.lastError().find("reading only")) << f.lastError();
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "fixedfile/positional_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+PositionalFile::~PositionalFile() { close(); }
+
+bool PositionalFile::fail(const std::string& what) {
+  error_ = what + " " + path_ + ": " + strerror(errno);
+  return false;
+}
+
+bool PositionalFile::openExisting(const std::string& path, bool writable) {
+  close();
+  path_ = path;
+  error_.clear();
+  writeFailed_ = false;
+  fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd_ < 0) return fail("Cannot open");
+  struct stat st;
+  if (fstat(fd_, &st) != 0) {
+    fail("Cannot read");
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  writable_ = writable;
+  diskSize_ = st.st_size;
+  return true;
+}
+
+bool PositionalFile::create(const std::string& path) {
+  close();
+  path_ = path;
+  error_.clear();
+  writeFailed_ = false;
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) return fail("Cannot create");
+  writable_ = true;
+  diskSize_ = 0;
+  return true;
+}
+
+int64_t PositionalFile::size() const {
+  return std::max(diskSize_, bufferOffset_ + static_cast<int64_t>(buffer_.size()));
+}
+
+bool PositionalFile::readAt(int64_t offset, size_t count, std::string* out) {
+  out->clear();
+  if (fd_ < 0) {
+    error_ = "No file is open";
+    return false;
+  }
+  if (!flush()) return false;
+  if (offset < 0 || offset >= diskSize_) return true;
+  count = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), diskSize_ - offset));
+  out->resize(count);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = pread(fd_, &(*out)[done], count - done, offset + static_cast<int64_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      out->clear();
+      return fail("Cannot read");
+    }
+    if (n == 0) break;  // the file shrank under us
+    done += static_cast<size_t>(n);
+  }
+  out->resize(done);
+  return true;
+}
+
+bool PositionalFile::writeAt(int64_t offset, const std::string& data) {
+  if (fd_ < 0 || !writable_) {
+    error_ = fd_ < 0 ? "No file is open" : "The file " + path_ + " is open for reading only";
+    return false;
+  }
+  if (writeFailed_) return false;
+  if (offset < 0) {
+    error_ = "Write before the start of " + path_;
+    return false;
+  }
+  int64_t bufferEnd = bufferOffset_ + static_cast<int64_t>(buffer_.size());
+  bool joins = !buffer_.empty() && offset >= bufferOffset_ && offset <= bufferEnd &&
+               offset + static_cast<int64_t>(data.size()) - bufferOffset_ <=
+                   static_cast<int64_t>(kBufferSize);
+  if (!joins) {
+    if (!flush()) return false;
+    if (data.size() >= kBufferSize) return writeOut(offset, data.data(), data.size());
+    bufferOffset_ = offset;
+    if (buffer_.capacity() < kBufferSize) buffer_.reserve(kBufferSize);
+  }
+  size_t at = static_cast<size_t>(offset - bufferOffset_);
+  if (at + data.size() > buffer_.size()) buffer_.resize(at + data.size());
+  buffer_.replace(at, data.size(), data);
+  return true;
+}
+
+bool PositionalFile::writeOut(int64_t offset, const char* data, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = pwrite(fd_, data + done, count - done, offset + static_cast<int64_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      writeFailed_ = true;
+      return fail("Cannot write to");
+    }
+    done += static_cast<size_t>(n);
+  }
+  diskSize_ = std::max(diskSize_, offset + static_cast<int64_t>(count));
+  return true;
+}
+
+bool PositionalFile::flush() {
+  if (buffer_.empty()) return !writeFailed_;
+  bool ok = !writeFailed_ && writeOut(bufferOffset_, buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return ok;
+}
+
+bool PositionalFile::close() {
+  if (fd_ < 0) return true;
+  bool ok = flush();
+  if (::close(fd_) != 0 && ok) ok = fail("Cannot close");
+  fd_ = -1;
+  writable_ = false;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  return ok;
+}

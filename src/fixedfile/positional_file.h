@@ -1,0 +1,58 @@
+#ifndef FIXEDFILE_POSITIONAL_FILE_H_
+#define FIXEDFILE_POSITIONAL_FILE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+/// A disk file read and written at byte offsets (counted from 0), with one
+/// write buffer so that a run of neighbouring writes becomes a few large
+/// writes. Reads see everything written before them. Failures are reported
+/// by a false result and error(), which holds the file name and the system's
+/// reason; after a failed write every later write fails too.
+class PositionalFile {
+ public:
+  PositionalFile() = default;
+  PositionalFile(const PositionalFile&) = delete;
+  PositionalFile& operator=(const PositionalFile&) = delete;
+  /// Writes out what is buffered and closes; never throws.
+  ~PositionalFile();
+
+  /// Opens an existing file, for reading only or for reading and writing.
+  bool openExisting(const std::string& path, bool writable);
+  /// Creates a new empty file for reading and writing; fails when the file
+  /// already exists.
+  bool create(const std::string& path);
+  bool isOpen() const { return fd_ >= 0; }
+
+  /// Reads up to `count` bytes at `offset`; fewer at the end of the file,
+  /// none beyond it.
+  bool readAt(int64_t offset, size_t count, std::string* out);
+  bool writeAt(int64_t offset, const std::string& data);
+  /// Length of the file including what is still buffered.
+  int64_t size() const;
+
+  /// Hands everything buffered to the system.
+  bool flush();
+  /// Flushes and closes; true when both worked (or nothing was open).
+  bool close();
+
+  const std::string& error() const { return error_; }
+
+ private:
+  bool fail(const std::string& what);
+  bool writeOut(int64_t offset, const char* data, size_t count);
+
+  static const size_t kBufferSize = 1 << 20;
+
+  int fd_ = -1;
+  bool writable_ = false;
+  bool writeFailed_ = false;
+  std::string path_;
+  std::string error_;
+  int64_t diskSize_ = 0;
+  int64_t bufferOffset_ = 0;
+  std::string buffer_;
+};
+
+#endif  // FIXEDFILE_POSITIONAL_FILE_H_

@@ -1,0 +1,89 @@
+#include "fixedfile/positional_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct PositionalFileTest : testing::Test {
+  void SetUp() override {
+    char pattern[] = "/tmp/positional_file_test.XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string onDisk(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string dir;
+};
+
+TEST_F(PositionalFileTest, ReadsSeeBufferedWritesAndDestructorFlushes) {
+  std::string path = dir + "/a";
+  {
+    PositionalFile f;
+    ASSERT_TRUE(f.create(path));
+    ASSERT_TRUE(f.writeAt(0, "hello world"));
+    ASSERT_TRUE(f.writeAt(6, "W"));   // inside the buffer
+    ASSERT_TRUE(f.writeAt(11, "!"));  // joins the buffer's end
+    ASSERT_TRUE(f.writeAt(0, "H"));
+    EXPECT_EQ(12, f.size());
+    std::string s;
+    ASSERT_TRUE(f.readAt(4, 100, &s));
+    EXPECT_EQ("o World!", s);
+    ASSERT_TRUE(f.writeAt(12, "?"));
+    EXPECT_EQ("", onDisk(path).substr(12));  // still buffered
+  }
+  EXPECT_EQ("Hello World!?", onDisk(path));
+}
+
+TEST_F(PositionalFileTest, LargeWritesAndFarWrites) {
+  std::string path = dir + "/b";
+  PositionalFile f;
+  ASSERT_TRUE(f.create(path));
+  std::string big(3 << 20, 'x');
+  ASSERT_TRUE(f.writeAt(0, big));
+  ASSERT_TRUE(f.writeAt(1, "ab"));
+  ASSERT_TRUE(f.writeAt(static_cast<int64_t>(big.size()) - 1, "yz"));
+  ASSERT_TRUE(f.close());
+  std::string s = onDisk(path);
+  ASSERT_EQ(big.size() + 1, s.size());
+  EXPECT_EQ("xabx", s.substr(0, 4));
+  EXPECT_EQ("xyz", s.substr(s.size() - 3));
+}
+
+TEST_F(PositionalFileTest, FailuresCarryTheReason) {
+  PositionalFile f;
+  EXPECT_FALSE(f.openExisting(dir + "/missing", false));
+  EXPECT_NE(std::string::npos, f.error().find("No such file or directory")) << f.error();
+
+  std::string path = dir + "/c";
+  ASSERT_TRUE(f.create(path));
+  ASSERT_TRUE(f.close());
+  EXPECT_FALSE(f.create(path));  // never overwrites
+  EXPECT_NE(std::string::npos, f.error().find("exists")) << f.error();
+
+  ASSERT_TRUE(f.openExisting(path, false));
+  EXPECT_FALSE(f.writeAt(0, "x"));
+}
+
+TEST_F(PositionalFileTest, WriteFailureIsReportedAndSticky) {
+  // /dev/full accepts the open but fails every write with ENOSPC.
+  PositionalFile f;
+  if (!f.openExisting("/dev/full", true)) GTEST_SKIP() << "no /dev/full";
+  ASSERT_TRUE(f.writeAt(0, "x"));  // buffered
+  EXPECT_FALSE(f.flush());
+  EXPECT_NE(std::string::npos, f.error().find("No space left")) << f.error();
+  EXPECT_FALSE(f.writeAt(0, "y"));
+  EXPECT_FALSE(f.close());
+}
+
+}  // namespace
