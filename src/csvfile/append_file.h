@@ -1,0 +1,36 @@
+#ifndef CSVFILE_APPEND_FILE_H_
+#define CSVFILE_APPEND_FILE_H_
+
+#include <string>
+
+/// A new disk file written from start to end through a buffer. Failures are
+/// reported by a false result and error(), with the file name and the
+/// system's reason; after a failed write every later write fails too.
+class AppendFile {
+ public:
+  AppendFile() = default;
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+  /// Writes out what is buffered and closes; never throws.
+  ~AppendFile();
+
+  /// Creates the file; fails when it already exists.
+  bool create(const std::string& path);
+  bool isOpen() const { return fd_ >= 0; }
+  bool append(const std::string& text);
+  bool flush();
+  bool close();
+
+  const std::string& error() const { return error_; }
+
+ private:
+  static constexpr size_t kBufferSize = 1 << 16;
+
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string path_;
+  std::string error_;
+  std::string buffer_;
+};
+
+#endif  // CSVFILE_APPEND_FILE_H_

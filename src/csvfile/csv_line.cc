@@ -1,0 +1,74 @@
+#include "csvfile/csv_line.h"
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trimmed(const std::string& text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && isBlank(text[begin])) ++begin;
+  while (end > begin && isBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+/// Reads one field from *at up to the next comma outside quotes and moves
+/// *at behind that comma. Returns false when the line ended instead.
+bool readField(const std::string& line, size_t* at, std::string* field) {
+  std::string text;
+  size_t i = *at;
+  while (i < line.size() && isBlank(line[i])) ++i;
+  if (i < line.size() && line[i] == '"') {
+    ++i;
+    while (i < line.size()) {
+      if (line[i] == '"') {
+        if (i + 1 < line.size() && line[i + 1] == '"') {
+          text += '"';
+          i += 2;
+          continue;
+        }
+        ++i;
+        break;
+      }
+      text += line[i++];
+    }
+  }
+  while (i < line.size() && line[i] != ',') text += line[i++];
+  *field = trimmed(text);
+  if (i >= line.size()) {
+    *at = line.size();
+    return false;
+  }
+  *at = i + 1;
+  return true;
+}
+
+/// A description that is one quoted text loses its quotes; any other stays.
+std::string unquotedDescription(const std::string& text) {
+  std::string t = trimmed(text);
+  if (t.size() < 2 || t.front() != '"' || t.back() != '"') return text;
+  std::string inner;
+  for (size_t i = 1; i + 1 < t.size(); ++i) {
+    if (t[i] == '"') {
+      if (i + 2 < t.size() && t[i + 1] == '"') {
+        inner += '"';
+        ++i;
+        continue;
+      }
+      return text;  // a lone quote inside: not one quoted text
+    }
+    inner += t[i];
+  }
+  return inner;
+}
+
+}  // namespace
+
+CsvLine parseCsvLine(const std::string& line) {
+  CsvLine out;
+  std::string* fields[] = {&out.number, &out.north, &out.east, &out.elevation};
+  size_t at = 0;
+  for (std::string* field : fields)
+    if (!readField(line, &at, field)) return out;
+  out.description = unquotedDescription(line.substr(at));
+  return out;
+}

@@ -1,0 +1,96 @@
+#include "csvfile/line_reader.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+const size_t kBufferSize = 1 << 16;
+
+}  // namespace
+
+LineReader::~LineReader() { close(); }
+
+bool LineReader::open(const std::string& path) {
+  close();
+  path_ = path;
+  error_.clear();
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = "Cannot open " + path + ": " + strerror(errno);
+    return false;
+  }
+  struct stat st;
+  size_ = fstat(fd_, &st) == 0 ? st.st_size : 0;
+  buffer_.resize(kBufferSize);
+  pos_ = len_ = 0;
+  skipLf_ = false;
+  return true;
+}
+
+void LineReader::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  pos_ = len_ = 0;
+}
+
+bool LineReader::fill() {
+  if (pos_ < len_) return true;
+  if (fd_ < 0) return false;
+  for (;;) {
+    ssize_t n = ::read(fd_, &buffer_[0], buffer_.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error_ = "Cannot read " + path_ + ": " + strerror(errno);
+      return false;
+    }
+    pos_ = 0;
+    len_ = static_cast<size_t>(n);
+    return n > 0;
+  }
+}
+
+bool LineReader::atEnd() {
+  if (!fill()) return true;
+  if (skipLf_) {
+    skipLf_ = false;
+    if (buffer_[pos_] == '\n') {
+      ++pos_;
+      return !fill();
+    }
+  }
+  return false;
+}
+
+bool LineReader::readLine(std::string* line) {
+  line->clear();
+  if (atEnd()) return false;
+  while (fill()) {
+    size_t start = pos_;
+    while (pos_ < len_ && buffer_[pos_] != '\n' && buffer_[pos_] != '\r') ++pos_;
+    if (line->size() < kMaxLine)
+      line->append(buffer_, start, std::min(pos_ - start, kMaxLine - line->size()));
+    if (pos_ < len_) {
+      skipLf_ = buffer_[pos_] == '\r';
+      ++pos_;
+      return true;
+    }
+  }
+  return error_.empty();
+}
+
+bool LineReader::rewind() {
+  if (fd_ < 0) return false;
+  if (lseek(fd_, 0, SEEK_SET) != 0) {
+    error_ = "Cannot read " + path_ + ": " + strerror(errno);
+    return false;
+  }
+  pos_ = len_ = 0;
+  skipLf_ = false;
+  return true;
+}
