@@ -1,0 +1,93 @@
+#include "sim/hp71_simulator.h"
+
+Hp71Simulator::Hp71Simulator(Hp71Store& store, SimOptions options)
+    : store_(store),
+      options_(std::move(options)),
+      out_(options_.faults),
+      zeb_{store_, options_, out_} {}
+
+Hp71Simulator::~Hp71Simulator() {}
+
+bool Hp71Simulator::expectsDataLine() const { return command_ && command_->expectsDataLine(); }
+
+bool Hp71Simulator::extraCr() const { return command_ && command_->extraCr(); }
+
+void Hp71Simulator::receive(const std::string& bytes) {
+  transcript_ += bytes;
+  if (bytes.empty() && expectsDataLine()) dataOpen_ = true;
+  for (char c : bytes) {
+    if (skipCr_) {
+      skipCr_ = false;
+      if (c == '\r') continue;
+    }
+    if (expectsDataLine()) {
+      data_ += c;
+      dataOpen_ = true;
+      continue;
+    }
+    line_ += c;
+    size_t n = line_.size();
+    if (n < 2 || line_[n - 2] != '\r' || line_[n - 1] != '\n') continue;
+    std::string text = line_.substr(0, n - 2);
+    line_.clear();
+    bool extraBefore = extraCr();
+    takeLine(text);
+    skipCr_ = extraBefore || extraCr();
+  }
+}
+
+void Hp71Simulator::lineQuiet() {
+  if (!dataOpen_ || !expectsDataLine()) return;
+  std::string bytes;
+  bytes.swap(data_);
+  dataOpen_ = false;
+  // The PC's abort is a plain "7" line, whatever ZEB was waiting for.
+  if (bytes == "7\r\n" || bytes == "7\r\n\r") {
+    endZeb();
+    return;
+  }
+  command_->dataLine(zeb_, bytes);
+  dropFinishedCommand();
+}
+
+void Hp71Simulator::takeLine(const std::string& text) {
+  if (!running_) {
+    if (text != "1") {
+      ignored_.push_back(text);
+      return;
+    }
+    running_ = true;
+  }
+  if (text == "7") {
+    endZeb();
+    return;
+  }
+  if (command_) {
+    command_->line(zeb_, text);
+    dropFinishedCommand();
+    return;
+  }
+  startCommand(text);
+}
+
+void Hp71Simulator::startCommand(const std::string& name) {
+  command_ = makeZebCommand(name);
+  if (!command_) {
+    ignored_.push_back(name);
+    return;
+  }
+  command_->start(zeb_);
+  dropFinishedCommand();
+}
+
+void Hp71Simulator::dropFinishedCommand() {
+  if (command_ && command_->finished()) command_.reset();
+}
+
+void Hp71Simulator::endZeb() {
+  if (command_) command_->stop(zeb_);
+  command_.reset();
+  running_ = false;
+  data_.clear();
+  dataOpen_ = false;
+}

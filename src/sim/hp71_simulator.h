@@ -1,0 +1,77 @@
+#ifndef SIM_HP71_SIMULATOR_H_
+#define SIM_HP71_SIMULATOR_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/hp71_store.h"
+#include "sim/sim_options.h"
+#include "sim/zeb_command.h"
+#include "sim/zeb_output.h"
+
+/// The HP-71 running ZEB, seen as bytes on its end of the cable.
+///
+/// ZEB starts with the command line "1" and ends with "7" (wherever that
+/// line comes, also inside a dialogue); lines before the "1" are ignored.
+/// Lines end with CR LF. In a dialogue whose lines the PC follows with one
+/// more CR (command "8"), a CR that comes directly after a line's CR LF is
+/// skipped. Where a data line without a line end is expected, every byte up
+/// to the next lineQuiet() is that line.
+class Hp71Simulator {
+ public:
+  /// Serves the files of `store`, which must outlive the simulator; files
+  /// the PC sends are written into it.
+  explicit Hp71Simulator(Hp71Store& store, SimOptions options = {});
+  ~Hp71Simulator();
+
+  /// Bytes from the PC, in order. While a data line is expected, every call,
+  /// even one without bytes, belongs to the data line the next lineQuiet()
+  /// ends.
+  void receive(const std::string& bytes);
+  /// The line from the PC has gone quiet (in-process: the PC's write is
+  /// over). Ends the data line being collected, if any.
+  void lineQuiet();
+
+  /// True while the next thing from the PC is a data line without line end.
+  bool expectsDataLine() const;
+  /// True while bytes of a data line are waiting for lineQuiet().
+  bool dataLineOpen() const { return dataOpen_; }
+
+  bool hasOutput() const { return !out_.empty(); }
+  /// Takes every byte the HP-71 has sent since the last call.
+  std::string takeOutput() { return out_.take(); }
+
+  /// Every byte received from the PC, unchanged.
+  const std::string& transcript() const { return transcript_; }
+  /// Lines that started nothing: before ZEB ran, or naming no command.
+  const std::vector<std::string>& ignoredLines() const { return ignored_; }
+  /// True between a "1" and a "7".
+  bool zebRunning() const { return running_; }
+  /// Reply lines sent so far (the count the faults go by).
+  int linesSent() const { return out_.linesSent(); }
+
+  Hp71Store& store() { return store_; }
+
+ private:
+  void takeLine(const std::string& text);
+  void startCommand(const std::string& name);
+  void dropFinishedCommand();
+  void endZeb();
+  bool extraCr() const;
+
+  Hp71Store& store_;
+  SimOptions options_;
+  ZebOutput out_;
+  ZebContext zeb_;
+  std::unique_ptr<ZebCommand> command_;
+  bool running_ = false;
+  std::string line_;  ///< a CR LF line being collected
+  std::string data_;  ///< a data line being collected
+  bool dataOpen_ = false;
+  bool skipCr_ = false;
+  std::string transcript_;
+  std::vector<std::string> ignored_;
+};
+
+#endif  // SIM_HP71_SIMULATOR_H_

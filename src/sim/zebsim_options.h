@@ -1,0 +1,30 @@
+#ifndef SIM_ZEBSIM_OPTIONS_H_
+#define SIM_ZEBSIM_OPTIONS_H_
+
+#include <string>
+#include <vector>
+
+#include "sim/sim_options.h"
+
+/// The command line of zebsim.
+struct ZebsimOptions {
+  std::string storeDir;   ///< "" = start with no files
+  bool readOnly = false;  ///< keep received files in memory only
+  std::string linkPath;   ///< "" = no symlink
+  std::string logPath;    ///< "" = no log
+  int baud = 0;           ///< 0 = full speed
+  int quietMs = 30;
+  int emptyLineMs = 500;
+  bool help = false;
+  SimOptions sim;
+};
+
+/// Reads the arguments after the program name. Returns false with `error`
+/// set on an unknown option or a bad value.
+bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* options,
+                        std::string* error);
+
+/// The text of --help.
+extern const char kZebsimUsage[];
+
+#endif  // SIM_ZEBSIM_OPTIONS_H_

@@ -1,0 +1,79 @@
+#include "sim/zebsim_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ZebsimOptionsTest, ReadsEveryOption) {
+  ZebsimOptions o;
+  std::string error;
+  ASSERT_TRUE(parseZebsimOptions({"--store",     "DIR",
+                                  "--read-only", "--link",
+                                  "/tmp/com1",   "--log",
+                                  "L",           "--baud",
+                                  "2400",        "--free-memory",
+                                  "300",         "--name-error",
+                                  "A*=ERR:No",   "--silent-after",
+                                  "4",           "--cut-line",
+                                  "5",           "--no-line-end",
+                                  "6",           "--garbage-line",
+                                  "7",           "--quiet-ms",
+                                  "40",          "--empty-line-ms",
+                                  "900"},
+                                 &o, &error))
+      << error;
+  EXPECT_EQ("DIR", o.storeDir);
+  EXPECT_TRUE(o.readOnly);
+  EXPECT_EQ("/tmp/com1", o.linkPath);
+  EXPECT_EQ("L", o.logPath);
+  EXPECT_EQ(2400, o.baud);
+  EXPECT_EQ(300, o.sim.freeMemory);
+  ASSERT_EQ(1u, o.sim.nameErrors.size());
+  EXPECT_EQ("A*", o.sim.nameErrors[0].pattern);
+  EXPECT_EQ("ERR:No", o.sim.nameErrors[0].text);
+  EXPECT_EQ(4, o.sim.faults.silentAfter);
+  EXPECT_EQ(5, o.sim.faults.cutLine);
+  EXPECT_EQ(6, o.sim.faults.noLineEnd);
+  EXPECT_EQ(7, o.sim.faults.garbageLine);
+  EXPECT_EQ(40, o.quietMs);
+  EXPECT_EQ(900, o.emptyLineMs);
+  EXPECT_FALSE(o.help);
+}
+
+TEST(ZebsimOptionsTest, SilentMeansNoAnswerAtAll) {
+  ZebsimOptions o;
+  std::string error;
+  ASSERT_TRUE(parseZebsimOptions({"--silent"}, &o, &error));
+  EXPECT_EQ(0, o.sim.faults.silentAfter);
+}
+
+TEST(ZebsimOptionsTest, RefusesBadCommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--store"}, "--store needs a value"},
+      {{"--baud", "fast"}, "bad value for --baud: fast"},
+      {{"--cut-line", "0"}, "bad value for --cut-line: 0"},
+      {{"--name-error", "NOEQUALS"}, "bad value for --name-error: NOEQUALS"},
+      {{"--free-memory", "-1"}, "bad value for --free-memory: -1"},
+  };
+  for (const Case& c : cases) {
+    ZebsimOptions o;
+    std::string error;
+    EXPECT_FALSE(parseZebsimOptions(c.args, &o, &error));
+    EXPECT_EQ(c.error, error);
+  }
+}
+
+TEST(NameMatchesTest, StarIsAnyRun) {
+  EXPECT_TRUE(nameMatches("BAD*", "BAD"));
+  EXPECT_TRUE(nameMatches("BAD*", "BADNAME"));
+  EXPECT_TRUE(nameMatches("*X*", "AXB"));
+  EXPECT_FALSE(nameMatches("BAD*", "ABAD"));
+  EXPECT_FALSE(nameMatches("BAD", "BADX"));
+  EXPECT_TRUE(nameMatches("*", ""));
+}
+
+}  // namespace

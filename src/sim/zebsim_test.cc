@@ -1,0 +1,198 @@
+// Runs the real zebsim and talks to it through its pseudo-terminal, as the PC
+// program does through its serial port.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string zebsimPath() {
+  const char* dir = getenv("LINK_BUILD_DIR");
+  return dir ? std::string(dir) + "/zebsim" : "";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+/// Reads from `fd` until `lines` CR LF pairs have come, or 5 s pass.
+std::string readLines(int fd, int lines) {
+  std::string got;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  size_t ends = 0;
+  while (ends < static_cast<size_t>(lines) && std::chrono::steady_clock::now() < deadline) {
+    pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buffer[256];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) continue;
+    got.append(buffer, n);
+    ends = 0;
+    for (size_t at = got.find("\r\n"); at != std::string::npos; at = got.find("\r\n", at + 2))
+      ++ends;
+  }
+  return got;
+}
+
+int openPort(const std::string& path) {
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return fd;
+  termios raw;
+  tcgetattr(fd, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(fd, TCSANOW, &raw);
+  return fd;
+}
+
+struct Zebsim {
+  bool start(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      std::vector<char*> argv;
+      std::string program = zebsimPath();
+      argv.push_back(program.data());
+      std::vector<std::string> copy = args;
+      for (std::string& a : copy) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    stdoutFd = out[0];
+    // The first line on standard output is the device.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd p = {stdoutFd, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char c;
+      if (read(stdoutFd, &c, 1) != 1) break;
+      device += c;
+    }
+    if (device.empty() || device.back() != '\n') return false;
+    device.pop_back();
+    return true;
+  }
+  /// Sends SIGTERM and returns the exit status (-1 when it did not exit).
+  int stop() {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+      int status;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1;
+  }
+  ~Zebsim() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (stdoutFd >= 0) close(stdoutFd);
+  }
+  pid_t pid = -1;
+  int stdoutFd = -1;
+  std::string device;
+};
+
+struct StoreDir {
+  StoreDir() {
+    char pattern[] = "/tmp/zebsim_test_XXXXXX";
+    path = mkdtemp(pattern);
+    std::ofstream(path + "/status") << "coord JOB12\ntext NOTES\n";
+    std::ofstream(path + "/JOB12.coord") << "16\n1,100,200,10,PIN\n12,110,210,11,NAIL\n";
+    std::ofstream(path + "/NOTES.txt") << "HELLO\r\n";
+  }
+  ~StoreDir() { fs::remove_all(path); }
+  std::string path;
+};
+
+TEST(ZebsimTest, ServesThePseudoTerminal) {
+  if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
+  StoreDir store;
+  std::string log = store.path + "/../" + fs::path(store.path).filename().string() + ".log";
+  std::string link = store.path + ".com1";
+  Zebsim zebsim;
+  ASSERT_TRUE(zebsim.start(
+      {"--store", store.path, "--log", log, "--link", link, "--empty-line-ms", "150"}));
+  EXPECT_EQ(zebsim.device, fs::read_symlink(link).string());
+
+  int port = openPort(link);
+  ASSERT_GE(port, 0);
+  std::string sent = "1\r\n";
+  ASSERT_EQ(3, write(port, "1\r\n", 3));
+  EXPECT_EQ("JOB12\r\n 12\r\n 16\r\nNOTES\r\n", readLines(port, 4));
+
+  // A text file goes up; its data lines come without line ends, one of them
+  // empty (no byte at all).
+  struct Step {
+    std::string bytes, reply;
+  } steps[] = {
+      {"8\r\n\r", "FILE NAME?\r\n"}, {"MEMO\r\n\r", "+\r\n"}, {" 9\r\n\r", "NEXT LINE?\r\n"},
+      {"AB", "NEXT LINE?\r\n"},      {"", "NEXT LINE?\r\n"},  {"C\x1b\xff", "NEXT LINE?\r\n"},
+  };
+  for (const Step& step : steps) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the PC's pacing
+    ASSERT_EQ(static_cast<ssize_t>(step.bytes.size()),
+              write(port, step.bytes.data(), step.bytes.size()));
+    sent += step.bytes;
+    EXPECT_EQ(step.reply, readLines(port, 1)) << step.bytes;
+  }
+  ASSERT_EQ(4, write(port, "?\r\n\r", 4));
+  sent += "?\r\n\r";
+  std::string memo;
+  for (int i = 0; i < 50 && memo.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    memo = readFile(store.path + "/MEMO.txt");
+  }
+  EXPECT_EQ("AB\r\n\r\nC\x1b\xff\r\n", memo);
+
+  // The PC program closes its port and opens it again: ZEB is still there.
+  close(port);
+  port = openPort(zebsim.device);
+  ASSERT_GE(port, 0);
+  ASSERT_EQ(3, write(port, "1\r\n", 3));
+  sent += "1\r\n";
+  EXPECT_EQ("JOB12\r\n 12\r\n 16\r\nMEMO\r\n", readLines(port, 4));
+  close(port);
+
+  EXPECT_EQ(0, zebsim.stop());
+  EXPECT_EQ(sent, readFile(log));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+  fs::remove(log);
+}
+
+TEST(ZebsimTest, HelpAndBadOptions) {
+  if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
+  std::string program = zebsimPath();
+  EXPECT_EQ(0, system((program + " --help >/dev/null").c_str()));
+  int status = system((program + " --bogus 2>/dev/null").c_str());
+  EXPECT_EQ(2, WEXITSTATUS(status));
+  status = system((program + " --store /nonexistent/zebsim 2>/dev/null").c_str());
+  EXPECT_EQ(1, WEXITSTATUS(status));
+}
+
+}  // namespace
