@@ -108,8 +108,7 @@ int serve(const ZebsimOptions& options, Hp71Store& store, StoreFolder& folder) {
 
   std::string error;
   PtyLine pty;
-  if (!pty.open(&error) || !installStopSignals(&error) ||
-      (!options.linkPath.empty() && !makeLink(options.linkPath, pty.slavePath(), &error))) {
+  if (!pty.open(&error) || !installStopSignals(&error)) {
     fprintf(stderr, "zebsim: %s\n", error.c_str());
     return 1;
   }
@@ -118,9 +117,14 @@ int serve(const ZebsimOptions& options, Hp71Store& store, StoreFolder& folder) {
     log = open(options.logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (log < 0) {
       fprintf(stderr, "zebsim: %s: %s\n", options.logPath.c_str(), strerror(errno));
-      if (!options.linkPath.empty()) removeLink(options.linkPath, pty.slavePath());
       return 1;
     }
+  }
+  // The link comes last: once it is there, zebsim is ready.
+  if (!options.linkPath.empty() && !makeLink(options.linkPath, pty.slavePath(), &error)) {
+    fprintf(stderr, "zebsim: %s\n", error.c_str());
+    if (log >= 0) close(log);
+    return 1;
   }
   printf("%s\n", pty.slavePath().c_str());
   fflush(stdout);
