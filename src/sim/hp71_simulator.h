@@ -36,7 +36,7 @@ class Hp71Simulator {
   /// True while the next thing from the PC is a data line without line end.
   bool expectsDataLine() const;
   /// True while bytes of a data line are waiting for lineQuiet().
-  bool dataLineOpen() const { return dataOpen_; }
+  bool dataLineOpen() const { return dataOpen_ && expectsDataLine(); }
 
   bool hasOutput() const { return !out_.empty(); }
   /// Takes every byte the HP-71 has sent since the last call.

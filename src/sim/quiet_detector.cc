@@ -4,7 +4,7 @@ double QuietDetector::timeLeft(double now, bool dataLineOpen, bool expectsDataLi
   double at;
   if (dataLineOpen)
     at = lastByte_ + quiet_;
-  else if (expectsDataLine && armed_)
+  else if (expectsDataLine && lastReply_ > lastByte_ && !emptyLineGiven_)
     at = lastReply_ + emptyLine_;
   else
     return -1;
@@ -13,6 +13,7 @@ double QuietDetector::timeLeft(double now, bool dataLineOpen, bool expectsDataLi
 
 QuietDetector::Due QuietDetector::due(double now, bool dataLineOpen, bool expectsDataLine) {
   if (timeLeft(now, dataLineOpen, expectsDataLine) != 0) return kNothing;
-  armed_ = false;
-  return dataLineOpen ? kQuiet : kEmptyLine;
+  if (dataLineOpen) return kQuiet;
+  emptyLineGiven_ = true;
+  return kEmptyLine;
 }

@@ -4,7 +4,7 @@
 /// Decides, for a simulator served over a real line, when the PC has ended a
 /// data line that comes without a line end: once no byte has arrived for
 /// `quietSeconds`; and, for an empty data line (no byte at all), once the
-/// PC has said nothing for `emptyLineSeconds` after the last reply left.
+/// PC has sent no byte for `emptyLineSeconds` since the last reply left.
 /// Times are seconds on a steady clock.
 class QuietDetector {
  public:
@@ -15,7 +15,7 @@ class QuietDetector {
   /// The last byte of a reply has left for the PC.
   void replySent(double now) {
     lastReply_ = now;
-    armed_ = true;
+    emptyLineGiven_ = false;
   }
 
   enum Due { kNothing, kQuiet, kEmptyLine };
@@ -30,7 +30,7 @@ class QuietDetector {
   double emptyLine_;
   double lastByte_ = 0;
   double lastReply_ = 0;
-  bool armed_ = false;  ///< a reply left and no data line has ended since
+  bool emptyLineGiven_ = false;  ///< since the last reply
 };
 
 #endif  // SIM_QUIET_DETECTOR_H_

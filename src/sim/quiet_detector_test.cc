@@ -24,6 +24,21 @@ TEST(QuietDetectorTest, NoByteAfterAReplyIsAnEmptyDataLine) {
   EXPECT_EQ(QuietDetector::kNothing, quiet.due(10.4, false, true));
   EXPECT_EQ(QuietDetector::kEmptyLine, quiet.due(10.5, false, true));
   EXPECT_EQ(QuietDetector::kNothing, quiet.due(10.6, false, true));
+  quiet.replySent(10.7);
+  EXPECT_EQ(QuietDetector::kEmptyLine, quiet.due(11.2, false, true));
+}
+
+TEST(QuietDetectorTest, AReplyTheLineHasAnsweredSinceCountsNoMore) {
+  // The name's reply left long before the size came; the size's own reply
+  // is not out yet when the data lines begin.
+  QuietDetector quiet(0.03, 0.5);
+  quiet.replySent(10.0);
+  quiet.byteReceived(12.0);
+  EXPECT_EQ(-1, quiet.timeLeft(12.0, false, true));
+  EXPECT_EQ(QuietDetector::kNothing, quiet.due(12.0, false, true));
+  quiet.replySent(12.01);
+  EXPECT_EQ(QuietDetector::kNothing, quiet.due(12.4, false, true));
+  EXPECT_EQ(QuietDetector::kEmptyLine, quiet.due(12.51, false, true));
 }
 
 TEST(QuietDetectorTest, NothingIsDueOutsideDataLines) {
