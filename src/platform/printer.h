@@ -15,6 +15,9 @@ struct Printer {
   virtual void print(const std::string& text) = 0;
   /// Prints a form feed (code 12), which ends the document.
   virtual void formFeed() = 0;
+  /// What the operator must be told about documents that could not be
+  /// printed (lines separated by "\n"), once; "" when there is nothing.
+  virtual std::string takeNotice() { return ""; }
 };
 
 /// Turns printer calls into the bytes the printer receives: CR LF line ends,

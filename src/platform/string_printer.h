@@ -2,6 +2,7 @@
 #define PLATFORM_STRING_PRINTER_H_
 
 #include <string>
+#include <utility>
 
 #include "platform/printer.h"
 
@@ -11,8 +12,11 @@ class StringPrinter : public Printer {
   void printLine(const std::string& text) override { out += format_.line(text); }
   void print(const std::string& text) override { out += format_.text(text); }
   void formFeed() override { out += format_.formFeed(); }
+  std::string takeNotice() override { return std::exchange(notice, ""); }
 
   std::string out;
+  /// What takeNotice() hands over next.
+  std::string notice;
 
  private:
   PrintFormatter format_;

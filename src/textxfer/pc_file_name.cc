@@ -1,0 +1,126 @@
+#include "textxfer/pc_file_name.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/dialogue.h"
+#include "link/number_text.h"
+#include "link/program_context.h"
+#include "platform/console.h"
+#include "textxfer/pc_path.h"
+
+namespace {
+
+bool fileNameFails(const std::string& name) {
+  size_t slash = name.rfind('\\');
+  std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (file.size() > 12) return true;
+  size_t lastDot = 0;  // counted from 1; 0 = no dot
+  for (size_t i = 0; i < file.size(); ++i) {
+    if (file[i] != '.') continue;
+    if (lastDot != 0) return true;
+    if (i == 0) return true;
+    if (file.size() - (i + 1) > 3) return true;
+    lastDot = i + 1;
+  }
+  if (lastDot > 9) return true;
+  if (lastDot == 0 && file.size() > 8) return true;
+  return false;
+}
+
+/// Deletes what `path` names, never a directory. Returns "" or the reason.
+std::string deletePcFile(const std::string& path) {
+  if (unlink(path.c_str()) == 0) return "";
+  return std::strerror(errno);
+}
+
+bool deleteAfterYes(ProgramContext& ctx, const std::string& name, const std::string& path) {
+  std::string reason = deletePcFile(path);
+  if (reason.empty()) return true;
+  ctx.pendingMessage = name + " cannot be deleted: " + reason;
+  return false;
+}
+
+}  // namespace
+
+bool checkPcFileName(ProgramContext& ctx, const std::string& name) {
+  if (!fileNameFails(name)) return true;
+  ctx.pendingMessage = "Bad file name";
+  return false;
+}
+
+bool pcFileExists(const std::string& name) {
+  PcPath where = resolvePcPath(name);
+  if (where.kind != PcPath::Present) return false;
+  // Non-blocking, so that a named pipe does not hold the probe.
+  int fd = open(where.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  return regular;
+}
+
+PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFileRole role,
+                           const PcFileAcceptor& accept, const std::vector<std::string>& heading) {
+  for (;;) {
+    ctx.console.clearScreen();
+    showPendingMessage(ctx);
+    for (const std::string& line : heading) ctx.console.printLine(line);
+    PcFileAnswer answer;
+    answer.name = upperCase(promptLine(ctx, prompt));
+    if (answer.name.empty()) {
+      answer.abandoned = true;
+      return answer;
+    }
+    if (!checkPcFileName(ctx, answer.name)) continue;
+
+    PcPath where = resolvePcPath(answer.name);
+    if (where.kind == PcPath::Refused) {
+      ctx.pendingMessage = where.reason;
+      continue;
+    }
+    answer.path = where.path;
+    if (role == PcFileRole::Source) {
+      if (!pcFileExists(answer.name)) {
+        ctx.pendingMessage = answer.name + " does not exist.";
+        continue;
+      }
+    } else if (where.kind == PcPath::Present) {
+      // Present counts, readable or not: nothing is replaced unasked.
+      bool replaced = role == PcFileRole::TextDestination
+                          ? askOverwrite(ctx, answer.name, answer.path)
+                          : askDelete(ctx, answer.name, answer.path);
+      if (!replaced) continue;
+    }
+    if (accept) {
+      std::string refusal = accept(answer);
+      if (!refusal.empty()) {
+        ctx.pendingMessage = refusal;
+        continue;
+      }
+    }
+    return answer;
+  }
+}
+
+bool askOverwrite(ProgramContext& ctx, const std::string& name, const std::string& path) {
+  Answer a =
+      askYesNoRedrawn(ctx, {name + " already exists.", "", "Do you wish to overwrite it?"}, true);
+  if (a == Answer::No) return false;
+  return deleteAfterYes(ctx, name, path);
+}
+
+bool askDelete(ProgramContext& ctx, const std::string& name, const std::string& path) {
+  ctx.console.clearScreen();
+  ctx.console.beep();
+  ctx.console.printLine(name + " already exists.");
+  ctx.console.printLine("");
+  ctx.console.printLine("Do you wish to delete it? (Y/N)");
+  if (waitYesNo(ctx) == Answer::No) return false;
+  return deleteAfterYes(ctx, name, path);
+}

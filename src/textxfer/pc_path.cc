@@ -1,0 +1,93 @@
+#include "textxfer/pc_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "link/number_text.h"
+
+namespace {
+
+std::vector<std::string> splitParts(const std::string& name) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : name) {
+    if (c == '\\' || c == '/') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+/// The entries of `dir` that equal `part` when upper-cased. False when the
+/// directory cannot be listed.
+bool matchingEntries(const std::string& dir, const std::string& part,
+                     std::vector<std::string>* matches) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return false;
+  while (dirent* e = readdir(d)) {
+    std::string entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    if (upperCase(entry) == part) matches->push_back(entry);
+  }
+  closedir(d);
+  return true;
+}
+
+std::string joined(const std::string& dir, const std::string& part) {
+  if (dir.empty()) return part;
+  if (dir == "/") return "/" + part;
+  return dir + "/" + part;
+}
+
+bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+PcPath resolvePcPath(const std::string& name) {
+  PcPath result;
+  if (name.find('\0') != std::string::npos) {
+    result.kind = PcPath::Refused;
+    result.reason = "A file name cannot hold a NUL character";
+    return result;
+  }
+  if (name.size() >= 2 && isDriveLetter(name[0]) && name[1] == ':') {
+    result.kind = PcPath::Refused;
+    result.reason =
+        name + ": there are no drive letters here; leave out \"" + name.substr(0, 2) + "\"";
+    return result;
+  }
+
+  bool fromRoot = !name.empty() && (name[0] == '\\' || name[0] == '/');
+  bool endsInSeparator = !name.empty() && (name.back() == '\\' || name.back() == '/');
+  std::string path = fromRoot ? "/" : "";
+  bool matching = true;
+  for (const std::string& part : splitParts(name)) {
+    std::string chosen = part;
+    if (matching && part != "." && part != "..") {
+      std::vector<std::string> matches;
+      if (!matchingEntries(path.empty() ? "." : path, part, &matches) || matches.empty()) {
+        matching = false;
+      } else if (matches.size() > 1) {
+        result.kind = PcPath::Refused;
+        result.reason = name + ": several files match \"" + part + "\", differing only in case";
+        return result;
+      } else {
+        chosen = matches[0];
+      }
+    }
+    path = joined(path, chosen);
+  }
+  if (path.empty()) path = ".";
+  if (endsInSeparator && path != "/") path += "/";
+
+  result.path = path;
+  struct stat st;
+  result.kind = lstat(path.c_str(), &st) == 0 ? PcPath::Present : PcPath::Absent;
+  return result;
+}

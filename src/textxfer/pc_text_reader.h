@@ -1,0 +1,49 @@
+#ifndef TEXTXFER_PC_TEXT_READER_H_
+#define TEXTXFER_PC_TEXT_READER_H_
+
+#include <cstdint>
+#include <string>
+
+/// Reads a PC text file line by line, as the HP-71 upload wants it:
+/// - a CR ends a line and is not part of it; an LF directly after it is
+///   skipped;
+/// - an LF inside a line stays, and so does a CR directly after one or more
+///   such LFs;
+/// - NUL characters are dropped before anything else looks at the text;
+/// - the file ends at its physical end or at its first Ctrl-Z; a last line
+///   without a line end is still a line.
+/// Reads in blocks, so memory stays flat whatever the file's size.
+class PcTextReader {
+ public:
+  PcTextReader() = default;
+  ~PcTextReader();
+  PcTextReader(const PcTextReader&) = delete;
+  PcTextReader& operator=(const PcTextReader&) = delete;
+
+  /// Opens a regular file for reading. Returns "" or the system's reason.
+  std::string open(const std::string& path);
+  void close();
+
+  /// The file's length in bytes, every byte counted.
+  int64_t size() const { return size_; }
+
+  /// The next line, false at the end of the file or on a read error.
+  bool nextLine(std::string* line);
+  /// The system's reason when reading stopped on an error; "" otherwise.
+  const std::string& error() const { return error_; }
+
+ private:
+  /// The next character with NULs dropped; -1 at the end.
+  int nextChar();
+  int peekChar();
+
+  int fd_ = -1;
+  int64_t size_ = 0;
+  bool ended_ = false;
+  std::string error_;
+  char buffer_[65536];
+  size_t pos_ = 0;
+  size_t len_ = 0;
+};
+
+#endif  // TEXTXFER_PC_TEXT_READER_H_

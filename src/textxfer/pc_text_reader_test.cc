@@ -1,0 +1,77 @@
+#include "textxfer/pc_text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "textxfer/scratch_dir.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& bytes, int64_t* size = nullptr) {
+  ScratchDir dir;
+  dir.write("f.txt", bytes);
+  PcTextReader reader;
+  EXPECT_EQ("", reader.open("f.txt"));
+  if (size) *size = reader.size();
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.nextLine(&line)) lines.push_back(line);
+  EXPECT_EQ("", reader.error());
+  return lines;
+}
+
+TEST(PcTextReaderTest, LineRules) {
+  typedef std::vector<std::string> Lines;
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"ONE\r\nTWO\r\n", {"ONE", "TWO"}},
+      {"ONE\nTWO\n", {"ONE\nTWO\n"}},
+      {"ONE\rTWO\r", {"ONE", "TWO"}},
+      {"ONE\r\rTWO", {"ONE", "", "TWO"}},
+      {"ONE\n\rTWO\r\nX", {"ONE\n\rTWO", "X"}},
+      {"ONE\n\n\rTWO\n\r\rX", {"ONE\n\n\rTWO\n\r", "X"}},
+      {"ONE\r\n\nTWO\r\n", {"ONE", "\nTWO"}},
+      {"ONE\r\n\rTWO", {"ONE", "", "TWO"}},
+      {"O\0N\0E\r\0\nT\0WO"s, {"ONE", "TWO"}},
+      {"ONE\n\0\rTWO"s, {"ONE\n\rTWO"}},
+      {"\0\0"s, {}},
+      {"ONE\r\nT\x1aWO\r\nTHREE\r\n", {"ONE", "T"}},
+      {"ONE\r\n\x1a", {"ONE"}},
+      {"\x1a", {}},
+      {"LAST", {"LAST"}},
+      {"\r\n\r\n", {"", ""}},
+      {"?\r\n", {"?"}},
+      {"\t\x01\x7f\xff\r\n", {"\t\x01\x7f\xff"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.lines, linesOf(c.bytes)) << c.bytes;
+}
+
+TEST(PcTextReaderTest, SizeCountsEveryByteAndLongFilesReadAcrossBlocks) {
+  std::string body;
+  for (int i = 0; i < 20000; ++i) body += "LINE " + std::to_string(i) + "\r\n";
+  int64_t size = 0;
+  std::vector<std::string> lines = linesOf(body + "\0\x1aTAIL"s, &size);
+  EXPECT_EQ(static_cast<int64_t>(body.size()) + 6, size);
+  ASSERT_EQ(20000u, lines.size());
+  EXPECT_EQ("LINE 19999", lines.back());
+  // A CR LF split across the block boundary.
+  std::string split(65535, 'A');
+  EXPECT_EQ((std::vector<std::string>{split, "B"}), linesOf(split + "\r\nB"));
+}
+
+TEST(PcTextReaderTest, OpenRefusesWhatIsNoRegularFile) {
+  ScratchDir dir;
+  dir.makeDir("d");
+  PcTextReader reader;
+  EXPECT_EQ("No such file or directory", reader.open("none.txt"));
+  EXPECT_EQ("Is a directory", reader.open("d"));
+  EXPECT_EQ("Not a regular file", reader.open("/dev/null"));
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "textxfer/pc_text_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "textxfer/file_size_limit.h"
+#include "textxfer/scratch_dir.h"
+
+namespace {
+
+TEST(PcTextWriterTest, EachLineReachesTheFileAtOnce) {
+  ScratchDir dir;
+  PcTextWriter w;
+  ASSERT_EQ("", w.create("OUT.TXT"));
+  w.writeLine("ONE");
+  EXPECT_EQ("ONE\r\n", dir.read("OUT.TXT"));
+  w.writeLine("");
+  w.writeLine(
+      "A\x1b"
+      "B");
+  EXPECT_EQ(
+      "ONE\r\n\r\nA\x1b"
+      "B\r\n",
+      dir.read("OUT.TXT"));
+}
+
+TEST(PcTextWriterTest, CreateNeverReplacesAndGivesTheSystemsReason) {
+  ScratchDir dir;
+  dir.write("OLD.TXT", "keep");
+  dir.makeDir("D");
+  PcTextWriter w;
+  EXPECT_EQ("File exists", w.create("OLD.TXT"));
+  EXPECT_EQ("File exists", w.create("D"));
+  EXPECT_EQ("No such file or directory", w.create("NODIR/X.TXT"));
+  EXPECT_EQ("Not a directory", w.create("OLD.TXT/X.TXT"));
+  EXPECT_EQ("keep", dir.read("OLD.TXT"));
+}
+
+TEST(PcTextWriterTest, AFullDiskLeavesTheWholeLinesWrittenBefore) {
+  ScratchDir dir;
+  PcTextWriter w;
+  ASSERT_EQ("", w.create("OUT.TXT"));
+  {
+    FileSizeLimit limit(12);
+    w.writeLine("ONE");    // 5 bytes
+    w.writeLine("TWO");    // 10 bytes
+    w.writeLine("THREE");  // would be 17
+    w.writeLine("4");      // would fit, but the file must stay a clean run
+  }
+  EXPECT_EQ("File too large", w.error());
+  EXPECT_EQ("ONE\r\nTWO\r\n", dir.read("OUT.TXT"));
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "textxfer/receive_text_file.h"
+
+#include "console/dialogue.h"
+#include "link/link_port.h"
+#include "link/number_text.h"
+#include "link/pace_wait.h"
+#include "link/program_context.h"
+#include "platform/console.h"
+#include "platform/printer.h"
+#include "textxfer/notice_screen.h"
+#include "textxfer/pc_file_name.h"
+#include "textxfer/pc_text_writer.h"
+
+namespace {
+
+/// Asks for the HP-71 file until the HP-71 has it, or the default is taken.
+/// False when the operator gave no name and there is no default.
+bool chooseHp71File(ProgramContext& ctx) {
+  std::string& current = ctx.status.defaultHp71TextFile;
+  ctx.pendingMessage.clear();
+  for (;;) {
+    ctx.console.clearScreen();
+    showPendingMessage(ctx);
+    std::string answer = promptLine(ctx, promptWithDefault("Enter HP-71 text file", current));
+    if (answer.empty()) return current != "?";
+    std::string name = removeBlanks(upperCase(answer));
+    current = name;
+    ctx.link.sendLine("2");
+    ctx.link.receiveLine();
+    paceWait(ctx.clock);
+    ctx.link.sendLine(name);
+    if (ctx.link.receiveLine() != "?") return true;
+    ctx.pendingMessage = name + " does not exist.";
+    current = std::string("?");
+  }
+}
+
+bool askPrint(ProgramContext& ctx) {
+  Answer a = askYesNoRedrawn(ctx, {"Do you wish to print this file? (Y/N)"}, false);
+  ctx.console.clearScreen();
+  return a == Answer::Yes;
+}
+
+}  // namespace
+
+std::string displayCopy(const std::string& line) { return line.substr(0, line.find('\x1b')); }
+
+void receiveTextFile(ProgramContext& ctx) {
+  if (!chooseHp71File(ctx)) return;
+
+  PcTextWriter file;
+  PcFileAnswer destination =
+      askPcFileName(ctx, "Enter destination file name > ", PcFileRole::TextDestination,
+                    [&file](const PcFileAnswer& a) -> std::string {
+                      std::string reason = file.create(a.path);
+                      return reason.empty() ? "" : a.name + " cannot be created: " + reason;
+                    });
+  if (destination.abandoned) return;
+  bool printing = askPrint(ctx);
+
+  ctx.link.sendLine("3");
+  for (;;) {
+    std::string line = ctx.link.receiveLine();
+    if (line == "?") break;
+    file.writeLine(line);
+    std::string shown = displayCopy(line);
+    ctx.console.printLine(shown);
+    if (printing) ctx.printer.printLine(shown);
+  }
+  if (printing) ctx.printer.formFeed();
+  std::string writeError = file.error();
+  file.close();
+
+  if (!writeError.empty())
+    showNoticeScreen(ctx,
+                     {destination.name + " could not be written to its end: " + writeError + ".",
+                      "It holds the lines received before the failure."});
+  if (printing) showPrinterNotice(ctx);
+}

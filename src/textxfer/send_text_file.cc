@@ -1,0 +1,109 @@
+#include "textxfer/send_text_file.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "console/dialogue.h"
+#include "link/link_port.h"
+#include "link/number_text.h"
+#include "link/pace_wait.h"
+#include "link/program_context.h"
+#include "platform/console.h"
+#include "textxfer/notice_screen.h"
+#include "textxfer/pc_file_name.h"
+#include "textxfer/pc_text_reader.h"
+
+namespace {
+
+/// Asks for the HP-71 name until the HP-71 may write it. False when the
+/// operator cancelled (command "8" is then over).
+bool chooseHp71File(ProgramContext& ctx) {
+  LinkPort& link = ctx.link;
+  ctx.pendingMessage.clear();
+  for (;;) {
+    ctx.console.clearScreen();
+    showPendingMessage(ctx);
+    link.receiveLine();  // what followed "8", "-" or an error text
+    std::string name = upperCase(removeBlanks(promptLine(ctx, "Enter HP-71 text file name > ")));
+    ctx.status.defaultHp71TextFile = name;
+    if (name.empty()) {
+      ctx.status.defaultHp71TextFile = std::string("?");
+      link.sendLineExtraCr("?");
+      return false;
+    }
+    link.sendLineExtraCr(name);
+    std::string reply = link.receiveLine();
+    paceWait(ctx.clock);
+    if (reply == "+") return true;
+    if (reply != "-") {
+      ctx.pendingMessage = reply;
+      continue;
+    }
+    Answer overwrite = askYesNoRedrawn(
+        ctx, {name + " already exists in the HP-71.", "", "Do you wish to overwrite it?"}, true);
+    if (overwrite == Answer::Yes) {
+      link.sendLineExtraCr("+");
+      link.receiveLine();
+      paceWait(ctx.clock);
+      return true;
+    }
+    link.sendLineExtraCr("-");
+  }
+}
+
+/// The size on the wire: a blank and the digits of the byte count, which is
+/// a 32-bit value on the HP-71 side.
+std::string sizeText(int64_t size) {
+  if (size > std::numeric_limits<int32_t>::max()) size = std::numeric_limits<int32_t>::max();
+  return decimalText(size);
+}
+
+}  // namespace
+
+void sendTextFile(ProgramContext& ctx) {
+  ctx.pendingMessage.clear();
+  PcFileAnswer source = askPcFileName(ctx, "Enter PC text file name > ", PcFileRole::Source);
+  if (source.abandoned) return;
+  LinkPort& link = ctx.link;
+  link.sendLineExtraCr("8");
+  if (!chooseHp71File(ctx)) return;
+
+  PcTextReader reader;
+  std::string openError = reader.open(source.path);
+  if (!openError.empty()) {
+    // The file went away since it was chosen. The HP-71 still waits for a
+    // size: an empty file ends its command in the usual way.
+    link.sendLineExtraCr(sizeText(0));
+    std::string reply = link.receiveLine();
+    paceWait(ctx.clock);
+    if (reply != "-") link.sendLineExtraCr("?");
+    showNoticeScreen(
+        ctx, {source.name + " cannot be opened: " + openError + ".",
+              "Nothing was sent; the HP-71 file " + ctx.status.defaultHp71TextFile + " is empty."});
+    return;
+  }
+
+  link.sendLineExtraCr(sizeText(reader.size()));
+  std::string reply = link.receiveLine();
+  paceWait(ctx.clock);
+  if (reply == "-") {
+    reader.close();
+    showNoticeScreen(ctx, {"HP-71 does not have enough available memory."});
+    return;
+  }
+
+  ctx.console.clearScreen();
+  std::string line;
+  while (reader.nextLine(&line)) {
+    link.sendRaw(line);
+    ctx.console.printLine(line);
+    link.receiveLine();
+    paceWait(ctx.clock);
+  }
+  link.sendLineExtraCr("?");
+  std::string readError = reader.error();
+  reader.close();
+  if (!readError.empty())
+    showNoticeScreen(ctx, {source.name + " could not be read to its end: " + readError + ".",
+                           "The HP-71 file holds the lines sent before the failure."});
+}
