@@ -9,7 +9,7 @@ struct SelectTextCommand : public ZebCommand {
   void line(ZebContext& zeb, const std::string& name) override {
     done_ = true;
     if (zeb.store.textFile(name) == nullptr) {
-      zeb.store.currentTextFile = "?";
+      zeb.store.currentTextFile = std::string("?");  // (GCC 12 warns wrongly on a literal)
       zeb.out.sendLine("?");
       return;
     }
