@@ -1,0 +1,230 @@
+#include "platform/posix_printer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+const size_t kSpoolChunk = 65536;
+
+/// A new anonymous file; -1 when none can be made.
+int anonymousFile() {
+  char name[] = "/tmp/linkprint-XXXXXX";
+  int fd = mkstemp(name);
+  if (fd < 0) return -1;
+  unlink(name);
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+/// Copies all of `from` (from its start) to `to`; "" or the reason.
+std::string copyAll(int from, int to) {
+  if (lseek(from, 0, SEEK_SET) < 0) return std::strerror(errno);
+  char buffer[kSpoolChunk];
+  for (;;) {
+    ssize_t n = read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::strerror(errno);
+    if (n == 0) return "";
+    if (!writeAll(to, buffer, static_cast<size_t>(n)))
+      return errno == EAGAIN ? "the device is not ready" : std::strerror(errno);
+  }
+}
+
+/// The first line of what `fd` holds, from its start.
+std::string firstLine(int fd) {
+  char buffer[200];
+  ssize_t n = pread(fd, buffer, sizeof buffer, 0);
+  if (n <= 0) return "";
+  std::string text(buffer, static_cast<size_t>(n));
+  return text.substr(0, text.find('\n'));
+}
+
+void sleepSeconds(double s) {
+  timespec ts{static_cast<time_t>(s), static_cast<long>((s - static_cast<time_t>(s)) * 1e9)};
+  nanosleep(&ts, nullptr);
+}
+
+}  // namespace
+
+PosixPrinter::PosixPrinter(std::string destination, double commandSeconds)
+    : destination_(std::move(destination)), commandSeconds_(commandSeconds) {}
+
+PosixPrinter::~PosixPrinter() {
+  if (open_) {
+    spool(format_.formFeed());
+    std::string why;
+    if (!deliver().empty()) keep(&why);
+    endDocument();
+  }
+  reapLeftovers();
+}
+
+void PosixPrinter::printLine(const std::string& text) { spool(format_.line(text)); }
+
+void PosixPrinter::print(const std::string& text) { spool(format_.text(text)); }
+
+void PosixPrinter::formFeed() {
+  spool(format_.formFeed());
+  std::string failure = deliver();
+  if (!failure.empty()) {
+    std::string why;
+    std::string kept = keep(&why);
+    notice_ += (notice_.empty() ? "" : "\n") + ("The printer failed: " + failure + ".") + "\n" +
+               (kept.empty() ? "The document could not be kept either: " + why + "."
+                             : "The document is kept in " + kept + ".");
+  }
+  endDocument();
+  reapLeftovers();
+}
+
+std::string PosixPrinter::takeNotice() {
+  std::string notice;
+  notice.swap(notice_);
+  return notice;
+}
+
+void PosixPrinter::spool(const std::string& bytes) {
+  if (!open_) {
+    open_ = true;
+    spoolFd_ = anonymousFile();
+    if (spoolFd_ < 0) spoolError_ = std::string("no spool file: ") + std::strerror(errno);
+  }
+  pending_ += bytes;
+  if (pending_.size() >= kSpoolChunk) flushPending();
+}
+
+bool PosixPrinter::flushPending() {
+  if (spoolFd_ < 0 || !spoolError_.empty()) return false;
+  if (writeAll(spoolFd_, pending_.data(), pending_.size())) {
+    spoolSize_ += static_cast<off_t>(pending_.size());
+    pending_.clear();
+    return true;
+  }
+  // Without room for the spool file the rest of the document stays in
+  // memory; the spool file keeps its whole chunks only.
+  spoolError_ = std::string("spool file: ") + std::strerror(errno);
+  int ignored = ftruncate(spoolFd_, spoolSize_);
+  (void)ignored;
+  return false;
+}
+
+std::string PosixPrinter::deliver() {
+  if (!flushPending()) return spoolError_;
+  if (!destination_.empty() && destination_[0] == '|') return runCommand(destination_.substr(1));
+  return appendTo(destination_);
+}
+
+std::string PosixPrinter::runCommand(const std::string& command) {
+  if (lseek(spoolFd_, 0, SEEK_SET) < 0) return std::strerror(errno);
+  int errFd = anonymousFile();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, spoolFd_, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (errFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+  pid_t pid;
+  int rc = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    if (errFd >= 0) close(errFd);
+    return "cannot run \"" + command + "\": " + std::strerror(rc);
+  }
+
+  int status = 0;
+  const double step = 0.005;
+  double waited = 0;
+  pid_t done;
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && waited < commandSeconds_) {
+    sleepSeconds(step);
+    waited += step;
+  }
+  std::string said = errFd >= 0 ? firstLine(errFd) : "";
+  if (errFd >= 0) close(errFd);
+  if (done == 0) {
+    leftovers_.push_back(pid);
+    return "\"" + command + "\" has not finished";
+  }
+  if (done < 0) return std::strerror(errno);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                      : "signal " + std::to_string(WTERMSIG(status));
+  return said.empty() ? "\"" + command + "\" ended with " + how : said;
+}
+
+std::string PosixPrinter::appendTo(const std::string& path) {
+  // Non-blocking, so that a printer device that is not ready fails at once.
+  int fd =
+      open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return path + ": " + std::strerror(errno);
+  std::string reason = copyAll(spoolFd_, fd);
+  if (close(fd) != 0 && reason.empty()) reason = std::strerror(errno);
+  return reason.empty() ? "" : path + ": " + reason;
+}
+
+std::string PosixPrinter::keep(std::string* why) {
+  *why = "no free name from PRINT001.TXT to PRINT999.TXT";
+  for (int i = 1; i <= 999; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "PRINT%03d.TXT", i);
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      *why = std::strerror(errno);
+      return "";
+    }
+    std::string reason = spoolFd_ >= 0 ? copyAll(spoolFd_, fd) : "";
+    if (reason.empty() && !writeAll(fd, pending_.data(), pending_.size()))
+      reason = std::strerror(errno);
+    close(fd);
+    if (!reason.empty()) {
+      *why = reason;
+      return "";
+    }
+    return name;
+  }
+  return "";
+}
+
+void PosixPrinter::endDocument() {
+  if (spoolFd_ >= 0) close(spoolFd_);
+  spoolFd_ = -1;
+  spoolSize_ = 0;
+  spoolError_.clear();
+  pending_.clear();
+  open_ = false;
+}
+
+void PosixPrinter::reapLeftovers() {
+  std::vector<pid_t> running;
+  for (pid_t pid : leftovers_) {
+    int status;
+    if (waitpid(pid, &status, WNOHANG) == 0) running.push_back(pid);
+  }
+  leftovers_.swap(running);
+}

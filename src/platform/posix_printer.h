@@ -1,0 +1,62 @@
+#ifndef PLATFORM_POSIX_PRINTER_H_
+#define PLATFORM_POSIX_PRINTER_H_
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/printer.h"
+
+/// The line printer of this system, from --printer DESTINATION:
+/// - "|COMMAND": each document is one print job, handed to COMMAND (run by
+///   /bin/sh) on its standard input; its output is kept off the screen;
+/// - anything else: a file or device that documents are appended to.
+///
+/// While a document runs, its text only collects in a spool file, so that
+/// printing never holds up the reading of the serial port; at the form feed
+/// the document goes to the destination. A document that cannot be printed
+/// (no such command, the command fails, a write error) is kept in
+/// PRINTnnn.TXT in the working directory, and takeNotice() says so, once.
+class PosixPrinter : public Printer {
+ public:
+  /// `commandSeconds`: how long the form feed waits for the command to end
+  /// before it keeps the document and lets the command run on.
+  explicit PosixPrinter(std::string destination, double commandSeconds = 30);
+  /// Prints what a document that never got its form feed holds.
+  ~PosixPrinter() override;
+  PosixPrinter(const PosixPrinter&) = delete;
+  PosixPrinter& operator=(const PosixPrinter&) = delete;
+
+  void printLine(const std::string& text) override;
+  void print(const std::string& text) override;
+  void formFeed() override;
+  std::string takeNotice() override;
+
+ private:
+  void spool(const std::string& bytes);
+  /// Moves the pending bytes into the spool file; false when it cannot.
+  bool flushPending();
+  /// Hands the document to the destination; "" or why it was not printed.
+  std::string deliver();
+  std::string runCommand(const std::string& command);
+  std::string appendTo(const std::string& path);
+  /// Copies the document into a new PRINTnnn.TXT; its name, or "" with the
+  /// reason in *why.
+  std::string keep(std::string* why);
+  void endDocument();
+  void reapLeftovers();
+
+  std::string destination_;
+  double commandSeconds_;
+  PrintFormatter format_;
+  bool open_ = false;  ///< a document has begun
+  int spoolFd_ = -1;
+  off_t spoolSize_ = 0;     ///< whole bytes in the spool file
+  std::string spoolError_;  ///< why the spool file takes no more
+  std::string pending_;     ///< document bytes not yet in the spool file
+  std::string notice_;
+  std::vector<pid_t> leftovers_;  ///< commands still running
+};
+
+#endif  // PLATFORM_POSIX_PRINTER_H_

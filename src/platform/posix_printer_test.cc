@@ -1,0 +1,137 @@
+#include "platform/posix_printer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+/// A fresh working directory for the test's life.
+class PrinterDir {
+ public:
+  PrinterDir() {
+    std::string tmpl = "/tmp/printer-test-XXXXXX";
+    path = mkdtemp(tmpl.data());
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path);
+  }
+  ~PrinterDir() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path);
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path + "/" + name, std::ios::binary);
+    if (!in) return "<missing>";
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string path;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+void printDocument(Printer& p, const std::string& line) {
+  p.printLine(line);
+  p.print("x");
+  p.formFeed();
+}
+
+TEST(PosixPrinterTest, DocumentsAreAppendedToAFile) {
+  PrinterDir dir;
+  {
+    PosixPrinter p(dir.path + "/printed.txt");
+    printDocument(p, std::string(81, 'a'));
+    EXPECT_EQ(std::string(80, 'a') + "\r\na\r\nx\f", dir.read("printed.txt"));
+    printDocument(p, "two");
+    EXPECT_EQ("", p.takeNotice());
+  }
+  EXPECT_EQ(std::string(80, 'a') + "\r\na\r\nx\ftwo\r\nx\f", dir.read("printed.txt"));
+}
+
+TEST(PosixPrinterTest, EachDocumentIsOneJobOfTheCommand) {
+  PrinterDir dir;
+  PosixPrinter p("|cat > job-$$.txt; echo printed");
+  printDocument(p, "one");
+  printDocument(p, "two");
+  EXPECT_EQ("", p.takeNotice());
+  std::vector<std::string> jobs;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path))
+    jobs.push_back(dir.read(e.path().filename().string()));
+  std::sort(jobs.begin(), jobs.end());
+  EXPECT_EQ((std::vector<std::string>{"one\r\nx\f", "two\r\nx\f"}), jobs);
+}
+
+TEST(PosixPrinterTest, LargeDocumentsPassThroughTheSpoolWhole) {
+  PrinterDir dir;
+  std::string expected;
+  {
+    PosixPrinter p("|cat > big.txt");
+    for (int i = 0; i < 20000; ++i) {
+      std::string line = "LINE " + std::to_string(i);
+      p.printLine(line);
+      expected += line + "\r\n";
+    }
+    p.formFeed();
+  }
+  EXPECT_EQ(expected + "\f", dir.read("big.txt"));
+}
+
+TEST(PosixPrinterTest, FailedDocumentsAreKeptAndToldOnce) {
+  struct Case {
+    std::string destination;
+    std::string said;
+  } cases[] = {
+      {"|no-such-print-command-here", ""},  // the shell's own words
+      {"|cat > /dev/null; exit 3",
+       "The printer failed: \"cat > /dev/null; exit 3\" ended with exit status 3."},
+      {"|echo no default destination >&2; exit 1", "The printer failed: no default destination."},
+      {"/no/such/dir/printed.txt",
+       "The printer failed: /no/such/dir/printed.txt: No such file or directory."},
+      {"/dev/full", "The printer failed: /dev/full: No space left on device."},
+  };
+  for (const Case& c : cases) {
+    if (c.destination == "/dev/full" && access("/dev/full", W_OK) != 0) continue;
+    PrinterDir dir;
+    PosixPrinter p(c.destination);
+    printDocument(p, "one");
+    std::string notice = p.takeNotice();
+    if (c.said.empty()) {
+      EXPECT_EQ(0u, notice.find("The printer failed: ")) << notice;
+      EXPECT_NE(std::string::npos, notice.find("no-such-print-command-here: ")) << notice;
+      EXPECT_NE(std::string::npos, notice.find("not found")) << notice;
+    } else {
+      EXPECT_EQ(c.said + "\nThe document is kept in PRINT001.TXT.", notice) << c.destination;
+    }
+    EXPECT_EQ("", p.takeNotice());
+    EXPECT_EQ("one\r\nx\f", dir.read("PRINT001.TXT"));
+    printDocument(p, "two");
+    EXPECT_EQ("two\r\nx\f", dir.read("PRINT002.TXT"));
+  }
+}
+
+TEST(PosixPrinterTest, ACommandThatDoesNotEndDoesNotHoldTheProgram) {
+  PrinterDir dir;
+  PosixPrinter p("|sleep 2", 0.1);
+  printDocument(p, "one");
+  EXPECT_EQ(
+      "The printer failed: \"sleep 2\" has not finished.\nThe document is kept in PRINT001.TXT.",
+      p.takeNotice());
+}
+
+TEST(PosixPrinterTest, ADocumentWithoutItsFormFeedIsPrintedAtTheEnd) {
+  PrinterDir dir;
+  {
+    PosixPrinter p(dir.path + "/printed.txt");
+    p.printLine("cut short");
+  }
+  EXPECT_EQ("cut short\r\n\f", dir.read("printed.txt"));
+}
+
+}  // namespace
