@@ -126,4 +126,22 @@ TEST(StoreFolderTest, SavedTextFileReadsBackTheSame) {
   EXPECT_EQ(nullptr, again.coordFile("OLD"));
 }
 
+TEST(StoreFolderTest, SampleStoreOfTheDemo) {
+  Hp71Store store;
+  StoreFolder folder;
+  std::string error;
+  ASSERT_TRUE(folder.load(SIM_SAMPLE_DIR, &store, &error)) << error;
+  EXPECT_EQ("JOB12", store.currentCoordFile);
+  EXPECT_EQ("NOTES", store.currentTextFile);
+  const Hp71CoordFile* job = store.coordFile("JOB12");
+  ASSERT_NE(nullptr, job);
+  EXPECT_EQ(16, job->descWidth);
+  EXPECT_EQ(12, job->count);
+  EXPECT_EQ(12u, job->points.size());
+  for (const auto& [number, point] : job->points)
+    EXPECT_LE(point.description.size(), 16u) << number;
+  ASSERT_NE(nullptr, store.textFile("NOTES"));
+  EXPECT_EQ(5u, store.textFile("NOTES")->lines.size());
+}
+
 }  // namespace
