@@ -1,0 +1,83 @@
+#ifndef PLATFORM_POSIX_CONSOLE_H_
+#define PLATFORM_POSIX_CONSOLE_H_
+
+#include <termios.h>
+
+#include <string>
+
+#include "platform/console.h"
+
+/// The console on a terminal (or on plain descriptors, for scripts).
+///
+/// When the input is a terminal it is put in raw mode for the life of the
+/// console: keys at once and without echo, CR kept as CR, no XON/XOFF, while
+/// Ctrl-C still raises SIGINT. restore() puts the settings back byte for byte.
+///
+/// Keys: a byte is a key. ESC followed by '[' or 'O' is the start of an escape
+/// sequence (CSI with its parameters up to the final byte, or SS3) and the
+/// whole sequence is one key "\0" + its final byte. A lone ESC is ESC at once:
+/// ESC counts as the start of a sequence only when the following bytes have
+/// already arrived (in the same read, or found by a zero-timeout poll), so
+/// that pressing ESC is never delayed; terminals send a sequence in one write.
+///
+/// When the input is not a terminal its bytes are read as they come, and a LF
+/// right after a CR that ended a key or a line is dropped, so that piped CR LF
+/// lines are one Enter each. The end of the input makes the next wait that
+/// would block return false with stopStatus() 0; so does a hang-up of the
+/// terminal. The stop signals (see stop_signals.h) make every wait return at
+/// once with stopStatus() 128 + N.
+///
+/// Output goes straight to the descriptor: clearing is ESC [ H ESC [ 2 J, the
+/// beep is BEL.
+class PosixConsole : public Console {
+ public:
+  /// On standard input and output.
+  PosixConsole();
+  /// On `in` and `out`, which stay open when the console ends.
+  PosixConsole(int in, int out);
+  ~PosixConsole() override;
+  PosixConsole(const PosixConsole&) = delete;
+  PosixConsole& operator=(const PosixConsole&) = delete;
+
+  /// Why the terminal or the stop signals could not be set up; "" when all
+  /// went well (the console works without raw mode then, as well as it can).
+  const std::string& setupError() const { return setupError_; }
+  /// Puts the terminal back as it was found; later calls do nothing.
+  void restore();
+
+  void clearScreen() override;
+  void printLine(const std::string& text) override;
+  void print(const std::string& text) override;
+  void beep() override;
+  Key takeKey() override;
+  bool waitForKeyOrPort(SerialPort* port) override;
+  std::string readLine() override;
+  int stopStatus() const override;
+
+ private:
+  void write(const std::string& bytes);
+  /// Reads what the input has, waiting at most `timeoutMs` (-1: no limit)
+  /// for it. Returns false when nothing was read.
+  bool fill(int timeoutMs);
+  /// As fill(), and also returns when `portFd` (-1: none) is readable.
+  bool fillOrPort(int timeoutMs, int portFd);
+  /// Drops a LF that follows a CR key; true when a key (or the start of one)
+  /// is waiting.
+  bool keyWaiting();
+  /// Blocks until a key is waiting; false at the end of input or a stop.
+  bool waitForKey();
+
+  int in_;
+  int out_;
+  bool inTerminal_ = false;
+  bool raw_ = false;
+  termios saved_ = {};
+  std::string lineEnd_ = "\n";
+  std::string setupError_;
+  std::string input_;         ///< bytes read, not yet taken as keys
+  bool afterCr_ = false;      ///< the last key was CR
+  bool inputClosed_ = false;  ///< the input has reported its end
+  bool ended_ = false;        ///< a wait has found the input at its end
+};
+
+#endif  // PLATFORM_POSIX_CONSOLE_H_

@@ -1,0 +1,159 @@
+#include "platform/posix_serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/serial_open_error.h"
+
+namespace {
+
+/// How long a write may wait for the line to take more bytes before the rest
+/// is given up (at 2400 bit/s a busy line takes 240 bytes a second).
+const int kStalledWriteMs = 5000;
+/// How long close() lets the line send what is still queued ("7" CR LF takes
+/// 12.5 ms at 2400 bit/s).
+const double kDrainSeconds = 1.0;
+
+double monotonicNow() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void setLineSettings(termios& t) {
+  cfmakeraw(&t);
+  t.c_iflag &= ~(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | PARMRK | INPCK);
+  t.c_iflag |= IGNBRK;
+  t.c_oflag &= ~OPOST;
+  t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  t.c_cflag |= CS8 | CLOCAL | CREAD;
+  t.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  cfsetispeed(&t, B2400);
+  cfsetospeed(&t, B2400);
+}
+
+bool settingsKept(const termios& t) {
+  return cfgetispeed(&t) == B2400 && cfgetospeed(&t) == B2400 && (t.c_cflag & CSIZE) == CS8 &&
+         !(t.c_cflag & (PARENB | CSTOPB | CRTSCTS)) && (t.c_cflag & CLOCAL) &&
+         (t.c_cflag & CREAD) && !(t.c_iflag & (IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP)) &&
+         !(t.c_oflag & OPOST) && !(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+}
+
+}  // namespace
+
+PosixSerialPort::PosixSerialPort(std::string program) : program_(std::move(program)) {}
+
+PosixSerialPort::~PosixSerialPort() { close(); }
+
+std::string PosixSerialPort::open(const std::string& device) {
+  close();
+  int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return serialOpenError(device, errno, program_);
+  auto fail = [&](int error) {
+    ::close(fd);
+    return serialOpenError(device, error, program_);
+  };
+  termios t;
+  if (!isatty(fd) || tcgetattr(fd, &t) != 0) return fail(ENOTTY);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
+  // Keeps out other opens of the device, except root's: the lock is what holds.
+  ioctl(fd, TIOCEXCL);
+  setLineSettings(t);
+  if (tcsetattr(fd, TCSANOW, &t) != 0) {
+    int error = errno;
+    ioctl(fd, TIOCNXCL);
+    return fail(error);
+  }
+  termios kept;
+  if (tcgetattr(fd, &kept) != 0 || !settingsKept(kept)) {
+    ioctl(fd, TIOCNXCL);
+    ::close(fd);
+    return "Cannot open " + device +
+           ": the device does not keep the settings\n2400 bit/s, 8 data bits, no parity, 1 stop "
+           "bit, no flow control.";
+  }
+  tcflush(fd, TCIFLUSH);
+  fd_ = fd;
+  device_ = device;
+  hungUp_ = false;
+  received_.clear();
+  head_ = 0;
+  return "";
+}
+
+void PosixSerialPort::close() {
+  if (fd_ < 0) return;
+  // Let the last line (the end command) leave before the line is dropped.
+  double until = monotonicNow() + kDrainSeconds;
+  int queued = 0;
+  while (!hungUp_ && ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 && monotonicNow() < until) {
+    timespec pause = {0, 2000000};
+    nanosleep(&pause, nullptr);
+  }
+  ioctl(fd_, TIOCNXCL);
+  ::close(fd_);  // releases the lock
+  fd_ = -1;
+  hungUp_ = false;
+  received_.clear();
+  head_ = 0;
+}
+
+size_t PosixSerialPort::available() {
+  if (fd_ >= 0) {
+    char buf[4096];
+    for (;;) {
+      ssize_t n = read(fd_, buf, sizeof buf);
+      if (n > 0) {
+        hungUp_ = false;
+        if (head_ > 0 && head_ >= received_.size() / 2) {
+          received_.erase(0, head_);
+          head_ = 0;
+        }
+        received_.append(buf, static_cast<size_t>(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      // End of file or EIO: the other end has hung up. EAGAIN: nothing more.
+      if (n == 0 || errno != EAGAIN) hungUp_ = true;
+      break;
+    }
+  }
+  return received_.size() - head_;
+}
+
+std::string PosixSerialPort::take(size_t max) {
+  std::string out = received_.substr(head_, max);
+  head_ += out.size();
+  if (head_ == received_.size()) {
+    received_.clear();
+    head_ = 0;
+  }
+  return out;
+}
+
+void PosixSerialPort::write(const std::string& bytes) {
+  size_t done = 0;
+  while (fd_ >= 0 && done < bytes.size()) {
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p = {fd_, POLLOUT, 0};
+      int ready = poll(&p, 1, kStalledWriteMs);
+      if (ready == 0 || (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))) return;
+    } else {
+      return;  // nobody listens on the line
+    }
+  }
+}

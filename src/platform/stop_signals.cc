@@ -1,0 +1,111 @@
+#include "platform/stop_signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+const int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+int pipeRead = -1;
+int pipeWrite = -1;
+volatile sig_atomic_t pending = 0;
+
+// The terminal to restore from a handler. The settings are written only while
+// `restoreFd` is -1, so a handler never sees them half written.
+volatile sig_atomic_t restoreFd = -1;
+termios restoreSettings;
+
+struct sigaction earlierFatal[NSIG];
+
+void restoreTerminal() {
+  int fd = restoreFd;
+  if (fd >= 0) tcsetattr(fd, TCSANOW, &restoreSettings);
+}
+
+void onStopSignal(int sig) {
+  int savedErrno = errno;
+  if (pending != 0) {
+    restoreTerminal();
+    _exit(128 + sig);
+  }
+  pending = sig;
+  char byte = static_cast<char>(sig);
+  ssize_t ignored = write(pipeWrite, &byte, 1);
+  (void)ignored;
+  errno = savedErrno;
+}
+
+void onFatalSignal(int sig) {
+  restoreTerminal();
+  // The earlier action (the default, or a sanitizer's report) takes the signal
+  // when this handler returns: a fault happens again, a raised signal is
+  // raised again here.
+  sigaction(sig, &earlierFatal[sig], nullptr);
+  raise(sig);
+}
+
+bool setNonBlockingCloseOnExec(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 &&
+         fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+}
+
+}  // namespace
+
+std::string installStopSignals() {
+  if (pipeRead >= 0) return "";
+  int fds[2];
+  if (pipe(fds) != 0) return std::string("cannot make the signal pipe: ") + strerror(errno);
+  if (!setNonBlockingCloseOnExec(fds[0]) || !setNonBlockingCloseOnExec(fds[1])) {
+    std::string reason = std::string("cannot set up the signal pipe: ") + strerror(errno);
+    close(fds[0]);
+    close(fds[1]);
+    return reason;
+  }
+  pipeRead = fds[0];
+  pipeWrite = fds[1];
+
+  struct sigaction stop = {};
+  stop.sa_handler = onStopSignal;
+  sigemptyset(&stop.sa_mask);
+  for (int sig : kStopSignals) sigaddset(&stop.sa_mask, sig);
+  stop.sa_flags = SA_RESTART;
+  for (int sig : kStopSignals) sigaction(sig, &stop, nullptr);
+
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+
+  struct sigaction fatal = {};
+  fatal.sa_handler = onFatalSignal;
+  sigemptyset(&fatal.sa_mask);
+  for (int sig : kFatalSignals) sigaction(sig, &fatal, &earlierFatal[sig]);
+  return "";
+}
+
+int stopSignalFd() { return pipeRead; }
+
+int pendingStopSignal() { return pending; }
+
+void clearStopSignal() {
+  char buf[64];
+  if (pipeRead >= 0)
+    while (read(pipeRead, buf, sizeof buf) > 0) {
+    }
+  pending = 0;
+}
+
+void registerTerminalRestore(int fd, const termios& settings) {
+  restoreFd = -1;
+  restoreSettings = settings;
+  restoreFd = fd;
+}
+
+void unregisterTerminalRestore() { restoreFd = -1; }

@@ -1,0 +1,40 @@
+#ifndef PLATFORM_STOP_SIGNALS_H_
+#define PLATFORM_STOP_SIGNALS_H_
+
+#include <termios.h>
+
+#include <string>
+
+/// The signals that stop the program: SIGINT, SIGTERM and SIGHUP.
+///
+/// A stop signal only takes note (async-signal-safe): it is remembered as the
+/// pending stop signal and a byte is written to a self-pipe, so that every wait
+/// that polls stopSignalFd() returns at once and the program runs its abort
+/// sequence. A second stop signal while one is pending ends the program at
+/// once with status 128 + N, the registered terminal settings restored: the
+/// way out when the abort sequence itself cannot finish.
+///
+/// SIGPIPE is ignored (a printer command that dies must not end the program).
+/// On a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) the registered
+/// terminal settings are put back before the signal takes its earlier action.
+
+/// Installs the handlers; later calls do nothing. Returns "" or why it failed.
+std::string installStopSignals();
+
+/// The read end of the self-pipe: readable from the first stop signal on,
+/// until clearStopSignal(). -1 before installStopSignals().
+int stopSignalFd();
+
+/// The pending stop signal, 0 while none has arrived.
+int pendingStopSignal();
+
+/// Forgets the pending stop signal and empties the self-pipe.
+void clearStopSignal();
+
+/// The terminal settings to put back on `fd` if the program crashes or is
+/// ended by a second stop signal; one terminal at a time, the latest wins.
+void registerTerminalRestore(int fd, const termios& settings);
+/// Withdraws the registration (the terminal has been restored regularly).
+void unregisterTerminalRestore();
+
+#endif  // PLATFORM_STOP_SIGNALS_H_
