@@ -1,17 +1,19 @@
 #include "coordxfer/listing_field.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <vector>
 
 std::string listingField(double value, int positions, int decimals) {
   if (std::isnan(value)) return "%NAN";
   if (std::isinf(value)) return value < 0 ? "%-INF" : "%INF";
 
-  int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-  std::vector<char> buf(static_cast<size_t>(size) + 1);
-  std::snprintf(buf.data(), buf.size(), "%.*f", decimals, value);
-  std::string text(buf.data(), static_cast<size_t>(size));
+  // Room for the largest double in full: 309 digits, sign, point, decimals.
+  if (decimals < 0) decimals = 0;
+  if (decimals > 20) decimals = 20;
+  char buf[400];
+  std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  std::string text(buf, r.ec == std::errc() ? r.ptr : buf);
 
   // A value that rounds to zero is printed without its sign.
   if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);

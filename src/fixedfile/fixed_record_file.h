@@ -41,8 +41,8 @@ class FixedRecordFile {
  public:
   enum OpenResult { kAccepted, kNotCoordinateFile, kCannotOpen };
 
-  static const int32_t kHighestFirstPoint = 99999;
-  static const int32_t kHighestPoint = 999999;
+  static constexpr int32_t kHighestFirstPoint = 99999;
+  static constexpr int32_t kHighestPoint = 999999;
 
   FixedRecordFile() = default;
   FixedRecordFile(const FixedRecordFile&) = delete;

@@ -43,7 +43,7 @@ class PositionalFile {
   bool fail(const std::string& what);
   bool writeOut(int64_t offset, const char* data, size_t count);
 
-  static const size_t kBufferSize = 1 << 20;
+  static constexpr size_t kBufferSize = 1 << 20;
 
   int fd_ = -1;
   bool writable_ = false;

@@ -1,0 +1,31 @@
+// fillGap from point 1 to point 999,999 in a width-10 file (about 60 MB);
+// 999999 is the highest point number the header can hold.
+
+#include <sys/stat.h>
+
+#include "files_bench_util.h"
+#include "fixedfile/fixed_record_file.h"
+
+int main() {
+  static ScratchDir dir;  // static: removed even when check() exits
+  std::string path = dir.path + "/GAP.DAT";
+  auto start = std::chrono::steady_clock::now();
+  {
+    FixedRecordFile f;
+    check(f.createForReceiving(path), f.lastError());
+    check(f.writeHeader(false, 10, 1), f.lastError());
+    double north = 1, east = 1, elevation = 1;
+    check(f.fillGap(1), f.lastError());
+    check(f.writePoint(1, &north, &east, &elevation, "FIRST"), f.lastError());
+    check(f.fillGap(999999), f.lastError());
+    check(f.writePoint(999999, &north, &east, &elevation, "LAST"), f.lastError());
+    check(f.updateHeader(true), f.lastError());
+    check(f.close(), f.lastError());
+  }
+  double seconds = secondsSince(start);
+  struct stat st;
+  check(stat(path.c_str(), &st) == 0 && st.st_size == 120 + 999999LL * 60 + 1, "file size");
+  std::printf("fillGap 1..999999 w=10: %.2f s (goal < 1 s), peak RSS %.1f MB (goal < 16 MB)\n",
+              seconds, peakRssMb());
+  return 0;
+}
