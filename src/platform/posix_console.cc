@@ -33,19 +33,29 @@ void eraseLastCharacter(std::string& line) {
 }
 
 /// The length of the escape sequence at the start of `s` (which begins with
-/// ESC [ or ESC O); `complete` is false when its final byte has not arrived.
-size_t sequenceLength(const std::string& s, bool* complete) {
+/// ESC [ or ESC O) and its final byte; `complete` is false while the final
+/// byte has not arrived. A byte that cannot be part of the sequence ends it
+/// early, without a final byte (0).
+size_t sequenceLength(const std::string& s, char* final, bool* complete) {
   *complete = true;
-  if (s[1] == 'O') {
-    if (s.size() >= 3) return 3;
-  } else if (s.size() > 2 && s[2] == '[') {
-    // The Linux console's function keys: ESC [ [ A to ESC [ [ E.
-    if (s.size() >= 4) return 4;
+  *final = 0;
+  size_t from = 2;
+  if (s[1] == 'O' || (s.size() > 2 && s[2] == '[')) {
+    // SS3, or the Linux console's function keys ESC [ [ A to ESC [ [ E: the
+    // next byte is the final one.
+    from = s[1] == 'O' ? 2 : 3;
+    if (s.size() > from) {
+      *final = s[from];
+      return from + 1;
+    }
   } else {
-    for (size_t i = 2; i < s.size(); ++i) {
+    for (size_t i = from; i < s.size(); ++i) {
       unsigned char b = static_cast<unsigned char>(s[i]);
-      if (b >= 0x40 && b <= 0x7E) return i + 1;
-      if (b < 0x20 || b > 0x3F) return i;  // cut short by a byte of another key
+      if (b >= 0x40 && b <= 0x7E) {
+        *final = s[i];
+        return i + 1;
+      }
+      if (b < 0x20 || b > 0x3F) return i;  // the byte of another key
     }
   }
   *complete = false;
@@ -154,10 +164,11 @@ Key PosixConsole::takeKey() {
     return Key(1, c);
   }
   bool complete;
-  size_t length = sequenceLength(input_, &complete);
-  while (!complete && fill(kSequenceRestMs)) length = sequenceLength(input_, &complete);
+  char final;
+  size_t length = sequenceLength(input_, &final, &complete);
+  while (!complete && fill(kSequenceRestMs)) length = sequenceLength(input_, &final, &complete);
   Key key(1, '\0');
-  key += complete ? input_[length - 1] : input_[1];
+  key += final != 0 ? final : input_[1];
   input_.erase(0, length);
   afterCr_ = false;
   return key;
