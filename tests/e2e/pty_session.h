@@ -1,0 +1,86 @@
+#ifndef TESTS_E2E_PTY_SESSION_H_
+#define TESTS_E2E_PTY_SESSION_H_
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+/// A program running with its standard input, output and error on a new
+/// pseudo-terminal: what an operator at a terminal sees and types.
+class PtySession {
+ public:
+  PtySession() = default;
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+  ~PtySession();
+
+  /// Starts argv[0] (a path) in folder `cwd`. The terminal starts in the
+  /// usual cooked mode, 80 columns.
+  void start(const std::vector<std::string>& argv, const std::string& cwd);
+
+  /// Reads the program's output until `text` appears after the point where
+  /// the previous expect() matched; false when it has not come within
+  /// `seconds` (a guard against hanging, not a speed goal).
+  bool expect(const std::string& text, double seconds = 20);
+  /// Types bytes at the terminal.
+  void send(const std::string& bytes);
+  /// Sends a signal to the program.
+  void kill(int signal);
+  /// Waits for the program to end: its exit status, 128 + N after signal N,
+  /// or -1 when it has not ended within `seconds` (it is then killed).
+  int wait(double seconds = 20);
+
+  /// The terminal's settings before the program started.
+  const termios& initialSettings() const { return initial_; }
+  /// The terminal's settings now (as the program leaves them, once it ended).
+  termios settings() const;
+  /// Everything the program has written so far.
+  const std::string& output() const { return output_; }
+
+ private:
+  void readFor(double seconds);
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  std::string output_;
+  size_t matched_ = 0;
+  termios initial_ = {};
+};
+
+/// A background program with its output collected in a file, such as zebsim.
+class BackgroundProcess {
+ public:
+  BackgroundProcess() = default;
+  BackgroundProcess(const BackgroundProcess&) = delete;
+  BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+  ~BackgroundProcess();
+  void start(const std::vector<std::string>& argv, const std::string& outputFile);
+  /// Ends it with SIGTERM and waits.
+  void stop();
+
+ private:
+  pid_t pid_ = -1;
+};
+
+/// Runs argv[0] in folder `cwd` with `input` on a pipe as its standard input
+/// and its output collected in *output; returns its exit status (as wait()),
+/// -1 when it has not ended within `seconds`.
+int runPiped(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
+             std::string* output, double seconds = 20);
+
+/// The build directory (from LINK_BUILD_DIR).
+std::string buildDir();
+
+/// A new empty temporary folder.
+std::string makeTempDir();
+
+/// The whole content of a file ("" when it cannot be read).
+std::string readFile(const std::string& path);
+
+/// Waits until `path` exists; false after `seconds`.
+bool waitForPath(const std::string& path, double seconds = 20);
+
+#endif  // TESTS_E2E_PTY_SESSION_H_

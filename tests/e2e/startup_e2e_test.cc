@@ -1,0 +1,119 @@
+// The built programs in a pseudo-terminal against zebsim on another
+// pseudo-terminal, as an operator and a real cable would use them.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <cstring>
+#include <memory>
+
+#include "tests/e2e/pty_session.h"
+
+namespace {
+
+const char kArrowUp[] = "\x1b[A";
+
+struct ProgramE2eTest : testing::TestWithParam<const char*> {
+  void SetUp() override {
+    dir = makeTempDir();
+    sim = std::make_unique<BackgroundProcess>();
+    program = std::make_unique<PtySession>();
+    sim->start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
+                "--read-only", "--link", dir + "/com1", "--log", dir + "/wire.log"},
+               dir + "/zebsim.out");
+    ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
+  }
+
+  void startProgram() {
+    program->start(
+        {buildDir() + "/" + GetParam(), "--com1", dir + "/com1", "--printer", dir + "/printed.txt"},
+        dir);
+  }
+
+  /// Port question, Enter, "Run ZEB", a key, the connection, the menu.
+  void connect() {
+    ASSERT_TRUE(program->expect("COMM port = com1")) << program->output();
+    ASSERT_TRUE(program->expect("Okay? (Y/N)"));
+    program->send("\r");
+    ASSERT_TRUE(program->expect("Touch any key when ready.")) << program->output();
+    program->send(" ");
+    ASSERT_TRUE(program->expect("<ESC> = EXIT")) << program->output();
+    EXPECT_EQ(0u, program->settings().c_lflag & (ECHO | ICANON)) << "the keyboard is not raw";
+  }
+
+  void expectTerminalRestored() {
+    termios before = program->initialSettings();
+    termios after = program->settings();
+    EXPECT_EQ(0, memcmp(&before, &after, sizeof before)) << "terminal settings changed";
+  }
+
+  std::string wire() { return readFile(dir + "/wire.log"); }
+
+  std::string dir;
+  std::unique_ptr<BackgroundProcess> sim;
+  std::unique_ptr<PtySession> program;
+};
+
+TEST_P(ProgramE2eTest, StartUpMenuArrowKeyAndEsc) {
+  startProgram();
+  connect();
+  program->send(kArrowUp);  // an arrow key at the menu must not end the program
+  program->send("9");
+  EXPECT_FALSE(program->expect("\x1b[H", 0.3));  // and nothing is redrawn
+  program->send("\x1b");
+  EXPECT_EQ(0, program->wait());
+  EXPECT_EQ("1\r\n7\r\n", wire());
+  expectTerminalRestored();
+}
+
+TEST_P(ProgramE2eTest, SignalsRunTheAbortSequence) {
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  for (int sig : signals) {
+    SetUp();
+    startProgram();
+    connect();
+    program->kill(sig);
+    EXPECT_EQ(128 + sig, program->wait()) << sig;
+    EXPECT_EQ("1\r\n7\r\n", wire()) << sig;
+    expectTerminalRestored();
+  }
+}
+
+TEST_P(ProgramE2eTest, PipedKeysAndTheEndOfInput) {
+  // Piped keys are all there at once: keys met during a reply wait are
+  // discarded (ESC ends the program), and the end of the input ends it at the
+  // next wait.
+  struct Case {
+    const char* keys;
+    const char* shown;
+    const char* wire;
+  } cases[] = {
+      {"\r \x1b", "Stand by.", "1\r\n7\r\n"},
+      {"\r\n", "Touch any key when ready.", "7\r\n"},  // CR LF is one Enter
+      {"", "Okay? (Y/N)", "7\r\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::string output;
+    EXPECT_EQ(
+        0, runPiped({buildDir() + "/" + GetParam(), "--com1", dir + "/com1"}, c.keys, dir, &output))
+        << c.keys;
+    EXPECT_NE(std::string::npos, output.find(c.shown)) << output;
+    EXPECT_EQ(c.wire, wire()) << c.keys;
+  }
+}
+
+TEST_P(ProgramE2eTest, AWrongOptionIsRefusedBeforeTheTerminalIsTouched) {
+  std::string output;
+  EXPECT_EQ(2, runPiped({buildDir() + "/" + GetParam(), "--com9", "x"}, "", dir, &output));
+  EXPECT_EQ(std::string(GetParam()) + ": unknown option --com9\nusage: " + GetParam() +
+                " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION]\n       " + GetParam() +
+                " --list-ports | --help | --version\n",
+            output);
+  EXPECT_EQ("", wire());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramE2eTest, testing::Values("linkfix", "linkcsv"));
+
+}  // namespace
