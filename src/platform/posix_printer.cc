@@ -137,6 +137,7 @@ std::string PosixPrinter::deliver() {
 }
 
 std::string PosixPrinter::runCommand(const std::string& command) {
+  if (command.find_first_not_of(" \t") == std::string::npos) return "no print command given";
   if (lseek(spoolFd_, 0, SEEK_SET) < 0) return std::strerror(errno);
   int errFd = anonymousFile();
   posix_spawn_file_actions_t actions;

@@ -89,6 +89,7 @@ TEST(PosixPrinterTest, FailedDocumentsAreKeptAndToldOnce) {
     std::string said;
   } cases[] = {
       {"|no-such-print-command-here", ""},  // the shell's own words
+      {"|  ", "The printer failed: no print command given."},
       {"|cat > /dev/null; exit 3",
        "The printer failed: \"cat > /dev/null; exit 3\" ended with exit status 3."},
       {"|echo no default destination >&2; exit 1", "The printer failed: no default destination."},

@@ -34,7 +34,7 @@ bool fileNameFails(const std::string& name) {
 
 /// Deletes what `path` names, never a directory. Returns "" or the reason.
 std::string deletePcFile(const std::string& path) {
-  if (unlink(path.c_str()) == 0) return "";
+  if (unlink(path.c_str()) == 0 || errno == ENOENT) return "";  // gone already is as good
   return std::strerror(errno);
 }
 
