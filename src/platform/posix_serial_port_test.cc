@@ -1,0 +1,210 @@
+#include "platform/posix_serial_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "platform/posix_console.h"
+#include "platform/stop_signals.h"
+#include "platform/test_pty.h"
+
+namespace {
+
+struct PosixSerialPortTest : testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(line.ok());
+    // The far end is non-blocking, as the simulator keeps it.
+    fcntl(line.master, F_SETFL, fcntl(line.master, F_GETFL) | O_NONBLOCK);
+  }
+  TestPty line;  ///< the cable: the port opens the slave device
+  PosixSerialPort port{"linkcsv"};
+};
+
+/// Counts how often the program looks at the port: a wait that spins looks
+/// thousands of times.
+struct CountingPort : SerialPort {
+  explicit CountingPort(SerialPort& port) : port(port) {}
+  std::string open(const std::string& device) override { return port.open(device); }
+  void close() override { port.close(); }
+  bool isOpen() const override { return port.isOpen(); }
+  size_t available() override {
+    ++looks;
+    return port.available();
+  }
+  std::string take(size_t max) override { return port.take(max); }
+  void write(const std::string& bytes) override { port.write(bytes); }
+  int pollFd() const override { return port.pollFd(); }
+  SerialPort& port;
+  std::atomic<int> looks{0};
+};
+
+std::string pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
+
+TEST_F(PosixSerialPortTest, TheLineIsRaw2400Bits8N1WithoutFlowControl) {
+  termios before;
+  ASSERT_EQ(0, tcgetattr(line.slave, &before));
+  ASSERT_EQ("", port.open(line.slavePath));
+  ASSERT_TRUE(port.isOpen());
+  termios t;
+  ASSERT_EQ(0, tcgetattr(port.pollFd(), &t));
+  EXPECT_EQ(static_cast<speed_t>(B2400), cfgetispeed(&t));
+  EXPECT_EQ(static_cast<speed_t>(B2400), cfgetospeed(&t));
+  EXPECT_EQ(static_cast<tcflag_t>(CS8), t.c_cflag & CSIZE);
+  EXPECT_FALSE(t.c_cflag & (PARENB | CSTOPB | CRTSCTS));
+  EXPECT_TRUE(t.c_cflag & CLOCAL);
+  EXPECT_TRUE(t.c_cflag & CREAD);
+  EXPECT_FALSE(t.c_iflag & (IXON | IXOFF | ICRNL | INLCR | IGNCR));
+  EXPECT_FALSE(t.c_oflag & OPOST);
+  EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG));
+
+  // No line end is added, dropped or translated either way.
+  port.write("1\r\n\n\r7\r\n\r");
+  EXPECT_EQ("1\r\n\n\r7\r\n\r", line.receive());
+  line.send("a\r\n\rb\n\x11\x13\x7f");
+  while (port.available() < 9) {
+    pollfd p = {port.pollFd(), POLLIN, 0};
+    ASSERT_EQ(1, poll(&p, 1, 5000));
+  }
+  EXPECT_EQ(9u, port.available());
+  EXPECT_EQ("a\r\n", port.take(3));
+  EXPECT_EQ("\rb\n\x11\x13\x7f", port.take(100));
+  EXPECT_EQ(0u, port.available());
+}
+
+TEST_F(PosixSerialPortTest, TheLineIsTheProgramsAloneUntilClosed) {
+  ASSERT_EQ("", port.open(line.slavePath));
+  PosixSerialPort second("linkcsv");
+  EXPECT_EQ("Cannot open " + line.slavePath +
+                ": the port is in use by another program.\n"
+                "End that program, or choose the other port.",
+            second.open(line.slavePath));
+  EXPECT_FALSE(second.isOpen());
+  port.close();
+  port.close();  // closing a closed line is no error
+  EXPECT_FALSE(port.isOpen());
+  EXPECT_EQ(-1, port.pollFd());
+  port.write("lost");  // nothing, and no error
+  EXPECT_EQ("", second.open(line.slavePath));
+}
+
+TEST_F(PosixSerialPortTest, ADeviceThatIsNotThereOrNotSerialIsExplained) {
+  EXPECT_EQ(
+      "Cannot open /dev/ttyNoSuchPort9: No such file or directory\n"
+      "See linkcsv --list-ports for the serial devices of this machine.",
+      port.open("/dev/ttyNoSuchPort9"));
+  char path[] = "/tmp/serial_port_test_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_EQ(std::string("Cannot open ") + path +
+                ": it is not a serial device.\n"
+                "See linkcsv --list-ports for the serial devices of this machine.",
+            port.open(path));
+  unlink(path);
+  EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(PosixSerialPortTest, NothingIsLostWhileTheProgramFallsBehind) {
+  ASSERT_EQ("", port.open(line.slavePath));
+  const std::string sent = pattern(300000);
+  // The far end streams; the program only looks, without taking, until all
+  // has arrived: far more than the line's own buffer holds.
+  size_t written = 0;
+  while (port.available() < sent.size()) {
+    if (written < sent.size()) {
+      ssize_t n = ::write(line.master, sent.data() + written, sent.size() - written);
+      if (n > 0) written += static_cast<size_t>(n);
+    }
+    pollfd p = {port.pollFd(), POLLIN, 0};
+    ASSERT_EQ(1, poll(&p, 1, 5000)) << port.available();
+  }
+  std::string got = port.take(1000);
+  got += port.take(sent.size());
+  EXPECT_TRUE(got == sent) << got.size();
+  EXPECT_EQ(0u, port.available());
+}
+
+TEST_F(PosixSerialPortTest, AWriteCompletesWholeWhileTheFarEndReadsSlowly) {
+  ASSERT_EQ("", port.open(line.slavePath));
+  const std::string sent = pattern(100000);
+  std::string got;
+  std::thread reader([&] {
+    while (got.size() < sent.size()) {
+      std::string part = line.receive(200);
+      if (part.empty()) break;
+      got += part;
+    }
+  });
+  port.write(sent);
+  reader.join();
+  EXPECT_TRUE(got == sent) << got.size();
+}
+
+TEST_F(PosixSerialPortTest, TheWaitSleepsUntilTheHp71Sends) {
+  ASSERT_EQ("", port.open(line.slavePath));
+  CountingPort counted(port);
+  int keyboard[2];
+  ASSERT_EQ(0, pipe(keyboard));
+  {
+    PosixConsole console(keyboard[0], line.slave);
+    std::atomic<bool> sent{false};
+    std::thread hp71([&] {
+      usleep(300000);
+      sent = true;
+      line.send("?\r\n");
+    });
+    EXPECT_TRUE(console.waitForKeyOrPort(&counted));
+    EXPECT_TRUE(sent);
+    hp71.join();
+    EXPECT_EQ("?\r\n", port.take(10));
+    EXPECT_LE(counted.looks, 3);
+  }
+  close(keyboard[0]);
+  close(keyboard[1]);
+}
+
+TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
+  ASSERT_EQ("", port.open(line.slavePath));
+  line.send("last\r\n");
+  while (port.available() < 6) {
+    pollfd p = {port.pollFd(), POLLIN, 0};
+    ASSERT_EQ(1, poll(&p, 1, 5000));
+  }
+  line.closeMaster();  // the simulator has gone
+  EXPECT_EQ(6u, port.available());
+  EXPECT_EQ(-1, port.pollFd());
+  port.write("7\r\n");  // lost without notice
+  CountingPort counted(port);
+  int keyboard[2];
+  ASSERT_EQ(0, pipe(keyboard));
+  {
+    PosixConsole console(keyboard[0], keyboard[1]);
+    EXPECT_EQ("last\r\n", port.take(100));
+    std::thread operatorKey([&] {
+      usleep(500000);
+      EXPECT_EQ(1, ::write(keyboard[1], "\x1b", 1));
+    });
+    EXPECT_TRUE(console.waitForKeyOrPort(&counted));
+    operatorKey.join();
+    EXPECT_EQ(std::string(1, kEsc), console.takeKey());
+    // The port is looked at again now and then (to notice the line coming
+    // back), not all the time.
+    EXPECT_GE(counted.looks, 1);
+    EXPECT_LE(counted.looks, 10);
+  }
+  close(keyboard[0]);
+  close(keyboard[1]);
+}
+
+}  // namespace
