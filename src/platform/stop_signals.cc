@@ -41,13 +41,13 @@ void onStopSignal(int sig) {
   errno = savedErrno;
 }
 
-void onFatalSignal(int sig) {
+void onFatalSignal(int sig, siginfo_t* info, void*) {
   restoreTerminal();
-  // The earlier action (the default, or a sanitizer's report) takes the signal
-  // when this handler returns: a fault happens again, a raised signal is
-  // raised again here.
+  // The earlier action (the default, or a sanitizer's report) takes the
+  // signal: a fault happens again when this handler returns, with its own
+  // context; a signal that was sent is sent again.
   sigaction(sig, &earlierFatal[sig], nullptr);
-  raise(sig);
+  if (info == nullptr || info->si_code <= 0) raise(sig);
 }
 
 bool setNonBlockingCloseOnExec(int fd) {
@@ -84,7 +84,8 @@ std::string installStopSignals() {
   sigaction(SIGPIPE, &ignore, nullptr);
 
   struct sigaction fatal = {};
-  fatal.sa_handler = onFatalSignal;
+  fatal.sa_sigaction = onFatalSignal;
+  fatal.sa_flags = SA_SIGINFO;
   sigemptyset(&fatal.sa_mask);
   for (int sig : kFatalSignals) sigaction(sig, &fatal, &earlierFatal[sig]);
   return "";
