@@ -23,6 +23,12 @@ void Hp71Simulator::receive(const std::string& bytes) {
     if (expectsDataLine()) {
       data_ += c;
       dataOpen_ = true;
+      // The end marker needs no quiet time: a data line never starts with
+      // "?" CR LF, and the PC may send its next command right behind it.
+      if (data_ == "?\r\n") {
+        lineQuiet();
+        skipCr_ = true;
+      }
       continue;
     }
     line_ += c;

@@ -151,6 +151,21 @@ TEST(Hp71SimulatorTest, UploadExtraCrArrivingOnItsOwn) {
   EXPECT_EQ((std::vector<std::string>{"A"}), store.textFiles["NEW"].lines);
 }
 
+TEST(Hp71SimulatorTest, UploadEndMarkerNeedsNoQuietTime) {
+  Hp71Store store = sampleStore();
+  Hp71Simulator hp71(store);
+  Pc pc(hp71);
+  pc.write("1\r\n");
+  pc.write("8\r\n\r");
+  pc.write("NEW\r\n\r");
+  pc.write(" 3\r\n\r");
+  pc.write("A");
+  // The PC's next command comes right behind the end marker.
+  EXPECT_EQ("JOB12\r\n 12\r\n 16\r\nNEW\r\n", pc.write("?\r\n\r1\r\n"));
+  EXPECT_EQ((std::vector<std::string>{"A"}), store.textFiles["NEW"].lines);
+  EXPECT_FALSE(hp71.expectsDataLine());
+}
+
 TEST(Hp71SimulatorTest, UploadOverExistingFile) {
   Hp71Store store = sampleStore();
   Hp71Simulator hp71(store);

@@ -1,0 +1,73 @@
+// A text file sent to zebsim and received back by the built programs, as an
+// operator at a terminal would do it.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/e2e/pty_session.h"
+
+namespace {
+
+struct TextE2eTest : testing::TestWithParam<const char*> {
+  void SetUp() override {
+    dir = makeTempDir();
+    sim.start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
+               "--read-only", "--link", dir + "/com1", "--log", dir + "/wire.log"},
+              dir + "/zebsim.out");
+    ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
+  }
+
+  std::string dir;
+  BackgroundProcess sim;
+  PtySession program;
+};
+
+TEST_P(TextE2eTest, AFileSentAndReceivedBackIsTheSameLineByLine) {
+  std::ofstream(dir + "/field.txt", std::ios::binary) << "LINE ONE\r\nsecond line\r\n\r\nlast";
+  program.start(
+      {buildDir() + "/" + GetParam(), "--com1", dir + "/com1", "--printer", dir + "/printed.txt"},
+      dir);
+  ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
+  program.send("y");
+  ASSERT_TRUE(program.expect("Touch any key when ready."));
+  program.send(" ");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+
+  program.send("3");
+  ASSERT_TRUE(program.expect("Enter PC text file name > "));
+  program.send("field.txt\r");  // found whatever its case
+  ASSERT_TRUE(program.expect("Enter HP-71 text file name > ")) << program.output();
+  program.send("up load\r");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+
+  program.send("4");
+  ASSERT_TRUE(program.expect("Enter HP-71 text file (default = UPLOAD) > ")) << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect("Enter destination file name > ")) << program.output();
+  program.send("back.txt\r");
+  ASSERT_TRUE(program.expect("Do you wish to print this file? (Y/N)")) << program.output();
+  program.send("y");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  program.send("\x1b");
+  EXPECT_EQ(0, program.wait());
+
+  EXPECT_EQ("LINE ONE\r\nsecond line\r\n\r\nlast\r\n", readFile(dir + "/BACK.TXT"));
+  EXPECT_EQ("LINE ONE\r\nsecond line\r\n\r\nlast\r\n\f", readFile(dir + "/printed.txt"));
+  EXPECT_EQ(
+      "1\r\n"
+      "8\r\n\r"
+      "UPLOAD\r\n\r"
+      " 29\r\n\r"
+      "LINE ONE"
+      "second line"
+      "last"
+      "?\r\n\r"
+      "3\r\n"
+      "7\r\n",
+      readFile(dir + "/wire.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, TextE2eTest, testing::Values("linkfix", "linkcsv"));
+
+}  // namespace
