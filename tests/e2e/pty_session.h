@@ -36,6 +36,8 @@ class PtySession {
   const termios& initialSettings() const { return initial_; }
   /// The terminal's settings now (as the program leaves them, once it ended).
   termios settings() const;
+  /// The program's process id.
+  pid_t pid() const { return pid_; }
   /// Everything the program has written so far.
   const std::string& output() const { return output_; }
 

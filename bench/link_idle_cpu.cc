@@ -1,0 +1,54 @@
+// The CPU time linkfix uses while it waits 10 s for a reply that does not
+// come: the built program on a pseudo-terminal against a silent zebsim.
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/pty_session.h"
+
+namespace {
+
+/// User plus system CPU seconds of process `pid` so far.
+double cpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream rest(all.substr(all.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i)
+    if (i == 14 || i == 15) ticks += std::stod(field);
+  return ticks / sysconf(_SC_CLK_TCK);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string build = argc > 1 ? argv[1] : buildDir();
+  std::string dir = makeTempDir();
+  BackgroundProcess sim;
+  sim.start({build + "/zebsim", "--silent", "--link", dir + "/com1"}, dir + "/zebsim.out");
+  if (!waitForPath(dir + "/com1")) {
+    fprintf(stderr, "zebsim did not start\n");
+    return 1;
+  }
+  PtySession program;
+  program.start({build + "/linkfix", "--com1", dir + "/com1", "--printer", dir + "/printed"}, dir);
+  if (!program.expect("Okay? (Y/N)")) return 1;
+  program.send("y");
+  if (!program.expect("Touch any key when ready.")) return 1;
+  program.send(" ");
+  if (!program.expect("Stand by.")) return 1;
+  double before = cpuSeconds(program.pid());
+  sleep(10);
+  double used = cpuSeconds(program.pid()) - before;
+  program.send("\x1b");
+  int status = program.wait();
+  printf("%-48s %9.3f s    goal < 0.05 s   %s\n", "CPU time of 10 s waiting for a reply", used,
+         used < 0.05 ? "met" : "MISSED");
+  return status == 0 ? 0 : 1;
+}

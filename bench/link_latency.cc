@@ -1,0 +1,132 @@
+// How fast the line exchange reacts, on the real terminal and serial port
+// code over pseudo-terminals: a reply's LF to receiveLine returning, ESC to
+// "7" on the line, and the length of the pacing pause.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/link_port.h"
+#include "link/pace_wait.h"
+#include "link/program_exit.h"
+#include "platform/posix_console.h"
+#include "platform/posix_serial_port.h"
+#include "platform/system_clock.h"
+
+namespace {
+
+double now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+struct Pty {
+  Pty() {
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) perror("openpty");
+  }
+  ~Pty() {
+    close(master);
+    close(slave);
+  }
+  int master = -1;
+  int slave = -1;
+  char name[256] = {};
+};
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void report(const char* what, double value, const char* goal, bool met) {
+  printf("%-48s %9.3f ms   goal %s   %s\n", what, value * 1000, goal, met ? "met" : "MISSED");
+}
+
+/// Reads from `fd` until `text` has arrived.
+void readUntil(int fd, const std::string& text) {
+  std::string got;
+  while (got.find(text) == std::string::npos) {
+    pollfd p = {fd, POLLIN, 0};
+    poll(&p, 1, 1000);
+    char buf[256];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) got.append(buf, n);
+  }
+}
+
+}  // namespace
+
+int main() {
+  const int kRuns = 20;
+  Pty line, keyboard;
+  PosixConsole console(keyboard.slave, keyboard.slave);
+  PosixSerialPort port("bench");
+  LinkPort link(port, console, PortDevices{line.name, line.name});
+  if (!link.open()) {
+    fprintf(stderr, "%s\n", link.openError().c_str());
+    return 1;
+  }
+
+  // A reply's LF arriving to receiveLine returning it.
+  std::vector<double> replies;
+  for (int i = 0; i < kRuns; ++i) {
+    double sent = 0;
+    std::thread hp71([&] {
+      usleep(20000);
+      sent = now();
+      if (write(line.master, "REPLY\r\n", 7) != 7) perror("write");
+    });
+    link.receiveLine();
+    double done = now();
+    hp71.join();
+    replies.push_back(done - sent);
+  }
+
+  // ESC pressed while a reply is awaited to "7" CR LF on the line.
+  std::vector<double> escapes;
+  for (int i = 0; i < kRuns; ++i) {
+    if (!link.isOpen()) link.open();
+    double pressed = 0, arrived = 0;
+    std::thread operatorAndHp71([&] {
+      usleep(20000);
+      pressed = now();
+      if (write(keyboard.master, "\x1b", 1) != 1) perror("write");
+      readUntil(line.master, "7\r\n");
+      arrived = now();
+    });
+    try {
+      link.receiveLine();
+    } catch (const ProgramExit&) {
+    }
+    operatorAndHp71.join();
+    escapes.push_back(arrived - pressed);
+  }
+  console.restore();
+
+  // The pacing pause.
+  SystemClock clock;
+  std::vector<double> pauses;
+  for (int i = 0; i < kRuns; ++i) {
+    double start = now();
+    paceWait(clock);
+    pauses.push_back(now() - start);
+  }
+
+  printf("median of %d runs each\n", kRuns);
+  double r = median(replies), e = median(escapes), p = median(pauses);
+  double shortest = *std::min_element(pauses.begin(), pauses.end());
+  report("reply LF to receiveLine returning", r, "< 5 ms", r < 0.005);
+  report("ESC to \"7\" CR LF on the line", e, "< 5 ms", e < 0.005);
+  report("paceWait, shortest", shortest, ">= 100 ms", shortest >= 0.1);
+  report("paceWait, median", p, "< 101 ms", p < 0.101);
+  return 0;
+}
