@@ -76,6 +76,8 @@ PosixConsole::PosixConsole(int in, int out) : in_(in), out_(out) {
     raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    // Ctrl+Z would stop the program and leave the shell a raw terminal.
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
     registerTerminalRestore(in_, saved_);
     if (tcsetattr(in_, TCSANOW, &raw) == 0) {
       raw_ = true;

@@ -10,8 +10,9 @@
 /// The console on a terminal (or on plain descriptors, for scripts).
 ///
 /// When the input is a terminal it is put in raw mode for the life of the
-/// console: keys at once and without echo, CR kept as CR, no XON/XOFF, while
-/// Ctrl-C still raises SIGINT. restore() puts the settings back byte for byte.
+/// console: keys at once and without echo, CR kept as CR, no XON/XOFF, no
+/// Ctrl-Z, while Ctrl-C still raises SIGINT. restore() puts the settings back
+/// byte for byte.
 ///
 /// Keys: a byte is a key. ESC followed by '[' or 'O' is the start of an escape
 /// sequence (CSI with its parameters up to the final byte, or SS3) and the

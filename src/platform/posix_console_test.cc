@@ -116,6 +116,7 @@ TEST_F(PosixConsoleTest, RawModeWhileInUseAndTheSettingsComeBackByteForByte) {
     EXPECT_FALSE(during.c_lflag & (ICANON | ECHO));
     EXPECT_TRUE(during.c_lflag & ISIG);  // Ctrl+C still stops the program
     EXPECT_FALSE(during.c_iflag & (ICRNL | IXON));
+    EXPECT_EQ(_POSIX_VDISABLE, during.c_cc[VSUSP]);
     console.restore();
     after = settingsOf(pty.slave);
     EXPECT_EQ(0, memcmp(&before, &after, sizeof before));

@@ -10,7 +10,7 @@
 namespace {
 
 const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-const int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+const int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
 
 int pipeRead = -1;
 int pipeWrite = -1;

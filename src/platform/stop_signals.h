@@ -15,8 +15,9 @@
 /// way out when the abort sequence itself cannot finish.
 ///
 /// SIGPIPE is ignored (a printer command that dies must not end the program).
-/// On a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) the registered
-/// terminal settings are put back before the signal takes its earlier action.
+/// On a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) and on SIGQUIT the
+/// registered terminal settings are put back before the signal takes its
+/// earlier action.
 
 /// Installs the handlers; later calls do nothing. Returns "" or why it failed.
 std::string installStopSignals();
