@@ -5,6 +5,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -105,7 +106,9 @@ void clearStopSignal() {
 
 void registerTerminalRestore(int fd, const termios& settings) {
   restoreFd = -1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   restoreSettings = settings;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   restoreFd = fd;
 }
 
