@@ -13,7 +13,8 @@ struct TextE2eTest : testing::TestWithParam<const char*> {
   void SetUp() override {
     dir = makeTempDir();
     sim.start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
-               "--read-only", "--link", dir + "/com1", "--log", dir + "/wire.log"},
+               "--read-only", "--empty-line-ms", "2000", "--link", dir + "/com1", "--log",
+               dir + "/wire.log"},
               dir + "/zebsim.out");
     ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
   }
