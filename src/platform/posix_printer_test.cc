@@ -1,6 +1,7 @@
 #include "platform/posix_printer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -66,6 +67,17 @@ TEST(PosixPrinterTest, EachDocumentIsOneJobOfTheCommand) {
     jobs.push_back(dir.read(e.path().filename().string()));
   std::sort(jobs.begin(), jobs.end());
   EXPECT_EQ((std::vector<std::string>{"one\r\nx\f", "two\r\nx\f"}), jobs);
+}
+
+TEST(PosixPrinterTest, TheCommandDoesNotInheritTheProgramsIgnoredSigpipe) {
+  PrinterDir dir;
+  signal(SIGPIPE, SIG_IGN);  // as the program runs
+  PosixPrinter p("|grep SigIgn /proc/self/status > ignored.txt");
+  printDocument(p, "one");
+  std::string line = dir.read("ignored.txt");
+  ASSERT_EQ(0u, line.find("SigIgn:")) << line;
+  unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(0u, mask & (1ull << (SIGPIPE - 1))) << line;
 }
 
 TEST(PosixPrinterTest, LargeDocumentsPassThroughTheSpoolWhole) {
