@@ -67,6 +67,27 @@ TEST_P(ProgramE2eTest, StartUpMenuArrowKeyAndEsc) {
   expectTerminalRestored();
 }
 
+TEST_P(ProgramE2eTest, APortThatCannotBeOpenedIsExplainedAndTheOtherOneServes) {
+  program->start(
+      {buildDir() + "/" + GetParam(), "--com1", dir + "/no-such-port", "--com2", dir + "/com1"},
+      dir);
+  ASSERT_TRUE(program->expect("Cannot open " + dir + "/no-such-port")) << program->output();
+  ASSERT_TRUE(program->expect(std::string(GetParam()) + " --list-ports"));
+  ASSERT_TRUE(program->expect("COMM port = com1"));
+  program->send("y");  // tries again, and still cannot
+  ASSERT_TRUE(program->expect("Cannot open " + dir + "/no-such-port")) << program->output();
+  program->send("n");
+  ASSERT_TRUE(program->expect("COMM port = com2")) << program->output();
+  program->send("\r");
+  ASSERT_TRUE(program->expect("Touch any key when ready.")) << program->output();
+  program->send("\x1b");  // an ordinary key here
+  ASSERT_TRUE(program->expect("<ESC> = EXIT")) << program->output();
+  program->send("\x1b");
+  EXPECT_EQ(0, program->wait());
+  EXPECT_EQ("1\r\n7\r\n", wire());
+  expectTerminalRestored();
+}
+
 TEST_P(ProgramE2eTest, SignalsRunTheAbortSequence) {
   const int signals[] = {SIGTERM, SIGINT, SIGHUP};
   for (int sig : signals) {
