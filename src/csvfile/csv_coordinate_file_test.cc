@@ -9,17 +9,12 @@
 
 #include "link/number_text.h"
 #include "link/program_exit.h"
+#include "platform/scratch_dir.h"
 
 namespace {
 
 struct CsvCoordinateFileTest : testing::Test {
-  void SetUp() override {
-    char pattern[] = "/tmp/csv_coordinate_file_test.XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir = pattern;
-    path = dir + "/JOB.CSV";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { path = dir + "/JOB.CSV"; }
   std::string onDisk() {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -29,7 +24,8 @@ struct CsvCoordinateFileTest : testing::Test {
   void writeFile(const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   }
-  std::string dir;
+  ScratchDir scratch;
+  std::string dir = scratch.path();
   std::string path;
 };
 

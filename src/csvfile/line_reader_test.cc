@@ -7,15 +7,11 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/scratch_dir.h"
+
 namespace {
 
 struct LineReaderTest : testing::Test {
-  void SetUp() override {
-    char pattern[] = "/tmp/line_reader_test.XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   std::vector<std::string> lines(const std::string& bytes) {
     std::string path = dir + "/f";
     {
@@ -33,7 +29,8 @@ struct LineReaderTest : testing::Test {
     EXPECT_FALSE(r.readLine(&line));
     return got;
   }
-  std::string dir;
+  ScratchDir scratch;
+  std::string dir = scratch.path();
 };
 
 using Lines = std::vector<std::string>;

@@ -11,6 +11,7 @@
 #include "link/number_text.h"
 #include "link/program_exit.h"
 #include "platform/fake_clock.h"
+#include "platform/scratch_dir.h"
 #include "platform/string_printer.h"
 
 namespace {
@@ -26,13 +27,7 @@ std::string header10(const std::string& last6, const std::string& first5) {
 }
 
 struct FixedRecordFileTest : testing::Test {
-  void SetUp() override {
-    char pattern[] = "/tmp/fixed_record_file_test.XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir = pattern;
-    path = dir + "/JOB.DAT";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { path = dir + "/JOB.DAT"; }
 
   std::string onDisk() {
     std::ifstream in(path, std::ios::binary);
@@ -51,7 +46,8 @@ struct FixedRecordFileTest : testing::Test {
     ASSERT_TRUE(f.writePoint(n, &north, &east, &elevation, description)) << f.lastError();
   }
 
-  std::string dir;
+  ScratchDir scratch;
+  std::string dir = scratch.path();
   std::string path;
 };
 

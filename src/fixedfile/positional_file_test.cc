@@ -8,22 +8,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/scratch_dir.h"
+
 namespace {
 
 struct PositionalFileTest : testing::Test {
-  void SetUp() override {
-    char pattern[] = "/tmp/positional_file_test.XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   std::string onDisk(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
-  std::string dir;
+  ScratchDir scratch;
+  std::string dir = scratch.path();
 };
 
 TEST_F(PositionalFileTest, ReadsSeeBufferedWritesAndDestructorFlushes) {

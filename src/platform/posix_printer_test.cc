@@ -10,33 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/scratch_dir.h"
+
 namespace {
-
-/// A fresh working directory for the test's life.
-class PrinterDir {
- public:
-  PrinterDir() {
-    std::string tmpl = "/tmp/printer-test-XXXXXX";
-    path = mkdtemp(tmpl.data());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path);
-  }
-  ~PrinterDir() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path);
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path + "/" + name, std::ios::binary);
-    if (!in) return "<missing>";
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string path;
-
- private:
-  std::filesystem::path previous_;
-};
 
 void printDocument(Printer& p, const std::string& line) {
   p.printLine(line);
@@ -45,9 +21,9 @@ void printDocument(Printer& p, const std::string& line) {
 }
 
 TEST(PosixPrinterTest, DocumentsAreAppendedToAFile) {
-  PrinterDir dir;
+  ScratchDir dir;
   {
-    PosixPrinter p(dir.path + "/printed.txt");
+    PosixPrinter p(dir.path() + "/printed.txt");
     printDocument(p, std::string(81, 'a'));
     EXPECT_EQ(std::string(80, 'a') + "\r\na\r\nx\f", dir.read("printed.txt"));
     printDocument(p, "two");
@@ -57,20 +33,20 @@ TEST(PosixPrinterTest, DocumentsAreAppendedToAFile) {
 }
 
 TEST(PosixPrinterTest, EachDocumentIsOneJobOfTheCommand) {
-  PrinterDir dir;
+  ScratchDir dir;
   PosixPrinter p("|cat > job-$$.txt; echo printed");
   printDocument(p, "one");
   printDocument(p, "two");
   EXPECT_EQ("", p.takeNotice());
   std::vector<std::string> jobs;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path))
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
     jobs.push_back(dir.read(e.path().filename().string()));
   std::sort(jobs.begin(), jobs.end());
   EXPECT_EQ((std::vector<std::string>{"one\r\nx\f", "two\r\nx\f"}), jobs);
 }
 
 TEST(PosixPrinterTest, TheCommandDoesNotInheritTheProgramsIgnoredSigpipe) {
-  PrinterDir dir;
+  ScratchDir dir;
   signal(SIGPIPE, SIG_IGN);  // as the program runs
   PosixPrinter p("|grep SigIgn /proc/self/status > ignored.txt");
   printDocument(p, "one");
@@ -81,7 +57,7 @@ TEST(PosixPrinterTest, TheCommandDoesNotInheritTheProgramsIgnoredSigpipe) {
 }
 
 TEST(PosixPrinterTest, LargeDocumentsPassThroughTheSpoolWhole) {
-  PrinterDir dir;
+  ScratchDir dir;
   std::string expected;
   {
     PosixPrinter p("|cat > big.txt");
@@ -111,7 +87,7 @@ TEST(PosixPrinterTest, FailedDocumentsAreKeptAndToldOnce) {
   };
   for (const Case& c : cases) {
     if (c.destination == "/dev/full" && access("/dev/full", W_OK) != 0) continue;
-    PrinterDir dir;
+    ScratchDir dir;
     PosixPrinter p(c.destination);
     printDocument(p, "one");
     std::string notice = p.takeNotice();
@@ -130,7 +106,7 @@ TEST(PosixPrinterTest, FailedDocumentsAreKeptAndToldOnce) {
 }
 
 TEST(PosixPrinterTest, ACommandThatDoesNotEndDoesNotHoldTheProgram) {
-  PrinterDir dir;
+  ScratchDir dir;
   PosixPrinter p("|sleep 2", 0.1);
   printDocument(p, "one");
   EXPECT_EQ(
@@ -139,9 +115,9 @@ TEST(PosixPrinterTest, ACommandThatDoesNotEndDoesNotHoldTheProgram) {
 }
 
 TEST(PosixPrinterTest, ADocumentWithoutItsFormFeedIsPrintedAtTheEnd) {
-  PrinterDir dir;
+  ScratchDir dir;
   {
-    PosixPrinter p(dir.path + "/printed.txt");
+    PosixPrinter p(dir.path() + "/printed.txt");
     p.printLine("cut short");
   }
   EXPECT_EQ("cut short\r\n\f", dir.read("printed.txt"));

@@ -6,7 +6,7 @@
 
 #include "link/number_text.h"
 #include "link/test_program.h"
-#include "textxfer/scratch_dir.h"
+#include "platform/scratch_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/number_text.h"
-#include "textxfer/scratch_dir.h"
+#include "platform/scratch_dir.h"
 
 namespace {
 

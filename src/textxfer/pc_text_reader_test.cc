@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "textxfer/scratch_dir.h"
+#include "platform/scratch_dir.h"
 
 using namespace std::string_literals;
 

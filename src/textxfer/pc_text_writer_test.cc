@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "textxfer/file_size_limit.h"
-#include "textxfer/scratch_dir.h"
+#include "platform/scratch_dir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "link/test_program.h"
 #include "textxfer/file_size_limit.h"
-#include "textxfer/scratch_dir.h"
+#include "platform/scratch_dir.h"
 #include "textxfer/scripted_hp71.h"
 
 namespace {

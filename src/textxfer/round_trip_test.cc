@@ -6,7 +6,7 @@
 #include "sim/hp71_simulator.h"
 #include "sim/simulated_serial_port.h"
 #include "textxfer/receive_text_file.h"
-#include "textxfer/scratch_dir.h"
+#include "platform/scratch_dir.h"
 #include "textxfer/send_text_file.h"
 
 namespace {

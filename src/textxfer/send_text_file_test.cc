@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/test_program.h"
-#include "textxfer/scratch_dir.h"
+#include "platform/scratch_dir.h"
 #include "textxfer/scripted_hp71.h"
 
 using namespace std::string_literals;

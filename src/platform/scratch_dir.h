@@ -1,5 +1,5 @@
-#ifndef TEXTXFER_SCRATCH_DIR_H_
-#define TEXTXFER_SCRATCH_DIR_H_
+#ifndef PLATFORM_SCRATCH_DIR_H_
+#define PLATFORM_SCRATCH_DIR_H_
 
 #include <string>
 
@@ -26,4 +26,4 @@ class ScratchDir {
   std::string previous_;
 };
 
-#endif  // TEXTXFER_SCRATCH_DIR_H_
+#endif  // PLATFORM_SCRATCH_DIR_H_

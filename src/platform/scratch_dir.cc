@@ -1,4 +1,4 @@
-#include "textxfer/scratch_dir.h"
+#include "platform/scratch_dir.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 ScratchDir::ScratchDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "textxfer-XXXXXX").string();
+  std::string tmpl = (std::filesystem::temp_directory_path() / "link-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   path_ = tmpl;
   previous_ = std::filesystem::current_path().string();
