@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "textxfer/file_size_limit.h"
 #include "platform/scratch_dir.h"
+#include "textxfer/file_size_limit.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "link/test_program.h"
-#include "textxfer/file_size_limit.h"
 #include "platform/scratch_dir.h"
+#include "textxfer/file_size_limit.h"
 #include "textxfer/scripted_hp71.h"
 
 namespace {
