@@ -64,7 +64,8 @@ void Hp71Simulator::takeLine(const std::string& text) {
     }
     running_ = true;
   }
-  if (text == "7") {
+  bool value = command_ && command_->wantsValue() && out_.lastLineWhole();
+  if (text == "7" && !value) {
     endZeb();
     return;
   }

@@ -13,7 +13,8 @@
 /// The HP-71 running ZEB, seen as bytes on its end of the cable.
 ///
 /// ZEB starts with the command line "1" and ends with "7" (wherever that
-/// line comes, also inside a dialogue); lines before the "1" are ignored.
+/// line comes, also inside a dialogue, except as the answer to a value
+/// prompt that reached the PC whole); lines before the "1" are ignored.
 /// Lines end with CR LF. In a dialogue whose lines the PC follows with one
 /// more CR (command "8"), a CR that comes directly after a line's CR LF is
 /// skipped. Where a data line without a line end is expected, every byte up

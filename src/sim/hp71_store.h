@@ -25,6 +25,10 @@ struct Hp71CoordFile {
   int32_t count = 0;
   /// The points by number; numbers without a point are empty.
   std::map<int32_t, Hp71Point> points;
+  /// The plan-and-profile figure kept with the file: its points by their own
+  /// numbers (1 up), apart from `points` and not counted in `count`. Figure
+  /// points have no description.
+  std::map<int32_t, Hp71Point> figures;
 
   /// Stores `point`, replacing one of the same number, and raises `count`
   /// when the number lies above it.

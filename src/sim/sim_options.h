@@ -47,6 +47,9 @@ struct SimOptions {
   /// Called with the name of a text file after command "8" has written it,
   /// complete or, when ZEB was ended meanwhile, with the lines so far.
   std::function<void(const std::string& name)> textFileWritten;
+  /// Called with the name of the coordinate file after "5" or "10" has
+  /// stored points or a figure in it, also when ZEB was ended meanwhile.
+  std::function<void(const std::string& name)> coordFileWritten;
 };
 
 /// True when `name` matches `pattern` ("*" is any run of characters).

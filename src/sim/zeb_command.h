@@ -34,6 +34,10 @@ struct ZebCommand {
     (void)zeb;
     (void)bytes;
   }
+  /// True while the next line answers a value prompt of this dialogue. A
+  /// line "7" is then the value 7 (point 7, say), unless the prompt did not
+  /// reach the PC whole: then it is the PC giving up, and ends ZEB.
+  virtual bool wantsValue() const { return false; }
   /// True when the PC follows every line of this dialogue with one more CR.
   virtual bool extraCr() const { return false; }
   /// True once the dialogue is over.

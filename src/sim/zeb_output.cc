@@ -2,6 +2,7 @@
 
 void ZebOutput::sendLine(const std::string& text) {
   ++lines_;
+  lastWhole_ = false;
   if (faults_.silentAfter >= 0 && lines_ > faults_.silentAfter) silent_ = true;
   if (silent_) return;
   if (lines_ == faults_.cutLine) {
@@ -12,10 +13,13 @@ void ZebOutput::sendLine(const std::string& text) {
   if (lines_ == faults_.garbageLine) {
     bytes_.append(kGarbage, kGarbageSize);
     bytes_ += "\r\n";
+    lastWhole_ = true;
     return;
   }
   bytes_ += text;
-  if (lines_ != faults_.noLineEnd) bytes_ += "\r\n";
+  if (lines_ == faults_.noLineEnd) return;
+  bytes_ += "\r\n";
+  lastWhole_ = true;
 }
 
 std::string ZebOutput::take() {

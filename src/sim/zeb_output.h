@@ -21,12 +21,16 @@ class ZebOutput {
   int linesSent() const { return lines_; }
   /// True once the HP-71 has fallen silent for good.
   bool silent() const { return silent_; }
+  /// True when the last reply line went out with its CR LF (garbage
+  /// included), so the PC can have read it; false before the first.
+  bool lastLineWhole() const { return lastWhole_; }
 
  private:
   SimFaults faults_;
   std::string bytes_;
   int lines_ = 0;
   bool silent_ = false;
+  bool lastWhole_ = false;
 };
 
 #endif  // SIM_ZEB_OUTPUT_H_

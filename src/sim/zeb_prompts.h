@@ -5,6 +5,13 @@
 const char kFileNamePrompt[] = "FILE NAME?";
 const char kSizePrompt[] = "FILE SIZE?";
 const char kLinePrompt[] = "NEXT LINE?";
+const char kNumberPrompt[] = "PT NUMBER?";
+const char kNorthPrompt[] = "NORTH?";
+const char kEastPrompt[] = "EAST?";
+const char kElevationPrompt[] = "ELEVATION?";
+const char kDescriptionPrompt[] = "DESCRIPTION?";
+const char kFirstPointPrompt[] = "FIRST POINT?";
+const char kLastPointPrompt[] = "LAST POINT?";
 
 /// The HP-71's error for a name that is no file name.
 const char kInvalidNameError[] = "ERR:Invalid File Name";
