@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "sim/hp71_simulator.h"
 
 namespace {
@@ -111,6 +113,178 @@ TEST(CoordCommandsTest, StreamFigureAfterTheCount) {
     // The PC sends the first point of its previous job and 0: not used.
     EXPECT_EQ("LAST POINT?\r\n", pc.write(" 40\r\n"));
     EXPECT_EQ(c.stream, pc.write(" 0\r\n")) << c.current;
+  }
+}
+
+/// One answered prompt of a dialogue: what the PC sends, what comes back.
+struct Step {
+  std::string send, reply;
+};
+
+void play(Pc& pc, const std::vector<Step>& steps) {
+  for (const Step& step : steps) EXPECT_EQ(step.reply, pc.write(step.send + "\r\n")) << step.send;
+}
+
+TEST(CoordCommandsTest, UploadPointsWithDescriptions) {
+  Hp71Store store = coordStore();
+  std::vector<std::string> written;
+  SimOptions options;
+  options.coordFileWritten = [&](const std::string& name) { written.push_back(name); };
+  Hp71Simulator hp71(store, options);
+  Pc pc(hp71);
+  play(pc, {
+               {"5", "PT NUMBER?\r\n"},
+               // Point 7 (a line "7" is a value here, not the end of ZEB).
+               {"7", "NORTH?\r\n"},
+               {"7", "EAST?\r\n"},
+               {" 300.25 ", "ELEVATION?\r\n"},
+               {"7", "DESCRIPTION?\r\n"},
+               {"7", "PT NUMBER?\r\n"},
+               // Point 1 again, replacing the old one; a long description is
+               // cut to the width, an empty elevation is none.
+               {"001", "NORTH?\r\n"},
+               {"1.5", "EAST?\r\n"},
+               {"2.5", "ELEVATION?\r\n"},
+               {"", "DESCRIPTION?\r\n"},
+               {"A DESCRIPTION TOO LONG", "PT NUMBER?\r\n"},
+               // Above the count: the count follows it.
+               {"20", "NORTH?\r\n"},
+               {"1", "EAST?\r\n"},
+               {"2", "ELEVATION?\r\n"},
+               {"3", "DESCRIPTION?\r\n"},
+               {"", "PT NUMBER?\r\n"},
+               // No HP-71 point 0: asked for in full, then dropped.
+               {"0", "NORTH?\r\n"},
+               {"1", "EAST?\r\n"},
+               {"2", "ELEVATION?\r\n"},
+               {"3", "DESCRIPTION?\r\n"},
+               {"ZERO", "PT NUMBER?\r\n"},
+           });
+  EXPECT_TRUE(written.empty());
+  EXPECT_EQ("", pc.write("?\r\n"));
+  EXPECT_TRUE(hp71.zebRunning());
+  EXPECT_EQ((std::vector<std::string>{"JOB12"}), written);
+
+  const Hp71CoordFile& job = store.coordFiles["JOB12"];
+  EXPECT_EQ(20, job.count);
+  ASSERT_EQ(5u, job.points.size());
+  EXPECT_EQ(0u, job.points.count(0));
+  const Hp71Point& seven = job.points.at(7);
+  EXPECT_EQ("7", seven.north);
+  EXPECT_EQ("300.25", seven.east);
+  EXPECT_EQ("7", seven.elevation);
+  EXPECT_EQ("7", seven.description);
+  const Hp71Point& one = job.points.at(1);
+  EXPECT_EQ("1.5", one.north);
+  EXPECT_EQ("-999999", one.elevation);
+  EXPECT_EQ("A DESCRIPTION TO", one.description);
+  EXPECT_EQ("", job.points.at(20).description);
+  // The points go back out as they came in.
+  pc.write("6\r\n");
+  pc.write(" 7\r\n");
+  EXPECT_EQ("7\r\n7\r\n300.25\r\n7\r\n7\r\n?\r\n", pc.write(" 7\r\n"));
+}
+
+TEST(CoordCommandsTest, UploadWithoutDescriptionsAndFigures) {
+  struct Case {
+    std::string command, current;
+  } cases[] = {{"5", "PLAIN"}, {"10", "JOB12"}, {"10", "PLAIN"}};
+  for (const Case& c : cases) {
+    Hp71Store store = coordStore();
+    store.currentCoordFile = c.current;
+    Hp71Simulator hp71(store);
+    Pc pc(hp71);
+    std::string where = c.command + " " + c.current;
+    play(pc, {
+                 {c.command, "PT NUMBER?\r\n"},
+                 {"2", "NORTH?\r\n"},
+                 {"10.5", "EAST?\r\n"},
+                 {"20.5", "ELEVATION?\r\n"},
+                 {"0", "PT NUMBER?\r\n"},
+                 {"?", ""},
+             });
+    const Hp71CoordFile& file = store.coordFiles[c.current];
+    const auto& points = c.command == "10" ? file.figures : file.points;
+    ASSERT_EQ(1u, points.count(2)) << where;
+    EXPECT_EQ("10.5", points.at(2).north);
+    EXPECT_EQ("0", points.at(2).elevation);
+    EXPECT_EQ("", points.at(2).description);
+    if (c.command == "10") {
+      // The figure replaces the old one whole and leaves points and count.
+      EXPECT_EQ(1u, file.figures.size()) << where;
+      EXPECT_EQ(c.current == "JOB12" ? 3u : 1u, file.points.size()) << where;
+      EXPECT_EQ(c.current == "JOB12" ? 12 : 250, file.count) << where;
+    }
+  }
+}
+
+TEST(CoordCommandsTest, UploadWithoutCurrentFileKeepsNothing) {
+  Hp71Store store = coordStore();
+  store.currentCoordFile = "?";
+  int written = 0;
+  SimOptions options;
+  options.coordFileWritten = [&](const std::string&) { ++written; };
+  Hp71Simulator hp71(store, options);
+  Pc pc(hp71);
+  play(pc, {{"5", "PT NUMBER?\r\n"},
+            {"4", "NORTH?\r\n"},
+            {"1", "EAST?\r\n"},
+            {"2", "ELEVATION?\r\n"},
+            {"3", "PT NUMBER?\r\n"},
+            {"?", ""}});
+  EXPECT_EQ(2u, store.coordFiles.size());
+  EXPECT_EQ(0u, store.coordFiles["JOB12"].points.count(4));
+  EXPECT_EQ(0, written);
+}
+
+TEST(CoordCommandsTest, SevenEndsAnUploadOnlyAfterALostPrompt) {
+  struct Case {
+    SimFaults faults;
+    bool running;
+  } cases[] = {
+      // Line 5 is the "PT NUMBER?" that the "7" answers.
+      {{}, true},
+      {{4, 0, 0, 0}, false},
+      {{-1, 5, 0, 0}, false},
+      {{-1, 0, 5, 0}, false},
+      {{-1, 0, 0, 5}, true},
+  };
+  for (const Case& c : cases) {
+    Hp71Store store = coordStore();
+    int written = 0;
+    SimOptions options;
+    options.faults = c.faults;
+    options.coordFileWritten = [&](const std::string&) { ++written; };
+    Hp71Simulator hp71(store, options);
+    Pc pc(hp71);
+    pc.write("5\r\n");
+    pc.write("7\r\n");
+    EXPECT_EQ(c.running, hp71.zebRunning()) << c.faults.silentAfter << c.faults.cutLine;
+    EXPECT_EQ(c.running ? 0 : 1, written);
+  }
+}
+
+TEST(CoordCommandsTest, FaultsApplyToTheNewReplies) {
+  struct Case {
+    SimFaults faults;
+    std::string stream;
+  } cases[] = {
+      // Lines 1-4 are the connect, 5 and 6 the range prompts.
+      {{8, 0, 0, 0}, "3\r\n5010\r\n"},
+      {{-1, 8, 0, 0}, "3\r\n50"},
+      {{-1, 0, 8, 0}, "3\r\n50103010\r\n-999999\r\n\r\n?\r\n"},
+      {{-1, 0, 0, 11},
+       "3\r\n5010\r\n3010\r\n-999999\r\n" + std::string(kGarbage, kGarbageSize) + "\r\n?\r\n"},
+  };
+  for (const Case& c : cases) {
+    Hp71Store store = coordStore();
+    SimOptions options;
+    options.faults = c.faults;
+    Hp71Simulator hp71(store, options);
+    Pc pc(hp71);
+    pc.write("6\r\n");
+    pc.write(" 2\r\n");
+    EXPECT_EQ(c.stream, pc.write(" 3\r\n"));
   }
 }
 
