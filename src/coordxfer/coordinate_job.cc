@@ -1,0 +1,170 @@
+#include "coordxfer/coordinate_job.h"
+
+#include <algorithm>
+
+#include "console/dialogue.h"
+#include "coordxfer/job_file.h"
+#include "coordxfer/point_range.h"
+#include "coordxfer/receive_points.h"
+#include "coordxfer/send_points.h"
+#include "coordxfer/transfer_listing.h"
+#include "link/link_port.h"
+#include "link/number_text.h"
+#include "link/pace_wait.h"
+#include "link/program_context.h"
+#include "platform/console.h"
+#include "textxfer/notice_screen.h"
+#include "textxfer/pc_file_name.h"
+
+const char kFirstPassAnswer[] = "Ywatermelon";
+
+std::string jobHeading(Direction direction) {
+  return direction == Direction::Send ? "SENDING COORDINATES FROM PC TO HP-71"
+                                      : "SENDING COORDINATES FROM HP-71 TO PC";
+}
+
+namespace {
+
+/// The descriptor question of a send job whose HP-71 file has no
+/// descriptor file; false when the operator does not go on.
+bool continueWithoutDescriptors(ProgramContext& ctx, const std::string& name) {
+  ctx.console.beep();
+  ctx.console.clearScreen();
+  ctx.console.printLine("Descriptor file " + name + "D does not exist.");
+  ctx.console.printLine("No descriptors will be transferred.");
+  ctx.console.printLine("");
+  ctx.console.printLine("Do you wish to continue? (Y/N)");
+  return waitYesNo(ctx) == Answer::Yes;
+}
+
+bool askListing(ProgramContext& ctx) {
+  return askYesNoRedrawn(ctx, {"Do you wish to print a listing of the transferred points? (Y/N)"},
+                         false) == Answer::Yes;
+}
+
+/// The job values of a send job; false when the job ends here.
+bool setUpSending(ProgramContext& ctx, CoordinateJob& job) {
+  JobFileRange range;
+  if (!job.pcFile->readRange(ctx, job.pcFileName, &range)) return false;
+  ctx.coordFileFirstPoint = range.first;
+  ctx.coordFileLastPoint = range.last;
+  job.descriptionWidth = range.width;
+  job.lowestPoint = range.first;
+  job.highestPoint = std::min(range.last, ctx.status.hp71Count);
+  return true;
+}
+
+void setUpReceiving(ProgramContext& ctx, CoordinateJob& job) {
+  job.descriptionWidth = std::clamp<int>(ctx.status.hp71DescWidth, 10, 40);
+  job.listing = askListing(ctx);
+  job.lowestPoint = 1;
+  job.highestPoint = ctx.status.hp71Count;
+}
+
+}  // namespace
+
+bool chooseHp71CoordFile(ProgramContext& ctx, CoordinateJob& job) {
+  Hp71Status& status = ctx.status;
+  bool sending = job.direction == Direction::Send;
+  ctx.pendingMessage.clear();
+  for (;;) {
+    ctx.console.clearScreen();
+    ctx.console.printLine(jobHeading(job.direction));
+    ctx.console.printLine("");
+    showPendingMessage(ctx);
+    std::string question =
+        std::string("Enter HP-71 ") + (sending ? "destination" : "source") + " coordinate file";
+    std::string answer = promptLine(ctx, promptWithDefault(question, status.defaultHp71CoordFile));
+    if (!answer.empty()) {
+      status.defaultHp71CoordFile = upperCase(answer);
+      ctx.link.sendLine("4");
+      ctx.link.receiveLine();
+      paceWait(ctx.clock);
+      ctx.link.sendLine(status.defaultHp71CoordFile);
+      ctx.link.receiveLine();
+      status.hp71Count = int32Value(ctx.link.receiveLine());
+      status.hp71DescWidth = int16Value(ctx.link.receiveLine());
+      status.defaultHp71TextFile = ctx.link.receiveLine();
+    } else if (status.defaultHp71CoordFile == "?") {
+      return false;
+    }
+    std::string name = status.defaultHp71CoordFile;
+    if (status.hp71Count == 0) {
+      ctx.pendingMessage = name + " does not exist.";
+      status.defaultHp71CoordFile = "?";
+      continue;
+    }
+    if (sending && status.hp71DescWidth == 0 && !continueWithoutDescriptors(ctx, name))
+      return false;
+    return true;
+  }
+}
+
+bool choosePcCoordFile(ProgramContext& ctx, CoordinateJob& job) {
+  JobFile& file = *job.pcFile;
+  bool sending = job.direction == Direction::Send;
+  ctx.pendingMessage.clear();
+  PcFileAnswer answer =
+      askPcFileName(ctx, sending ? file.sourcePrompt() : file.destinationPrompt(),
+                    sending ? PcFileRole::Source : PcFileRole::CoordinateDestination,
+                    [&file, sending](const PcFileAnswer& a) {
+                      return sending ? file.openForSending(a) : file.createForReceiving(a);
+                    },
+                    {jobHeading(job.direction), ""});
+  if (answer.abandoned) return false;
+  job.pcFileName = answer.name;
+  return true;
+}
+
+void runCoordinateJob(ProgramContext& ctx, Direction direction, bool figureMode, JobFile& file) {
+  TransferListing listing(ctx.printer, ctx.clock, file.noElevation());
+  file.setListing(&listing);
+  CoordinateJob job;
+  job.direction = direction;
+  job.figureMode = figureMode;
+  job.pcFile = &file;
+  job.listingPrinter = &listing;
+
+  if (!chooseHp71CoordFile(ctx, job)) return;
+  if (!choosePcCoordFile(ctx, job)) return;
+  job.hp71DescWidth = ctx.status.hp71DescWidth;
+  if (direction == Direction::Send) {
+    if (!setUpSending(ctx, job)) {
+      file.close();
+      return;
+    }
+  } else {
+    setUpReceiving(ctx, job);
+  }
+  listing.setOn(job.listing);
+  job.lowestText = decimalText(job.lowestPoint);
+  job.highestText = decimalText(job.highestPoint);
+  job.passAnswer = kFirstPassAnswer;
+
+  bool listingStarted = false;
+  while (!job.passAnswer.empty() && job.passAnswer[0] == 'Y') {
+    RangeResult range = choosePointRange(ctx, job);
+    if (range == RangeResult::EndJob) break;
+    if (range == RangeResult::Transfer) {
+      ctx.console.clearScreen();
+      bool done;
+      if (direction == Direction::Send) {
+        done = sendPoints(ctx, job, job.firstPoint, job.lastPoint);
+      } else {
+        listingStarted = true;
+        done = receivePoints(ctx, job, job.firstPoint, job.lastPoint);
+      }
+      if (!done) break;
+    }
+    askTransferMore(ctx, job);
+  }
+
+  // A listing whose header was never printed gets no closing lines either.
+  bool printed = job.listing && listingStarted;
+  if (printed) listing.printEnd();
+  listing.setOn(false);
+  if (!file.close())
+    showNoticeScreen(ctx, {file.lastError() + ".",
+                           job.pcFileName + " may not hold everything that was received."});
+  if (printed) showPrinterNotice(ctx);
+}

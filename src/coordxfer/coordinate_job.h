@@ -1,0 +1,56 @@
+#ifndef COORDXFER_COORDINATE_JOB_H_
+#define COORDXFER_COORDINATE_JOB_H_
+
+#include <cstdint>
+#include <string>
+
+#include "startup/menu.h"
+
+class JobFile;
+class TransferListing;
+struct ProgramContext;
+
+/// The values of one coordinate or figure transfer, from the menu choice
+/// until the menu is shown again. The file's first and last point live in
+/// the ProgramContext, since they outlive the job.
+struct CoordinateJob {
+  Direction direction = Direction::Send;
+  bool figureMode = false;
+  /// As typed, upper-cased.
+  std::string pcFileName;
+  JobFile* pcFile = nullptr;
+  /// The listing of received points; printed only while `listing` is on.
+  TransferListing* listingPrinter = nullptr;
+  /// The description width of a fixed-record file.
+  int descriptionWidth = 10;
+  bool listing = false;
+  /// The HP-71's description width as this job uses it (0 in a figure job).
+  int16_t hp71DescWidth = 0;
+  int32_t lowestPoint = 0;
+  int32_t highestPoint = 0;
+  std::string lowestText;
+  std::string highestText;
+  int32_t firstPoint = -1;
+  int32_t lastPoint = -1;
+  /// "Ywatermelon" before the first pass, then the repeat question's answer.
+  std::string passAnswer;
+};
+
+/// The sentinel of the first pass.
+extern const char kFirstPassAnswer[];
+
+/// Heading of every screen of the job's set-up.
+std::string jobHeading(Direction direction);
+
+/// Chooses the HP-71 coordinate file; false when the operator abandoned the job.
+bool chooseHp71CoordFile(ProgramContext& ctx, CoordinateJob& job);
+
+/// Chooses and opens (send) or creates (receive) the PC file; false when
+/// the operator abandoned the job. Nothing is left open then.
+bool choosePcCoordFile(ProgramContext& ctx, CoordinateJob& job);
+
+/// One coordinate or figure transfer on the given kind of PC file: set-up,
+/// passes, job end. ESC at a reply wait ends the program instead.
+void runCoordinateJob(ProgramContext& ctx, Direction direction, bool figureMode, JobFile& file);
+
+#endif  // COORDXFER_COORDINATE_JOB_H_

@@ -1,0 +1,50 @@
+#include "coordxfer/send_points.h"
+
+#include "coordxfer/coordinate_job.h"
+#include "coordxfer/job_file.h"
+#include "link/link_port.h"
+#include "link/number_text.h"
+#include "link/pace_wait.h"
+#include "link/program_context.h"
+#include "platform/console.h"
+#include "textxfer/notice_screen.h"
+
+namespace {
+
+/// Waits for the HP-71's request, pauses, then sends the text.
+void answerRequest(ProgramContext& ctx, const std::string& text) {
+  ctx.link.receiveLine();
+  paceWait(ctx.clock);
+  ctx.link.sendLine(text);
+}
+
+void fieldExchange(ProgramContext& ctx, const std::string& text) {
+  ctx.console.printLine(text);
+  answerRequest(ctx, text);
+}
+
+}  // namespace
+
+bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int32_t lastPoint) {
+  JobFile& file = *job.pcFile;
+  size_t width = job.hp71DescWidth > 0 ? static_cast<size_t>(job.hp71DescWidth) : 0;
+  ctx.link.sendLine(job.figureMode ? "10" : "5");
+  bool readable = file.beginSending(firstPoint, lastPoint, job.figureMode);
+  OutgoingPoint point;
+  while (readable && file.nextPoint(&point)) {
+    // The file's no-elevation value, and anything below it, goes out as the link's.
+    if (numericValue(point.elevation) <= -9999) point.elevation = "-999999";
+    if (point.description.size() > width) point.description.resize(width);
+    fieldExchange(ctx, point.number);
+    fieldExchange(ctx, point.north);
+    fieldExchange(ctx, point.east);
+    fieldExchange(ctx, point.elevation);
+    ctx.console.printLine(point.description);
+    if (job.hp71DescWidth != 0) answerRequest(ctx, point.description);
+  }
+  answerRequest(ctx, "?");
+  if (readable && file.lastError().empty()) return true;
+  showNoticeScreen(
+      ctx, {file.lastError() + ".", "The points before the failure were sent to the HP-71."});
+  return false;
+}
