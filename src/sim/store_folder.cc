@@ -1,5 +1,6 @@
 #include "sim/store_folder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -62,51 +63,82 @@ Hp71TextFile parseTextFile(const std::string& content) {
   return file;
 }
 
-bool parseCoordFile(const std::string& content, Hp71CoordFile* file, std::string* error) {
+namespace {
+
+/// Reads one point line, "number,north,east,elevation,description".
+bool parsePointLine(const std::string& line, Hp71Point* point) {
+  std::vector<std::string> fields;
+  size_t from = 0;
+  while (fields.size() < 4) {
+    size_t comma = line.find(',', from);
+    if (comma == std::string::npos) break;
+    fields.push_back(line.substr(from, comma - from));
+    from = comma + 1;
+  }
+  fields.push_back(line.substr(from));
+  int64_t number = 0;
+  if (fields.size() < 3 || !wholeNumber(fields[0], &number) || number < 1) return false;
+  *point = Hp71Point{};
+  point->number = static_cast<int32_t>(number);
+  point->north = trimmed(fields[1]);
+  point->east = trimmed(fields[2]);
+  if (fields.size() > 3 && !trimmed(fields[3]).empty()) point->elevation = trimmed(fields[3]);
+  if (fields.size() > 4) point->description = fields[4];
+  return true;
+}
+
+/// The lines of a coordinate or figure file that carry something, with their
+/// line numbers from 1; comments and blank lines are left out.
+std::vector<std::pair<size_t, std::string>> contentLines(const std::string& content) {
+  std::vector<std::pair<size_t, std::string>> out;
   std::vector<std::string> lines = splitLines(content, "\n");
-  bool header = false;
   for (size_t n = 0; n < lines.size(); ++n) {
     std::string line = lines[n];
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (trimmed(line).empty() || line[0] == '#') continue;
-    std::string where = "line " + std::to_string(n + 1) + ": ";
+    out.push_back({n + 1, line});
+  }
+  return out;
+}
+
+std::string lineError(size_t n, const std::string& why) {
+  return "line " + std::to_string(n) + ": " + why;
+}
+
+std::string pointLine(const Hp71Point& point, bool description) {
+  std::string line = std::to_string(point.number) + "," + point.north + "," + point.east + "," +
+                     (point.elevation.empty() ? "-999999" : point.elevation);
+  if (description) line += "," + point.description;
+  return line + "\n";
+}
+
+}  // namespace
+
+bool parseCoordFile(const std::string& content, Hp71CoordFile* file, std::string* error) {
+  bool header = false;
+  for (const auto& [n, line] : contentLines(content)) {
     if (!header) {
       header = true;
       size_t comma = line.find(',');
       int64_t width = 0, count = 0;
       if (!wholeNumber(line.substr(0, comma), &width) || width < 0 || width > 255) {
-        *error = where + "the first line gives the description width (0 to 255)";
+        *error = lineError(n, "the first line gives the description width (0 to 255)");
         return false;
       }
       if (comma != std::string::npos &&
           (!wholeNumber(line.substr(comma + 1), &count) || count < 0)) {
-        *error = where + "the count after the width is no point number";
+        *error = lineError(n, "the count after the width is no point number");
         return false;
       }
       file->descWidth = static_cast<int16_t>(width);
       file->count = static_cast<int32_t>(count);
       continue;
     }
-    std::vector<std::string> fields;
-    size_t from = 0;
-    while (fields.size() < 4) {
-      size_t comma = line.find(',', from);
-      if (comma == std::string::npos) break;
-      fields.push_back(line.substr(from, comma - from));
-      from = comma + 1;
-    }
-    fields.push_back(line.substr(from));
-    int64_t number = 0;
-    if (fields.size() < 3 || !wholeNumber(fields[0], &number) || number < 1) {
-      *error = where + "a point is number,north,east,elevation,description";
+    Hp71Point point;
+    if (!parsePointLine(line, &point)) {
+      *error = lineError(n, "a point is number,north,east,elevation,description");
       return false;
     }
-    Hp71Point point;
-    point.number = static_cast<int32_t>(number);
-    point.north = trimmed(fields[1]);
-    point.east = trimmed(fields[2]);
-    if (fields.size() > 3 && !trimmed(fields[3]).empty()) point.elevation = trimmed(fields[3]);
-    if (fields.size() > 4) point.description = fields[4];
     file->putPoint(point);
   }
   if (!header) {
@@ -114,6 +146,30 @@ bool parseCoordFile(const std::string& content, Hp71CoordFile* file, std::string
     return false;
   }
   return true;
+}
+
+bool parseFigureFile(const std::string& content, Hp71CoordFile* file, std::string* error) {
+  for (const auto& [n, line] : contentLines(content)) {
+    Hp71Point point;
+    if (std::count(line.begin(), line.end(), ',') > 3 || !parsePointLine(line, &point)) {
+      *error = lineError(n, "a figure point is number,north,east,elevation");
+      return false;
+    }
+    file->figures[point.number] = point;
+  }
+  return true;
+}
+
+std::string coordFileText(const Hp71CoordFile& file) {
+  std::string text = std::to_string(file.descWidth) + "," + std::to_string(file.count) + "\n";
+  for (const auto& entry : file.points) text += pointLine(entry.second, true);
+  return text;
+}
+
+std::string figureFileText(const Hp71CoordFile& file) {
+  std::string text;
+  for (const auto& entry : file.figures) text += pointLine(entry.second, false);
+  return text;
 }
 
 bool StoreFolder::load(const std::string& dir, Hp71Store* store, std::string* error) {
@@ -124,10 +180,12 @@ bool StoreFolder::load(const std::string& dir, Hp71Store* store, std::string* er
     *error = dir + ": " + ec.message();
     return false;
   }
+  std::vector<fs::path> figures;  // read once their coordinate files are in
   for (const fs::directory_entry& entry : it) {
     if (!entry.is_regular_file()) continue;
     fs::path path = entry.path();
     std::string ext = path.extension().string();
+    if (ext == ".fig") figures.push_back(path);
     if (ext != ".txt" && ext != ".coord") continue;
     std::string name = upperCase(path.stem().string());
     std::string content;
@@ -135,7 +193,7 @@ bool StoreFolder::load(const std::string& dir, Hp71Store* store, std::string* er
       *error = path.string() + ": cannot be read";
       return false;
     }
-    paths_[name] = path.string();
+    paths_[name].push_back(path.string());
     if (ext == ".txt") {
       store->textFiles[name] = parseTextFile(content);
       continue;
@@ -147,6 +205,24 @@ bool StoreFolder::load(const std::string& dir, Hp71Store* store, std::string* er
       return false;
     }
     store->coordFiles[name] = file;
+  }
+  for (const fs::path& path : figures) {
+    std::string name = upperCase(path.stem().string());
+    auto file = store->coordFiles.find(name);
+    std::string content, why;
+    if (file == store->coordFiles.end()) {
+      *error = path.string() + ": no coordinate file " + name + ".coord for this figure";
+      return false;
+    }
+    if (!readWhole(path, &content)) {
+      *error = path.string() + ": cannot be read";
+      return false;
+    }
+    paths_[name].push_back(path.string());
+    if (!parseFigureFile(content, &file->second, &why)) {
+      *error = path.string() + ": " + why;
+      return false;
+    }
   }
   std::string status;
   if (readWhole(fs::path(dir) / "status", &status)) {
@@ -169,18 +245,13 @@ bool StoreFolder::load(const std::string& dir, Hp71Store* store, std::string* er
   return true;
 }
 
-bool StoreFolder::saveTextFile(const Hp71Store& store, const std::string& name,
-                               std::string* error) {
-  const Hp71TextFile* file = store.textFile(name);
-  if (file == nullptr) {
-    *error = name + ": no such text file";
-    return false;
-  }
-  fs::path target = fs::path(dir_) / (name + ".txt");
-  fs::path temporary = fs::path(dir_) / ("." + name + ".txt.part");
+bool StoreFolder::writeFile(const std::string& fileName, const std::string& content,
+                            std::string* error) {
+  fs::path target = fs::path(dir_) / fileName;
+  fs::path temporary = fs::path(dir_) / ("." + fileName + ".part");
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : file->lines) out << line << "\r\n";
+    out << content;
     out.close();
     if (!out) {
       *error = temporary.string() + ": cannot be written";
@@ -188,13 +259,48 @@ bool StoreFolder::saveTextFile(const Hp71Store& store, const std::string& name,
     }
   }
   std::error_code ec;
-  auto old = paths_.find(name);
-  if (old != paths_.end() && fs::path(old->second) != target) fs::remove(old->second, ec);
   fs::rename(temporary, target, ec);
   if (ec) {
     *error = target.string() + ": " + ec.message();
     return false;
   }
-  paths_[name] = target.string();
+  return true;
+}
+
+void StoreFolder::replaced(const std::string& name, const std::vector<std::string>& written) {
+  std::error_code ec;
+  for (const std::string& old : paths_[name])
+    if (std::find(written.begin(), written.end(), old) == written.end()) fs::remove(old, ec);
+  paths_[name] = written;
+}
+
+bool StoreFolder::saveTextFile(const Hp71Store& store, const std::string& name,
+                               std::string* error) {
+  const Hp71TextFile* file = store.textFile(name);
+  if (file == nullptr) {
+    *error = name + ": no such text file";
+    return false;
+  }
+  std::string content;
+  for (const std::string& line : file->lines) content += line + "\r\n";
+  if (!writeFile(name + ".txt", content, error)) return false;
+  replaced(name, {(fs::path(dir_) / (name + ".txt")).string()});
+  return true;
+}
+
+bool StoreFolder::saveCoordFile(const Hp71Store& store, const std::string& name,
+                                std::string* error) {
+  const Hp71CoordFile* file = store.coordFile(name);
+  if (file == nullptr) {
+    *error = name + ": no such coordinate file";
+    return false;
+  }
+  std::vector<std::string> written = {(fs::path(dir_) / (name + ".coord")).string()};
+  if (!writeFile(name + ".coord", coordFileText(*file), error)) return false;
+  if (!file->figures.empty()) {
+    if (!writeFile(name + ".fig", figureFileText(*file), error)) return false;
+    written.push_back((fs::path(dir_) / (name + ".fig")).string());
+  }
+  replaced(name, written);
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "sim/hp71_store.h"
 
@@ -17,6 +18,8 @@
 ///                a line, "number,north,east,elevation,description" (the
 ///                description is the rest of the line and may be left out;
 ///                an empty elevation is "-999999"); "#" lines are comments
+///   NAME.fig     the figure kept with coordinate file NAME: one point a
+///                line, "number,north,east,elevation"; "#" lines are comments
 ///
 /// The file name without its extension, upper-cased, is the HP-71 name.
 class StoreFolder {
@@ -30,14 +33,31 @@ class StoreFolder {
   /// with `error` set when it cannot.
   bool saveTextFile(const Hp71Store& store, const std::string& name, std::string* error);
 
+  /// Writes the coordinate file `name` of `store` back as NAME.coord (width
+  /// and count, then its points) and NAME.fig (its figure; none when it has
+  /// no figure point), replacing the files of that name, of either kind.
+  bool saveCoordFile(const Hp71Store& store, const std::string& name, std::string* error);
+
  private:
+  /// Writes `content` to `fileName` in the folder through a temporary file.
+  bool writeFile(const std::string& fileName, const std::string& content, std::string* error);
+  /// The files of HP-71 name `name` are now `written`; the others go.
+  void replaced(const std::string& name, const std::vector<std::string>& written);
+
   std::string dir_;
-  std::map<std::string, std::string> paths_;  ///< HP-71 name -> file loaded
+  std::map<std::string, std::vector<std::string>> paths_;  ///< HP-71 name -> its files
 };
 
 /// Reads a coordinate file in the folder's form. Returns false with `error`
 /// (line number and reason) on a line that makes no sense.
 bool parseCoordFile(const std::string& content, Hp71CoordFile* file, std::string* error);
+
+/// Reads a figure file in the folder's form into the figure of `file`.
+bool parseFigureFile(const std::string& content, Hp71CoordFile* file, std::string* error);
+
+/// The folder's form of a coordinate file and of its figure.
+std::string coordFileText(const Hp71CoordFile& file);
+std::string figureFileText(const Hp71CoordFile& file);
 
 /// Splits text file content into lines by the folder's rule.
 Hp71TextFile parseTextFile(const std::string& content);

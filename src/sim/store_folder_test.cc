@@ -126,6 +126,90 @@ TEST(StoreFolderTest, SavedTextFileReadsBackTheSame) {
   EXPECT_EQ(nullptr, again.coordFile("OLD"));
 }
 
+TEST(StoreFolderTest, SavedCoordinateFileAndFigureReadBackTheSame) {
+  TempDir dir;
+  dir.write("job12.coord", "16\n1,1,2,3,OLD\n");
+  dir.write("job12.fig", "1,1,2,3\n");
+  dir.write("plain.fig", "# no coordinate file yet\n");
+  dir.write("plain.coord", "0,50\n");
+  dir.write("memo.txt", "X\n");
+  Hp71Store store;
+  StoreFolder folder;
+  std::string error;
+  ASSERT_TRUE(folder.load(dir.path, &store, &error)) << error;
+  ASSERT_EQ(1u, store.coordFile("JOB12")->figures.size());
+
+  Hp71CoordFile& job = store.coordFiles["JOB12"];
+  job.putPoint({1, "5000.1234", "3000.5", "101.25", "IRON PIN, NE"});
+  job.putPoint({7, "10", "20", "-999999", ""});
+  job.putPoint({9, "", "", "-999999", " BLANKS "});
+  job.figures[1] = {1, "100.5", "200.5", "0", ""};
+  job.figures[3] = {3, "110", "210", "-999999", ""};
+  // A coordinate file now where a text file was.
+  store.remove("MEMO");
+  store.coordFiles["MEMO"].putPoint({2, "1", "2", "3", ""});
+  for (const char* name : {"JOB12", "PLAIN", "MEMO"})
+    ASSERT_TRUE(folder.saveCoordFile(store, name, &error)) << error;
+  EXPECT_EQ(
+      "16,9\n1,5000.1234,3000.5,101.25,IRON PIN, NE\n7,10,20,-999999,\n9,,,-999999, BLANKS \n",
+      dir.read("JOB12.coord"));
+  EXPECT_EQ("1,100.5,200.5,0\n3,110,210,-999999\n", dir.read("JOB12.fig"));
+  EXPECT_EQ("0,50\n", dir.read("PLAIN.coord"));
+  EXPECT_FALSE(fs::exists(dir.path + "/plain.fig"));
+  EXPECT_FALSE(fs::exists(dir.path + "/PLAIN.fig"));
+  EXPECT_FALSE(fs::exists(dir.path + "/job12.coord"));
+  EXPECT_FALSE(fs::exists(dir.path + "/memo.txt"));
+
+  Hp71Store again;
+  StoreFolder reloaded;
+  ASSERT_TRUE(reloaded.load(dir.path, &again, &error)) << error;
+  for (const char* name : {"JOB12", "PLAIN", "MEMO"}) {
+    const Hp71CoordFile* saved = store.coordFile(name);
+    const Hp71CoordFile* read = again.coordFile(name);
+    ASSERT_NE(nullptr, read) << name;
+    EXPECT_EQ(saved->descWidth, read->descWidth) << name;
+    EXPECT_EQ(saved->count, read->count) << name;
+    EXPECT_EQ(coordFileText(*saved), coordFileText(*read)) << name;
+    EXPECT_EQ(figureFileText(*saved), figureFileText(*read)) << name;
+  }
+  EXPECT_EQ(nullptr, again.textFile("MEMO"));
+
+  // A text file over the coordinate file takes its figure away too.
+  again.remove("JOB12");
+  again.textFiles["JOB12"].lines = {"T"};
+  ASSERT_TRUE(reloaded.saveTextFile(again, "JOB12", &error)) << error;
+  EXPECT_FALSE(fs::exists(dir.path + "/JOB12.coord"));
+  EXPECT_FALSE(fs::exists(dir.path + "/JOB12.fig"));
+}
+
+TEST(StoreFolderTest, BadFigureFilesAreReported) {
+  struct Case {
+    std::string fig, error;
+  } cases[] = {
+      {"1,2,3,4,DESC\n", "/JOB.fig: line 1: a figure point is number,north,east,elevation"},
+      {"# ok\n1,2,3,4,\n", "/JOB.fig: line 2: a figure point is number,north,east,elevation"},
+      {"0,2,3,4\n", "/JOB.fig: line 1: a figure point is number,north,east,elevation"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write("JOB.coord", "10\n");
+    dir.write("JOB.fig", c.fig);
+    Hp71Store store;
+    StoreFolder folder;
+    std::string error;
+    EXPECT_FALSE(folder.load(dir.path, &store, &error)) << c.fig;
+    EXPECT_EQ(dir.path + c.error, error);
+  }
+  TempDir dir;
+  dir.write("LONE.fig", "1,2,3,4\n");
+  dir.write("LONE.txt", "A TEXT FILE\n");
+  Hp71Store store;
+  StoreFolder folder;
+  std::string error;
+  EXPECT_FALSE(folder.load(dir.path, &store, &error));
+  EXPECT_EQ(dir.path + "/LONE.fig: no coordinate file LONE.coord for this figure", error);
+}
+
 TEST(StoreFolderTest, SampleStoreOfTheDemo) {
   Hp71Store store;
   StoreFolder folder;
@@ -140,6 +224,10 @@ TEST(StoreFolderTest, SampleStoreOfTheDemo) {
   EXPECT_EQ(12u, job->points.size());
   for (const auto& [number, point] : job->points)
     EXPECT_LE(point.description.size(), 16u) << number;
+  // The figure runs along the curb: five points, numbered from 1.
+  ASSERT_EQ(5u, job->figures.size());
+  EXPECT_EQ(1, job->figures.begin()->first);
+  EXPECT_EQ(5, job->figures.rbegin()->first);
   ASSERT_NE(nullptr, store.textFile("NOTES"));
   EXPECT_EQ(5u, store.textFile("NOTES")->lines.size());
 }

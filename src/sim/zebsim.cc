@@ -104,6 +104,11 @@ int serve(const ZebsimOptions& options, Hp71Store& store, StoreFolder& folder) {
       std::string error;
       if (!folder.saveTextFile(store, name, &error)) fprintf(stderr, "zebsim: %s\n", error.c_str());
     };
+    simOptions.coordFileWritten = [&store, &folder](const std::string& name) {
+      std::string error;
+      if (!folder.saveCoordFile(store, name, &error))
+        fprintf(stderr, "zebsim: %s\n", error.c_str());
+    };
   }
 
   std::string error;

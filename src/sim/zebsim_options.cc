@@ -6,7 +6,7 @@ const char kZebsimUsage[] =
     "terminal's device path (the program's com1) on standard output.\n"
     "\n"
     "  --store DIR           serve the HP-71 files of folder DIR (default: none)\n"
-    "  --read-only           keep text files received with \"8\" in memory only\n"
+    "  --read-only           keep the files the PC sends in memory only\n"
     "  --link PATH           also make PATH a symbolic link to the device\n"
     "  --log FILE            append every byte received from the PC to FILE\n"
     "  --baud N              pace the replies like a cable of N bit/s (N/10\n"

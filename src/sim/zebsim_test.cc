@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +184,59 @@ TEST(ZebsimTest, ServesThePseudoTerminal) {
   EXPECT_EQ(sent, readFile(log));
   EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
   fs::remove(log);
+}
+
+TEST(ZebsimTest, WritesReceivedPointsBackUnlessReadOnly) {
+  if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
+  for (bool readOnly : {false, true}) {
+    StoreDir store;
+    std::string before = readFile(store.path + "/JOB12.coord");
+    Zebsim zebsim;
+    std::vector<std::string> args = {"--store", store.path};
+    if (readOnly) args.push_back("--read-only");
+    ASSERT_TRUE(zebsim.start(args));
+    int port = openPort(zebsim.device);
+    ASSERT_GE(port, 0);
+    struct Step {
+      std::string bytes, reply;
+    } steps[] = {
+        {"1\r\n", "JOB12\r\n 12\r\n 16\r\nNOTES\r\n"},
+        {"10\r\n", "PT NUMBER?\r\n"},
+        {"1\r\n", "NORTH?\r\n"},
+        {"5\r\n", "EAST?\r\n"},
+        {"6\r\n", "ELEVATION?\r\n"},
+        {"7\r\n", "PT NUMBER?\r\n"},
+        {"?\r\n", ""},
+        {"5\r\n", "PT NUMBER?\r\n"},
+        {"3\r\n", "NORTH?\r\n"},
+        {"1.5\r\n", "EAST?\r\n"},
+        {"2.5\r\n", "ELEVATION?\r\n"},
+        {"-999999\r\n", "DESCRIPTION?\r\n"},
+        {"HUB\r\n", "PT NUMBER?\r\n"},
+        {"?\r\n", ""},
+        {"9\r\n", "FIRST POINT?\r\n"},
+        {" 1\r\n", "LAST POINT?\r\n"},
+        {" 0\r\n", "13\r\n5\r\n6\r\n7\r\n?\r\n"},
+    };
+    for (const Step& step : steps) {
+      ASSERT_EQ(static_cast<ssize_t>(step.bytes.size()),
+                write(port, step.bytes.data(), step.bytes.size()));
+      std::string reply;
+      int lines = static_cast<int>(std::count(step.reply.begin(), step.reply.end(), '\n'));
+      if (lines > 0) reply = readLines(port, lines);
+      EXPECT_EQ(step.reply, reply) << step.bytes;
+    }
+    close(port);
+    EXPECT_EQ(0, zebsim.stop());
+    if (readOnly) {
+      EXPECT_EQ(before, readFile(store.path + "/JOB12.coord"));
+      EXPECT_FALSE(fs::exists(store.path + "/JOB12.fig"));
+    } else {
+      EXPECT_EQ("16,12\n1,100,200,10,PIN\n3,1.5,2.5,-999999,HUB\n12,110,210,11,NAIL\n",
+                readFile(store.path + "/JOB12.coord"));
+      EXPECT_EQ("1,5,6,7\n", readFile(store.path + "/JOB12.fig"));
+    }
+  }
 }
 
 TEST(ZebsimTest, HelpAndBadOptions) {
