@@ -1,0 +1,298 @@
+#include "coordxfer/receive_points.h"
+
+#include <gtest/gtest.h>
+
+#include "coordxfer/coordinate_test_support.h"
+#include "coordxfer/csv_job_file.h"
+#include "coordxfer/fixed_job_file.h"
+
+namespace {
+
+const std::string kRule(61, '-');
+
+/// The HP-71 side of one receive pass: the command, the two range lines,
+/// then the stream.
+void addReceivePass(std::vector<Exchange>* script, const std::string& command,
+                    const std::string& first, const std::string& last,
+                    const std::vector<std::string>& stream) {
+  script->push_back({command + "\r\n", "FIRST\r\n"});
+  script->push_back({first + "\r\n", "LAST\r\n", true});
+  script->push_back({last + "\r\n", crlf(stream), true});
+}
+
+struct ReceiveTest : testing::Test {
+  void hp71(int32_t count, int16_t width) {
+    t.ctx.status.defaultHp71CoordFile = "JOB";
+    t.ctx.status.hp71Count = count;
+    t.ctx.status.hp71DescWidth = width;
+  }
+  ScratchDir dir;
+  TestProgram t;
+};
+
+TEST_F(ReceiveTest, FixedFileFillsGapsAndLaterPassesOnlyMoveTheLastPoint) {
+  hp71(10, 16);
+  std::vector<Exchange> script;
+  addReceivePass(
+      &script, "6", " 5", " 9",
+      {"5", "5000.12345679", "3000.5", "101.25", "IRON PIN", "8", "1", "2", "0", "\x1b", "?"});
+  addReceivePass(&script, "6", " 9", " 9", {"9", "7", "8", "-100.5", "X", "?"});
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("out.crd");
+  t.console.type("N");
+  t.console.typeLine("5");
+  t.console.typeLine("9");
+  t.console.type("Y");
+  t.console.typeLine("4");  // below the first pass's first point
+  t.console.typeLine("9");
+  t.console.typeLine("");  // a single point
+  t.console.type("N");
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, false); }));
+  EXPECT_EQ("", wire.mismatches());
+
+  std::string blank16(16, ' ');
+  EXPECT_EQ(fixedHeader(16, "     9", "    5") +
+                fixedRecord("5000.12345679", "3000.50000000", "101.25000", "IRON PIN        ") +
+                emptyRecord(16) + emptyRecord(16) +
+                fixedRecord("1.00000000", "2.00000000", "-9999.00000", blank16) +
+                fixedRecord("7.00000000", "8.00000000", "-9999.00000", "X" + blank16.substr(1)) +
+                " ",
+            dir.read("OUT.CRD"));
+  std::string transcript = t.console.transcript();
+  EXPECT_NE(std::string::npos,
+            transcript.find("[CLS]\n5\n5000.12345679\n3000.5\n101.25\nIRON PIN\n8\n1\n2\n0\n\x1b\n"
+                            "[CLS]\nDo you wish to transfer more? (Y/N)\n"))
+      << transcript;
+  EXPECT_NE(std::string::npos, transcript.find("[CLS]\n\aFirst point must be between 5 and 10.\n\n"
+                                               "Enter first point to transfer > 9\n"))
+      << transcript;
+  EXPECT_EQ(5, t.ctx.coordFileFirstPoint);
+  EXPECT_EQ(9, t.ctx.coordFileLastPoint);
+  EXPECT_EQ("", t.printer.out);
+}
+
+TEST_F(ReceiveTest, FixedWidthIsTheHp71sWithin10And40) {
+  const struct {
+    int16_t hp71Width;
+    int stored;
+  } cases[] = {{0, 10}, {5, 10}, {10, 10}, {25, 25}, {60, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hp71Width);
+    ScratchDir caseDir;
+    TestProgram p;
+    p.ctx.status = {"JOB", 5, c.hp71Width, "?"};
+    std::vector<Exchange> script;
+    addReceivePass(&script, "6", " 1", " 5", {"?"});
+    ScriptedHp71 wire(p, script);
+    p.console.typeLine("");
+    p.console.typeLine("out.crd");
+    p.console.type("N");
+    p.console.typeLine("");
+    p.console.typeLine("");
+    p.console.type("N");
+    EXPECT_EQ(-1, p.run([&] { runFixedCoordinateJob(p.ctx, Direction::Receive, false); }));
+    EXPECT_EQ("", wire.mismatches());
+    // No point arrived: the header still names the range's first point and one before it.
+    EXPECT_EQ(fixedHeader(c.stored, "     0", "    1") + " ", caseDir.read("OUT.CRD"));
+  }
+}
+
+TEST_F(ReceiveTest, CsvLinesKeepTheTextsAndApplyTheNoElevationRuleToCoordinatesOnly) {
+  const std::vector<std::string> elevations = {"0", "-100", "-100.5", "-5", "123.4"};
+  const struct {
+    bool figures;
+    std::string command, first, last;
+    std::vector<std::string> numbers;
+    std::string stored;
+  } cases[] = {
+      {false,
+       "6",
+       " 1",
+       " 1000",
+       {"12.0", "  13", "14", "15", "abc"},
+       "12,5000.1234,3000.5,-999999,\r\n13,5000.1234,3000.5,-100,\r\n"
+       "14,5000.1234,3000.5,-999999,\r\n15,5000.1234,3000.5,-5,\r\n"
+       "0,5000.1234,3000.5,123.4,\r\n"},
+      // Figures: numbers count on from the HP-71 file's last point; no prompts.
+      {true,
+       "9",
+       " 0",
+       " 0",
+       {"1001", "1002", "1003", "1004", "1005"},
+       "1,5000.1234,3000.5,0,\r\n2,5000.1234,3000.5,-100,\r\n3,5000.1234,3000.5,-100.5,\r\n"
+       "4,5000.1234,3000.5,-5,\r\n5,5000.1234,3000.5,123.4,\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ScratchDir caseDir;
+    TestProgram p;
+    p.ctx.status = {"JOB", 1000, 0, "?"};
+    std::vector<std::string> stream;
+    for (size_t i = 0; i < elevations.size(); ++i)
+      stream.insert(stream.end(), {c.numbers[i], "5000.1234", "3000.5", elevations[i]});
+    stream.push_back("?");
+    std::vector<Exchange> script;
+    addReceivePass(&script, c.command, c.first, c.last, stream);
+    ScriptedHp71 wire(p, script);
+    p.console.typeLine("");
+    p.console.typeLine("out.csv");
+    p.console.type("N");
+    if (!c.figures) {
+      p.console.typeLine("");
+      p.console.typeLine("");
+      p.console.type("N");
+    }
+    EXPECT_EQ(-1, p.run([&] { runCsvCoordinateJob(p.ctx, Direction::Receive, c.figures); }));
+    EXPECT_EQ("", wire.mismatches());
+    EXPECT_EQ(c.stored, caseDir.read("OUT.CSV"));
+    EXPECT_TRUE(p.console.scriptUsedUp());
+  }
+}
+
+TEST_F(ReceiveTest, FixedFigureFileStartsAtPoint1WithWidth10) {
+  hp71(1000, 16);
+  t.ctx.coordFileFirstPoint = 7;  // left by the job before
+  std::vector<Exchange> script;
+  addReceivePass(&script, "9", " 7", " 0", {"1001", "1", "2", "0", "1003", "3", "4", "5", "?"});
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("fig.crd");
+  t.console.type("N");
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, true); }));
+  EXPECT_EQ("", wire.mismatches());
+  EXPECT_EQ(fixedHeader(10, "     3", "    1", true) +
+                fixedRecord("1.00000000", "2.00000000", "0.00000", std::string(10, ' ')) +
+                emptyRecord(10) +
+                fixedRecord("3.00000000", "4.00000000", "5.00000", std::string(10, ' ')) + " ",
+            dir.read("FIG.CRD"));
+  EXPECT_EQ(16, t.ctx.status.hp71DescWidth);  // the next job sees the HP-71's width again
+}
+
+TEST_F(ReceiveTest, ListingStartsAtTheFirstPointReceivedAndEndsWithAFormFeed) {
+  hp71(20, 16);
+  t.clock.local = {1991, 3, 7, 0, 5, 9};
+  std::vector<Exchange> script;
+  addReceivePass(&script, "6", " 10", " 20",
+                 {"12", "5000.12345679", "3000.5", "101.25", "IRON PIN", "13", "1", "2", "0", "",
+                  "14", "0", "0", "5", "ZERO", "?"});
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("out.crd");
+  t.console.type("Y");
+  t.console.typeLine("10");
+  t.console.typeLine("");
+  t.console.type("N");
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, false); }));
+  EXPECT_EQ("", wire.mismatches());
+  EXPECT_EQ(kRule + "\r\nCoordinate file: OUT.CRD\r\n" +
+                "Uploaded from HP-71 field computer and Quintavellorn\r\n" +
+                "12:05:09 a.m.  3-07-1991\r\n" + kRule + "\r\n\r\n" +
+                "    12     5000.1235     3000.5000   101.25  IRON PIN\r\n" +
+                "    13        1.0000        2.0000" + std::string(11, ' ') + "\r\n" + kRule +
+                "\r\nEnd of file\r\n\f",
+            t.printer.out);
+  std::string file = dir.read("OUT.CRD");
+  EXPECT_EQ(fixedHeader(16, "    14", "   12"), file.substr(0, 132));
+  EXPECT_EQ(132u + 3 * 66 + 1, file.size());
+}
+
+TEST_F(ReceiveTest, CsvListingHasTheFigureLineAndTheLinksNoElevation) {
+  hp71(1000, 0);
+  std::vector<Exchange> script;
+  addReceivePass(&script, "9", " 0", " 0",
+                 {"1001", "10.5", "20.25", "-999999", "1002", "123456789.5", "1", "2", "?"});
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("fig.csv");
+  t.console.type("y");
+  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, Direction::Receive, true); }));
+  EXPECT_EQ("", wire.mismatches());
+  std::string printed = t.printer.out;
+  EXPECT_NE(std::string::npos,
+            printed.find("Quintavellorn\r\nHalvorine plan and profile figures\r\n"));
+  EXPECT_NE(std::string::npos,
+            printed.find("\r\n     1       10.5000       20.2500" + std::string(11, ' ') +
+                         "\r\n"
+                         "     2 %123456789.5000        1.0000     2.00  \r\n" +
+                         kRule + "\r\nEnd of file\r\n\f"))
+      << printed;
+  EXPECT_EQ("1,10.5,20.25,-999999,\r\n2,123456789.5,1,2,\r\n", dir.read("FIG.CSV"));
+}
+
+TEST_F(ReceiveTest, PointsTheFileCannotHoldAreShownAndTheStreamGoesOn) {
+  hp71(10, 0);
+  std::vector<Exchange> script;
+  addReceivePass(&script, "6", " 5", " 10",
+                 {"5", "1", "1", "1", "3", "2", "2", "2", "6", "3", "3", "3", "?"});
+  addReceivePass(&script, "6", " 5", " 5", {"4", "1", "1", "1", "?"});
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("out.crd");
+  t.console.type("N");
+  t.console.typeLine("5");
+  t.console.typeLine("");
+  t.console.type("Y");
+  t.console.typeLine("5");
+  t.console.typeLine("");
+  t.console.type("N");
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, false); }));
+  EXPECT_EQ("", wire.mismatches());
+  const std::string refused = "Point 3 lies below the file's first point 5 and is not stored.\n";
+  EXPECT_NE(std::string::npos, t.console.transcript().find("3\n2\n2\n2\n" + refused + "6\n"));
+  std::string file = dir.read("OUT.CRD");
+  EXPECT_EQ(fixedHeader(10, "     6", "    5"), file.substr(0, 120));
+  EXPECT_EQ(120u + 2 * 60 + 1, file.size());
+}
+
+/// A printer on which the operator presses ESC while the given line prints.
+class EscWhilePrinting : public StringPrinter {
+ public:
+  EscWhilePrinting(FakeConsole& console, int line) : console_(console), line_(line) {}
+  void printLine(const std::string& text) override {
+    StringPrinter::printLine(text);
+    if (++printed_ == line_) console_.pressDuringWait("\x1b");
+  }
+
+ private:
+  FakeConsole& console_;
+  int line_;
+  int printed_ = 0;
+};
+
+TEST_F(ReceiveTest, EscDuringTheStreamKeepsThePointsWritten) {
+  const struct {
+    const char* name;
+    void (*job)(ProgramContext&, Direction, bool);
+    std::string file;
+    std::string held;
+  } cases[] = {
+      {"fixed", runFixedCoordinateJob, "OUT.CRD",
+       fixedHeader(10, "      ", "     ") +
+           fixedRecord("1.00000000", "2.00000000", "3.00000", "A         ") + " "},
+      {"csv", runCsvCoordinateJob, "OUT.CSV", "1,1,2,3,A\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir caseDir;
+    TestProgram p;
+    EscWhilePrinting printer(p.console, 7);  // the first point's line
+    ProgramContext ctx(p.console, p.link, printer, p.clock);
+    ctx.status = {"JOB", 5, 10, "?"};
+    std::vector<Exchange> script;
+    addReceivePass(&script, "6", " 1", " 5",
+                   {"1", "1", "2", "3", "A", "2", "1", "2", "3", "B", "?"});
+    script.push_back({"7\r\n", ""});
+    ScriptedHp71 wire(p, script);
+    p.console.typeLine("");
+    p.console.typeLine(c.file);
+    p.console.type("Y");
+    p.console.typeLine("");
+    p.console.typeLine("");
+    EXPECT_EQ(0, p.run([&] { c.job(ctx, Direction::Receive, false); }));
+    EXPECT_EQ("", wire.mismatches());
+    EXPECT_EQ(c.held, caseDir.read(c.file));
+  }
+}
+
+}  // namespace
