@@ -1,0 +1,103 @@
+// Coordinates received from zebsim, sent back and received again by the
+// built programs, as an operator at a terminal would do it.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "tests/e2e/pty_session.h"
+
+namespace {
+
+struct Program {
+  const char* name;
+  const char* destinationPrompt;
+  const char* sourcePrompt;
+};
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+
+const Program kPrograms[] = {
+    {"linkfix", "Enter Velmira destination file name > ", "Enter Velmira source file name > "},
+    {"linkcsv", "Enter PC destination file name > ", "Enter PC source file name > "},
+};
+
+struct CoordE2eTest : testing::TestWithParam<Program> {
+  void SetUp() override {
+    dir = makeTempDir();
+    sim.start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
+               "--read-only", "--link", dir + "/com1", "--log", dir + "/wire.log"},
+              dir + "/zebsim.out");
+    ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
+    program.start({buildDir() + "/" + GetParam().name, "--com1", dir + "/com1", "--printer",
+                   dir + "/printed.txt"},
+                  dir);
+    ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
+    program.send("y");
+    ASSERT_TRUE(program.expect("Touch any key when ready."));
+    program.send(" ");
+    ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  }
+
+  /// Menu "2": the whole of the default HP-71 file into a new PC file.
+  void receiveInto(const std::string& name, bool listing) {
+    program.send("2");
+    ASSERT_TRUE(program.expect("Enter HP-71 source coordinate file (default = JOB12) > "))
+        << program.output();
+    program.send("\r");
+    ASSERT_TRUE(program.expect(GetParam().destinationPrompt)) << program.output();
+    program.send(name + "\r");
+    ASSERT_TRUE(program.expect("Do you wish to print a listing of the transferred points? (Y/N)"))
+        << program.output();
+    program.send(listing ? "y" : "n");
+    ASSERT_TRUE(program.expect("Enter first point to transfer (default = 1) > "))
+        << program.output();
+    program.send("\r");
+    ASSERT_TRUE(program.expect("Enter last point to transfer (default = 12) > "))
+        << program.output();
+    program.send("\r");
+    ASSERT_TRUE(program.expect("Do you wish to transfer more? (Y/N)", 60)) << program.output();
+    program.send("n");
+    ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  }
+
+  std::string dir;
+  BackgroundProcess sim;
+  PtySession program;
+};
+
+TEST_P(CoordE2eTest, PointsReceivedSentBackAndReceivedAgainAreTheSame) {
+  receiveInto("first.dat", true);
+  ASSERT_NE("", readFile(dir + "/FIRST.DAT"));
+
+  program.send("1");
+  ASSERT_TRUE(program.expect("Enter HP-71 destination coordinate file (default = JOB12) > "))
+      << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect(GetParam().sourcePrompt)) << program.output();
+  program.send("first.dat\r");
+  ASSERT_TRUE(program.expect("Enter first point to transfer (default = 1) > ")) << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect("Enter last point to transfer (default = 12) > ")) << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect("Do you wish to transfer more? (Y/N)", 60)) << program.output();
+  program.send("n");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+
+  receiveInto("second.dat", false);
+  program.send("\x1b");
+  EXPECT_EQ(0, program.wait());
+
+  EXPECT_EQ(readFile(dir + "/FIRST.DAT"), readFile(dir + "/SECOND.DAT"));
+  std::string printed = readFile(dir + "/printed.txt");
+  EXPECT_NE(std::string::npos, printed.find("Coordinate file: FIRST.DAT\r\n")) << printed;
+  EXPECT_NE(std::string::npos, printed.find("End of file\r\n\f")) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, CoordE2eTest, testing::ValuesIn(kPrograms),
+                         [](const testing::TestParamInfo<Program>& p) {
+                           return std::string(p.param.name);
+                         });
+
+}  // namespace
