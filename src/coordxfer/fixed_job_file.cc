@@ -1,5 +1,7 @@
 #include "coordxfer/fixed_job_file.h"
 
+#include <unistd.h>
+
 #include "coordxfer/coordinate_job.h"
 #include "link/number_text.h"
 #include "textxfer/notice_screen.h"
@@ -71,13 +73,19 @@ bool FixedJobFile::nextPoint(OutgoingPoint* point) {
 }
 
 std::string FixedJobFile::createForReceiving(const PcFileAnswer& answer) {
-  if (file_.createForReceiving(answer.path)) return "";
-  return file_.lastError() + ".";
+  if (!file_.createForReceiving(answer.path)) return file_.lastError() + ".";
+  createdPath_ = answer.path;
+  return "";
 }
 
 bool FixedJobFile::startReceiving(bool figureMode, int width, int32_t firstPoint) {
-  if (!file_.writeHeader(figureMode, width, firstPoint)) return failed();
-  return true;
+  if (file_.writeHeader(figureMode, width, firstPoint)) return true;
+  failed();
+  // The file was created empty for this job and cannot become a coordinate
+  // file: leave nothing behind that looks like one.
+  file_.close();
+  if (!createdPath_.empty()) unlink(createdPath_.c_str());
+  return false;
 }
 
 bool FixedJobFile::storePoint(int32_t n, double north, double east, double elevation,

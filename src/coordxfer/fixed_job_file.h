@@ -44,6 +44,7 @@ class FixedJobFile : public JobFile {
   bool failed();
 
   FixedRecordFile file_;
+  std::string createdPath_;  ///< the file this job created, "" for none
   std::string error_;
   int64_t next_ = 0;
   int64_t end_ = -1;

@@ -80,7 +80,7 @@ void askLastPoint(ProgramContext& ctx, CoordinateJob& job) {
 bool setUpNewFile(ProgramContext& ctx, CoordinateJob& job) {
   int32_t p = job.figureMode ? 1 : job.firstPoint;
   if (!job.pcFile->startReceiving(job.figureMode, job.descriptionWidth, p)) {
-    showNoticeScreen(ctx, {job.pcFile->lastError(), job.pcFileName + " holds no points."});
+    showNoticeScreen(ctx, {job.pcFile->lastError(), job.pcFileName + " was not kept."});
     return false;
   }
   ctx.coordFileFirstPoint = p;

@@ -72,6 +72,23 @@ TEST_F(ReceiveTest, FixedFileFillsGapsAndLaterPassesOnlyMoveTheLastPoint) {
   EXPECT_EQ("", t.printer.out);
 }
 
+TEST_F(ReceiveTest, FixedFileThatCannotStartAtTheFirstPointIsNotLeftBehind) {
+  hp71(200000, 16);
+  std::vector<Exchange> script;  // nothing reaches the HP-71
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("out.crd");
+  t.console.type("N");
+  t.console.typeLine("150000");  // beyond what the first point field holds
+  t.console.type(" ");
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, false); }));
+  EXPECT_EQ("", wire.mismatches());
+  EXPECT_FALSE(dir.exists("OUT.CRD"));
+  EXPECT_NE(std::string::npos, t.console.screen().find("OUT.CRD was not kept."))
+      << t.console.screen();
+  EXPECT_TRUE(t.console.scriptUsedUp());
+}
+
 TEST_F(ReceiveTest, FixedWidthIsTheHp71sWithin10And40) {
   const struct {
     int16_t hp71Width;
