@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -93,6 +94,42 @@ TEST_P(CoordE2eTest, PointsReceivedSentBackAndReceivedAgainAreTheSame) {
   std::string printed = readFile(dir + "/printed.txt");
   EXPECT_NE(std::string::npos, printed.find("Coordinate file: FIRST.DAT\r\n")) << printed;
   EXPECT_NE(std::string::npos, printed.find("End of file\r\n\f")) << printed;
+}
+
+TEST_P(CoordE2eTest, AFigureIsReceivedAndSentBackInOnePassEach) {
+  program.send("6");
+  ASSERT_TRUE(program.expect("Enter HP-71 source coordinate file (default = JOB12) > "))
+      << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect(GetParam().destinationPrompt)) << program.output();
+  program.send("fig.dat\r");
+  ASSERT_TRUE(program.expect("Do you wish to print a listing of the transferred points? (Y/N)"));
+  program.send("n");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT", 60)) << program.output();  // no prompts, one pass
+
+  program.send("5");
+  ASSERT_TRUE(program.expect("Enter HP-71 destination coordinate file (default = JOB12) > "))
+      << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect(GetParam().sourcePrompt)) << program.output();
+  program.send("fig.dat\r");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT", 60)) << program.output();
+  program.send("\x1b");
+  EXPECT_EQ(0, program.wait());
+
+  // The sample figure has five points, numbered after the file's 12 points.
+  std::string figure = readFile(dir + "/FIG.DAT");
+  if (std::string(GetParam().name) == "linkfix") {
+    EXPECT_EQ(0u, figure.find("2CORD     5,    1,          Halvorine plan and profile figures"))
+        << figure;
+    EXPECT_EQ(120u + 5 * 60 + 1, figure.size());
+  } else {
+    EXPECT_EQ(0u, figure.find("1,")) << figure;
+    EXPECT_EQ(5, std::count(figure.begin(), figure.end(), '\n')) << figure;
+  }
+  std::string wire = readFile(dir + "/wire.log");
+  EXPECT_NE(std::string::npos, wire.find("9\r\n")) << wire;
+  EXPECT_NE(std::string::npos, wire.find("10\r\n1\r\n")) << wire;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, CoordE2eTest, testing::ValuesIn(kPrograms),
