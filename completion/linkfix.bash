@@ -1,0 +1,81 @@
+# Bash completion for linkfix, linkcsv and zebsim.
+# Installed once per program name; each copy registers all three.
+
+# Serial devices of this machine: the stable USB names first, then the
+# kernel names. _hp71link_devroot lets the tests point it at a fake /dev.
+_hp71link_devices() {
+  local dev="${_hp71link_devroot:-}/dev" path
+  for path in "$dev"/serial/by-id/* "$dev"/ttyUSB* "$dev"/ttyACM* \
+    "$dev"/ttyAMA* "$dev"/rfcomm* "$dev"/ttyS*; do
+    [ -e "$path" ] && printf '%s\n' "$path"
+  done
+}
+
+# Sets COMPREPLY to the words of $1 (one a line) that start with $2.
+_hp71link_reply() {
+  local IFS=$'\n'
+  COMPREPLY=($(compgen -W "$1" -- "$2"))
+}
+
+_hp71link_files() {
+  local IFS=$'\n'
+  COMPREPLY=($(compgen -f -- "$1"))
+  compopt -o filenames 2>/dev/null
+}
+
+_hp71link_pc() {
+  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}"
+  case "$prev" in
+    --com1 | --com2)
+      _hp71link_reply "$(_hp71link_devices)" "$cur"
+      return
+      ;;
+    --printer)
+      # "|lp" and "|lpr" are the usual commands; anything else is a file.
+      if [[ "$cur" == \|* ]]; then
+        _hp71link_reply $'|lp\n|lpr' "$cur"
+      else
+        _hp71link_files "$cur"
+      fi
+      return
+      ;;
+    --trace)
+      _hp71link_files "$cur"
+      return
+      ;;
+  esac
+  if [[ "$cur" == -* ]]; then
+    _hp71link_reply $'--com1\n--com2\n--printer\n--trace\n--list-ports\n--help\n--version\n-h\n-V\n--' "$cur"
+  else
+    _hp71link_reply "$(_hp71link_devices)" "$cur"
+  fi
+}
+
+_hp71link_zebsim() {
+  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}"
+  case "$prev" in
+    --store)
+      local IFS=$'\n'
+      COMPREPLY=($(compgen -d -- "$cur"))
+      compopt -o filenames 2>/dev/null
+      return
+      ;;
+    --link | --log)
+      _hp71link_files "$cur"
+      return
+      ;;
+    --baud)
+      _hp71link_reply $'1200\n2400\n4800\n9600' "$cur"
+      return
+      ;;
+    --free-memory | --name-error | --silent-after | --cut-line | --no-line-end | \
+      --garbage-line | --quiet-ms | --empty-line-ms)
+      COMPREPLY=()
+      return
+      ;;
+  esac
+  _hp71link_reply $'--store\n--read-only\n--link\n--log\n--baud\n--free-memory\n--name-error\n--silent\n--silent-after\n--cut-line\n--no-line-end\n--garbage-line\n--quiet-ms\n--empty-line-ms\n--help' "$cur"
+}
+
+complete -F _hp71link_pc linkfix linkcsv
+complete -F _hp71link_zebsim zebsim
