@@ -23,22 +23,22 @@ set(CPACK_DEBIAN_LINKFIX_PACKAGE_NAME linkfix)
 set(CPACK_DEBIAN_LINKFIX_PACKAGE_SUGGESTS "cups-client | lpr, bash-completion")
 set(CPACK_COMPONENT_LINKFIX_DESCRIPTION
   "survey points, text files and figures between a PC and an HP-71
- linkfix and linkcsv copy the points a surveyor recorded in the field on an
- HP-71 handheld to the office PC, and back again, over a serial cable (a
- USB serial adapter will do) while the HP-71 runs the transfer program ZEB.
- They also move plain text files and plan-and-profile figure files, and
- print a listing of the received points or a received text file.
- .
- linkfix keeps the points in fixed-record coordinate files; linkcsv keeps
- them in comma-separated files, one line per point, that a spreadsheet or
- CAD program reads.")
+linkfix and linkcsv copy the points a surveyor recorded in the field on an
+HP-71 handheld to the office PC, and back again, over a serial cable (a
+USB serial adapter will do) while the HP-71 runs the transfer program ZEB.
+They also move plain text files and plan-and-profile figure files, and
+print a listing of the received points or a received text file.
+
+linkfix keeps the points in fixed-record coordinate files; linkcsv keeps
+them in comma-separated files, one line per point, that a spreadsheet or
+CAD program reads.")
 
 set(CPACK_DEBIAN_ZEBSIM_PACKAGE_NAME zebsim)
 set(CPACK_COMPONENT_ZEBSIM_DESCRIPTION
   "simulated HP-71 running ZEB, for trying linkfix without hardware
- zebsim answers linkfix and linkcsv on a pseudo-terminal as an HP-71
- running the transfer program ZEB would, serving HP-71 files from a folder.
- It can also misbehave on purpose (fall silent, cut or garble a line) to
- show what the PC programs do when the cable or the handheld fails.")
+zebsim answers linkfix and linkcsv on a pseudo-terminal as an HP-71
+running the transfer program ZEB would, serving HP-71 files from a folder.
+It can also misbehave on purpose (fall silent, cut or garble a line) to
+show what the PC programs do when the cable or the handheld fails.")
 
 include(CPack)
