@@ -97,12 +97,10 @@ PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFil
                           : askDelete(ctx, answer.name, answer.path);
       if (!replaced) continue;
     }
-    if (accept) {
-      std::string refusal = accept(answer);
-      if (!refusal.empty()) {
-        ctx.pendingMessage = refusal;
-        continue;
-      }
+    std::string refusal;
+    if (accept && !accept(answer, &refusal)) {
+      ctx.pendingMessage = refusal;
+      continue;
     }
     return answer;
   }
