@@ -1,7 +1,5 @@
 #include "apps/app_main.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "platform/posix_serial_port.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -50,6 +49,28 @@ bool settingsKept(const termios& t) {
          !(t.c_oflag & OPOST) && !(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
 }
 
+/// What claimLine() gives for a device that does not keep the settings.
+const int kSettingsNotKept = -1;
+
+/// Makes the open `fd` this program's line with the link's settings: 0 when
+/// it is, kSettingsNotKept, or the errno of the step that failed.
+int claimLine(int fd) {
+  termios t;
+  if (!isatty(fd) || tcgetattr(fd, &t) != 0) return ENOTTY;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? EBUSY : errno;
+  // Keeps out other opens of the device, except root's: the lock is what holds.
+  ioctl(fd, TIOCEXCL);
+  setLineSettings(t);
+  termios kept;
+  int error = 0;
+  if (tcsetattr(fd, TCSANOW, &t) != 0)
+    error = errno;
+  else if (tcgetattr(fd, &kept) != 0 || !settingsKept(kept))
+    error = kSettingsNotKept;
+  if (error != 0) ioctl(fd, TIOCNXCL);
+  return error;
+}
+
 }  // namespace
 
 PosixSerialPort::PosixSerialPort(std::string program) : program_(std::move(program)) {}
@@ -60,28 +81,14 @@ bool PosixSerialPort::open(const std::string& device, std::string* err) {
   close();
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(err, serialOpenError(device, errno, program_));
-  auto refuse = [&](int error) {
+  int error = claimLine(fd);
+  if (error != 0) {
     ::close(fd);
+    if (error == kSettingsNotKept)
+      return fail(err, "Cannot open " + device +
+                           ": the device does not keep the settings\n2400 bit/s, 8 data bits, "
+                           "no parity, 1 stop bit, no flow control.");
     return fail(err, serialOpenError(device, error, program_));
-  };
-  termios t;
-  if (!isatty(fd) || tcgetattr(fd, &t) != 0) return refuse(ENOTTY);
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return refuse(errno == EWOULDBLOCK ? EBUSY : errno);
-  // Keeps out other opens of the device, except root's: the lock is what holds.
-  ioctl(fd, TIOCEXCL);
-  setLineSettings(t);
-  if (tcsetattr(fd, TCSANOW, &t) != 0) {
-    int error = errno;
-    ioctl(fd, TIOCNXCL);
-    return refuse(error);
-  }
-  termios kept;
-  if (tcgetattr(fd, &kept) != 0 || !settingsKept(kept)) {
-    ioctl(fd, TIOCNXCL);
-    ::close(fd);
-    return fail(err, "Cannot open " + device +
-                         ": the device does not keep the settings\n2400 bit/s, 8 data bits, no "
-                         "parity, 1 stop bit, no flow control.");
   }
   tcflush(fd, TCIFLUSH);
   fd_ = fd;
