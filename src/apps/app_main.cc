@@ -1,7 +1,5 @@
 #include "apps/app_main.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <vector>
@@ -26,15 +24,20 @@ void writeOut(FILE* f, const std::string& text) {
 }
 
 int run(const AppKind& kind, const AppOptions& options) {
-  std::string signalError = installStopSignals();
-  if (!signalError.empty()) {
-    writeOut(stderr, kind.name + ": " + signalError + "\n");
+  std::string error;
+  if (!installStopSignals(&error)) {
+    writeOut(stderr, kind.name + ": " + error + "\n");
     return 1;
   }
   PosixSerialPort port(kind.name);
   PosixPrinter printer(options.printer);
   SystemClock clock;
   PosixConsole console;
+  if (!console.error().empty()) {
+    // Without raw mode no key would arrive at once; the terminal is as it was.
+    writeOut(stderr, kind.name + ": " + console.error() + "\n");
+    return 1;
+  }
   LinkPort link(port, console, options.devices);
   ProgramContext ctx(console, link, printer, clock);
   try {
@@ -46,8 +49,7 @@ int run(const AppKind& kind, const AppOptions& options) {
   } catch (const std::exception& e) {
     // Nothing the program expects ends here; still tell the HP-71 and leave
     // the terminal as it was.
-    if (link.isOpen()) link.sendLine("7");
-    link.close();
+    endLink(link);
     console.restore();
     writeOut(stderr, kind.name + ": " + e.what() + "\n");
     return 1;

@@ -8,11 +8,12 @@
 #include "coordxfer/receive_points.h"
 #include "coordxfer/send_points.h"
 #include "coordxfer/transfer_listing.h"
+#include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/number_text.h"
-#include "link/pace_wait.h"
 #include "link/program_context.h"
 #include "platform/console.h"
+#include "platform/fail.h"
 #include "textxfer/notice_screen.h"
 #include "textxfer/pc_file_name.h"
 
@@ -78,9 +79,7 @@ bool chooseHp71CoordFile(ProgramContext& ctx, CoordinateJob& job) {
     if (!answer.empty()) {
       status.defaultHp71CoordFile = upperCase(answer);
       ctx.link.sendLine("4");
-      ctx.link.receiveLine();
-      paceWait(ctx.clock);
-      ctx.link.sendLine(status.defaultHp71CoordFile);
+      answerRequest(ctx, status.defaultHp71CoordFile);
       ctx.link.receiveLine();
       status.hp71Count = int32Value(ctx.link.receiveLine());
       status.hp71DescWidth = int16Value(ctx.link.receiveLine());
@@ -104,13 +103,14 @@ bool choosePcCoordFile(ProgramContext& ctx, CoordinateJob& job) {
   JobFile& file = *job.pcFile;
   bool sending = job.direction == Direction::Send;
   ctx.pendingMessage.clear();
-  PcFileAnswer answer =
-      askPcFileName(ctx, sending ? file.sourcePrompt() : file.destinationPrompt(),
-                    sending ? PcFileRole::Source : PcFileRole::CoordinateDestination,
-                    [&file, sending](const PcFileAnswer& a) {
-                      return sending ? file.openForSending(a) : file.createForReceiving(a);
-                    },
-                    {jobHeading(job.direction), ""});
+  PcFileAnswer answer = askPcFileName(
+      ctx, sending ? file.sourcePrompt() : file.destinationPrompt(),
+      sending ? PcFileRole::Source : PcFileRole::CoordinateDestination,
+      [&file, sending](const PcFileAnswer& a, std::string* refusal) {
+        std::string reason = sending ? file.openForSending(a) : file.createForReceiving(a);
+        return reason.empty() || fail(refusal, reason);
+      },
+      {jobHeading(job.direction), ""});
   if (answer.abandoned) return false;
   job.pcFileName = answer.name;
   return true;

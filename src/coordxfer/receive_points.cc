@@ -6,9 +6,9 @@
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
 #include "coordxfer/transfer_listing.h"
+#include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/number_text.h"
-#include "link/pace_wait.h"
 #include "link/program_context.h"
 #include "platform/console.h"
 #include "textxfer/notice_screen.h"
@@ -16,12 +16,6 @@
 namespace {
 
 const double kLinkNoElevation = -999999;
-
-void answerRequest(ProgramContext& ctx, const std::string& text) {
-  ctx.link.receiveLine();
-  paceWait(ctx.clock);
-  ctx.link.sendLine(text);
-}
 
 /// The number of a received point; a figure job counts from the HP-71
 /// file's last point on.

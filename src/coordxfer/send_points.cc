@@ -2,21 +2,14 @@
 
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
+#include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/number_text.h"
-#include "link/pace_wait.h"
 #include "link/program_context.h"
 #include "platform/console.h"
 #include "textxfer/notice_screen.h"
 
 namespace {
-
-/// Waits for the HP-71's request, pauses, then sends the text.
-void answerRequest(ProgramContext& ctx, const std::string& text) {
-  ctx.link.receiveLine();
-  paceWait(ctx.clock);
-  ctx.link.sendLine(text);
-}
 
 void fieldExchange(ProgramContext& ctx, const std::string& text) {
   ctx.console.printLine(text);

@@ -5,6 +5,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "platform/write_all.h"
+
 AppendFile::~AppendFile() { close(); }
 
 bool AppendFile::create(const std::string& path) {
@@ -32,17 +34,10 @@ bool AppendFile::append(const std::string& text) {
 }
 
 bool AppendFile::flush() {
-  size_t done = 0;
-  while (!failed_ && done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      failed_ = true;
-      error_ = "Cannot write to " + path_ + ": " + strerror(errno);
-    } else {
-      done += static_cast<size_t>(n);
-    }
+  std::string reason;
+  if (!failed_ && !writeAll(fd_, buffer_.data(), buffer_.size(), &reason)) {
+    failed_ = true;
+    error_ = "Cannot write to " + path_ + ": " + reason;
   }
   buffer_.clear();
   return !failed_;

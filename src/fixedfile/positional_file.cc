@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "platform/write_all.h"
+
 PositionalFile::~PositionalFile() { close(); }
 
 bool PositionalFile::fail(const std::string& what) {
@@ -102,16 +104,9 @@ bool PositionalFile::writeAt(int64_t offset, const std::string& data) {
 }
 
 bool PositionalFile::writeOut(int64_t offset, const char* data, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t n = pwrite(fd_, data + done, count - done, offset + static_cast<int64_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      writeFailed_ = true;
-      return fail("Cannot write to");
-    }
-    done += static_cast<size_t>(n);
+  if (!writeAllAt(fd_, data, count, static_cast<off_t>(offset), nullptr)) {
+    writeFailed_ = true;
+    return fail("Cannot write to");
   }
   diskSize_ = std::max(diskSize_, offset + static_cast<int64_t>(count));
   return true;

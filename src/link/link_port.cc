@@ -11,20 +11,19 @@ const std::string& LinkPort::device() const {
   return portName_ == "com1" ? devices_.com1 : devices_.com2;
 }
 
-bool LinkPort::open() {
+bool LinkPort::open(std::string* err) {
   pending_.clear();
-  openError_ = port_.open(device());
-  return openError_.empty();
+  return port_.open(device(), err);
 }
 
 void LinkPort::close() { port_.close(); }
 
 bool LinkPort::isOpen() const { return port_.isOpen(); }
 
-void LinkPort::switchPort() {
+bool LinkPort::switchPort(std::string* err) {
   close();
   portName_ = portName_ == "com1" ? "com2" : "com1";
-  open();
+  return open(err);
 }
 
 void LinkPort::sendLine(const std::string& text) { port_.write(text + "\r\n"); }
@@ -57,9 +56,13 @@ std::string LinkPort::receiveLine() {
   }
 }
 
-void abortAndExit(LinkPort& link, int status) {
+void endLink(LinkPort& link) {
   if (link.isOpen()) link.sendLine("7");
   link.close();
+}
+
+void abortAndExit(LinkPort& link, int status) {
+  endLink(link);
   link.console().clearScreen();
   throw ProgramExit{status};
 }

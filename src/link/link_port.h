@@ -17,19 +17,17 @@ class LinkPort {
  public:
   LinkPort(SerialPort& port, Console& console, PortDevices devices);
 
-  /// Opens the device of portName(). Returns false when it cannot be opened;
-  /// openError() then says why.
-  bool open();
+  /// Opens the device of portName(); false, with the reason to show the
+  /// operator in *err, when it cannot be opened.
+  bool open(std::string* err = nullptr);
   void close();
   bool isOpen() const;
-  /// Closes the channel, moves to the other port and opens that one.
-  void switchPort();
+  /// Closes the channel, moves to the other port and opens that one, with
+  /// open()'s result.
+  bool switchPort(std::string* err = nullptr);
 
   /// "com1" or "com2".
   const std::string& portName() const { return portName_; }
-  const std::string& device() const;
-  /// Why the last open failed; "" after a successful open.
-  const std::string& openError() const { return openError_; }
 
   /// Sends the text, then CR LF.
   void sendLine(const std::string& text);
@@ -48,17 +46,23 @@ class LinkPort {
   Console& console() { return console_; }
 
  private:
+  /// The device that stands for portName().
+  const std::string& device() const;
+
   SerialPort& port_;
   Console& console_;
   PortDevices devices_;
   std::string portName_ = "com1";
-  std::string openError_;
   std::string pending_;  ///< received characters not yet returned
 };
 
-/// The abort sequence, the only way the program ends: sends "7" when the link
-/// is open, closes it, clears the screen and throws ProgramExit{status}. The
-/// PC file is closed by its owner as the exception unwinds.
+/// Tells the HP-71 that the session is over ("7", when the link is open) and
+/// closes the link: the part of the abort sequence that every way out shares.
+void endLink(LinkPort& link);
+
+/// The abort sequence, the only way the program ends: endLink(), then clears
+/// the screen and throws ProgramExit{status}. The PC file is closed by its
+/// owner as the exception unwinds.
 [[noreturn]] void abortAndExit(LinkPort& link, int status = 0);
 
 #endif  // LINK_LINK_PORT_H_

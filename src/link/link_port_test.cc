@@ -87,8 +87,9 @@ TEST_F(LinkPortTest, SwitchingTwiceReturnsToCom1) {
 
 TEST_F(LinkPortTest, AFailedOpenIsReportedAndNothingIsSent) {
   port.refusals["/dev/one"] = "cannot open /dev/one: No such file or directory";
-  EXPECT_FALSE(link.open());
-  EXPECT_EQ("cannot open /dev/one: No such file or directory", link.openError());
+  std::string err;
+  EXPECT_FALSE(link.open(&err));
+  EXPECT_EQ("cannot open /dev/one: No such file or directory", err);
   EXPECT_EQ(0, exitStatus([&] { abortAndExit(link); }));
   EXPECT_EQ("", port.sent);
 }

@@ -1,7 +1,7 @@
 #ifndef PLATFORM_CLOCK_H_
 #define PLATFORM_CLOCK_H_
 
-/// The local date and time of day.
+/// A date and time of day on the local clock.
 struct LocalTime {
   int year = 0;
   int month = 0;  ///< 1 to 12
@@ -11,14 +11,15 @@ struct LocalTime {
   int second = 0;
 };
 
-/// Clocks and sleeping. Abstract so it can be mocked out for tests.
+/// The time sources of the program: SystemClock reads this machine's clocks;
+/// in tests a double decides what time it is.
 struct Clock {
   virtual ~Clock() {}
-  /// Seconds on a clock that never steps back (its origin has no meaning).
+  /// A count of seconds that only ever grows; only differences mean anything.
   virtual double monotonicSeconds() = 0;
-  /// Sleeps at least `seconds` on the monotonic clock.
+  /// Returns no sooner than `seconds` later by monotonicSeconds().
   virtual void sleepFor(double seconds) = 0;
-  /// The current local date and time.
+  /// What the local wall clock and calendar show now.
   virtual LocalTime now() = 0;
 };
 

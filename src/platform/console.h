@@ -5,46 +5,46 @@
 
 struct SerialPort;
 
-/// A key as the console reports it: one character (ESC is 27, Enter is CR),
-/// or a two-character value, starting with NUL, for a key that produces no
-/// character (arrows, function and editing keys); such a value matches no
-/// answer.
+/// One key press: its character (27 for ESC, CR for Enter), or NUL and a
+/// second byte for a key without a character (arrows, function and editing
+/// keys), which no question accepts as an answer.
 typedef std::string Key;
 
 const char kEsc = 27;
 const char kEnter = '\r';
 
-/// The operator's text console, 80 columns, one key at a time.
-/// Abstract so it can be mocked out for tests.
+/// Where the operator reads and types: an 80-column text screen and a
+/// keyboard read key by key. PosixConsole drives a terminal; in tests a
+/// double plays the operator.
 struct Console {
   virtual ~Console() {}
 
-  /// Clears the screen, cursor to the top left.
+  /// Empties the screen; the next text starts at the top left.
   virtual void clearScreen() = 0;
-  /// Prints the text and ends the line.
+  /// Shows the text, then starts a new line.
   virtual void printLine(const std::string& text) = 0;
-  /// Prints the text and stays on the line.
+  /// Shows the text; the next text follows on the same line.
   virtual void print(const std::string& text) = 0;
+  /// Sounds the bell.
   virtual void beep() = 0;
 
-  /// Takes a waiting key without waiting; "" when none is waiting.
+  /// Removes and returns the oldest unread key, or "" at once when none has
+  /// been pressed.
   virtual Key takeKey() = 0;
-  /// Blocks until a key is waiting (without taking it), or, when `port` is
-  /// given, until the port has characters waiting. Uses no CPU while it waits.
-  /// Returns false instead when the wait could only last for ever or has been
-  /// cut short: the keyboard input has ended (and the port, if given, has
-  /// nothing), or a stop signal arrived. The caller then runs the abort
-  /// sequence with stopStatus().
+  /// Sleeps until a key is unread (it stays unread) or, with a `port`, until
+  /// the HP-71 has sent something; true then. False when nothing can end the
+  /// wait any more (the keyboard input is over and the port, if any, has
+  /// nothing) or a stop signal has come: the caller must then abort with
+  /// stopStatus().
   virtual bool waitForKeyOrPort(SerialPort* port) = 0;
-  /// Reads a typed line with echo, ended by Enter; returns it without the line
-  /// end. When the input ends or a stop signal arrives first, returns what was
-  /// typed so far and stopStatus() says so.
+  /// Lets the operator type a line, shown as typed, until Enter, and returns
+  /// it without the Enter. If the keyboard input ends or a stop signal comes
+  /// first, returns the part typed so far; stopStatus() then tells why.
   virtual std::string readLine() = 0;
 
-  /// -1 while the program may go on. 128 + N once stop signal N has arrived:
-  /// the program must run the abort sequence at once, even in the middle of a
-  /// stream. 0 once the keyboard input has ended: the abort sequence runs at
-  /// the next wait that would block.
+  /// -1: carry on. 128 + N: stop signal N has come, abort now, even in the
+  /// middle of a stream. 0: the keyboard input is over; abort at the next
+  /// wait that would never end.
   virtual int stopStatus() const = 0;
 };
 

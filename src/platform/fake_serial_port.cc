@@ -1,12 +1,14 @@
 #include "platform/fake_serial_port.h"
 
-std::string FakeSerialPort::open(const std::string& dev) {
+#include "platform/fail.h"
+
+bool FakeSerialPort::open(const std::string& dev, std::string* err) {
   auto it = refusals.find(dev);
-  if (it != refusals.end()) return it->second;
+  if (it != refusals.end()) return fail(err, it->second);
   open_ = true;
   device = dev;
   ++opens;
-  return "";
+  return true;
 }
 
 std::string FakeSerialPort::take(size_t max) {

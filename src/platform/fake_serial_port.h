@@ -11,7 +11,7 @@
 /// handed to `peer` (a simulated HP-71, say), which answers with deliver().
 class FakeSerialPort : public SerialPort {
  public:
-  std::string open(const std::string& device) override;
+  bool open(const std::string& device, std::string* err) override;
   void close() override { open_ = false; }
   bool isOpen() const override { return open_; }
   size_t available() override { return received_.size(); }

@@ -5,8 +5,10 @@
 
 #include <cerrno>
 
+#include "platform/fail.h"
 #include "platform/serial_port.h"
 #include "platform/stop_signals.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -15,6 +17,8 @@ namespace {
 const int kSequenceRestMs = 50;
 /// How often a port without a descriptor to poll (hung up) is looked at.
 const int kPortRetryMs = 200;
+/// How long output waits for a terminal that takes nothing before it gives up.
+const int kStalledOutputMs = 1000;
 
 bool isContinuation(unsigned char c) { return c >= 0x80 && c < 0xC0; }
 
@@ -67,7 +71,6 @@ size_t sequenceLength(const std::string& s, char* final, bool* complete) {
 PosixConsole::PosixConsole() : PosixConsole(STDIN_FILENO, STDOUT_FILENO) {}
 
 PosixConsole::PosixConsole(int in, int out) : in_(in), out_(out) {
-  setupError_ = installStopSignals();
   inTerminal_ = isatty(in_) && tcgetattr(in_, &saved_) == 0;
   if (inTerminal_) {
     termios raw = saved_;
@@ -82,8 +85,11 @@ PosixConsole::PosixConsole(int in, int out) : in_(in), out_(out) {
     if (tcsetattr(in_, TCSANOW, &raw) == 0) {
       raw_ = true;
     } else {
+      int errnum = errno;
       unregisterTerminalRestore();
-      if (setupError_.empty()) setupError_ = "cannot set the terminal to raw mode";
+      // A call that failed part way may have changed some settings.
+      tcsetattr(in_, TCSANOW, &saved_);
+      failErrno(&error_, "cannot set the terminal to raw mode", errnum);
     }
   }
   termios output;
@@ -102,20 +108,8 @@ void PosixConsole::restore() {
 }
 
 void PosixConsole::write(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(out_, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p = {out_, POLLOUT, 0};
-      if (poll(&p, 1, 1000) <= 0) return;
-    } else {
-      return;  // the terminal has gone; there is no one to tell
-    }
-  }
+  // A failure means the terminal has gone: there is no one to tell.
+  writeAll(out_, bytes.data(), bytes.size(), nullptr, kStalledOutputMs);
 }
 
 void PosixConsole::clearScreen() { write("\x1b[H\x1b[2J"); }

@@ -25,8 +25,9 @@
 /// right after a CR that ended a key or a line is dropped, so that piped CR LF
 /// lines are one Enter each. The end of the input makes the next wait that
 /// would block return false with stopStatus() 0; so does a hang-up of the
-/// terminal. The stop signals (see stop_signals.h) make every wait return at
-/// once with stopStatus() 128 + N.
+/// terminal. Once installStopSignals() has run (the program does it first of
+/// all), a stop signal makes every wait return at once with stopStatus()
+/// 128 + N.
 ///
 /// Output goes straight to the descriptor: clearing is ESC [ H ESC [ 2 J, the
 /// beep is BEL.
@@ -40,9 +41,9 @@ class PosixConsole : public Console {
   PosixConsole(const PosixConsole&) = delete;
   PosixConsole& operator=(const PosixConsole&) = delete;
 
-  /// Why the terminal or the stop signals could not be set up; "" when all
-  /// went well (the console works without raw mode then, as well as it can).
-  const std::string& setupError() const { return setupError_; }
+  /// Why the terminal could not be put in raw mode; "" when it was, or when
+  /// the input is no terminal. The terminal is left as it was found then.
+  const std::string& error() const { return error_; }
   /// Puts the terminal back as it was found; later calls do nothing.
   void restore();
 
@@ -74,7 +75,7 @@ class PosixConsole : public Console {
   bool raw_ = false;
   termios saved_ = {};
   std::string lineEnd_ = "\n";
-  std::string setupError_;
+  std::string error_;
   std::string input_;         ///< bytes read, not yet taken as keys
   bool afterCr_ = false;      ///< the last key was CR
   bool inputClosed_ = false;  ///< the input has reported its end

@@ -16,7 +16,11 @@
 namespace {
 
 struct PosixConsoleTest : testing::Test {
-  void SetUp() override { ASSERT_TRUE(pty.ok()); }
+  void SetUp() override {
+    ASSERT_TRUE(pty.ok());
+    std::string err;
+    ASSERT_TRUE(installStopSignals(&err)) << err;  // as the program does at its start
+  }
   void TearDown() override { clearStopSignal(); }
 
   /// The next `count` keys, each waited for.
@@ -111,7 +115,7 @@ TEST_F(PosixConsoleTest, RawModeWhileInUseAndTheSettingsComeBackByteForByte) {
   termios after;
   {
     PosixConsole console(pty.slave, pty.slave);
-    EXPECT_EQ("", console.setupError());
+    EXPECT_EQ("", console.error());
     termios during = settingsOf(pty.slave);
     EXPECT_FALSE(during.c_lflag & (ICANON | ECHO));
     EXPECT_TRUE(during.c_lflag & ISIG);  // Ctrl+C still stops the program

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/fail.h"
+#include "platform/write_all.h"
+
 extern char** environ;
 
 namespace {
@@ -28,28 +31,16 @@ int anonymousFile() {
   return fd;
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-/// Copies all of `from` (from its start) to `to`; "" or the reason.
-std::string copyAll(int from, int to) {
-  if (lseek(from, 0, SEEK_SET) < 0) return std::strerror(errno);
+/// Copies all of `from` (from its start) to `to`.
+bool copyAll(int from, int to, std::string* err) {
+  if (lseek(from, 0, SEEK_SET) < 0) return fail(err, std::strerror(errno));
   char buffer[kSpoolChunk];
   for (;;) {
     ssize_t n = read(from, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::strerror(errno);
-    if (n == 0) return "";
-    if (!writeAll(to, buffer, static_cast<size_t>(n)))
-      return errno == EAGAIN ? "the device is not ready" : std::strerror(errno);
+    if (n < 0) return fail(err, std::strerror(errno));
+    if (n == 0) return true;
+    if (!writeAll(to, buffer, static_cast<size_t>(n), err)) return false;
   }
 }
 
@@ -75,8 +66,8 @@ PosixPrinter::PosixPrinter(std::string destination, double commandSeconds)
 PosixPrinter::~PosixPrinter() {
   if (open_) {
     spool(format_.formFeed());
-    std::string why;
-    if (!deliver().empty()) keep(&why);
+    std::string name;
+    if (!deliver(nullptr)) keep(&name, nullptr);
     endDocument();
   }
   reapLeftovers();
@@ -88,13 +79,12 @@ void PosixPrinter::print(const std::string& text) { spool(format_.text(text)); }
 
 void PosixPrinter::formFeed() {
   spool(format_.formFeed());
-  std::string failure = deliver();
-  if (!failure.empty()) {
-    std::string why;
-    std::string kept = keep(&why);
+  std::string failure;
+  if (!deliver(&failure)) {
+    std::string kept, why;
     notice_ += (notice_.empty() ? "" : "\n") + ("The printer failed: " + failure + ".") + "\n" +
-               (kept.empty() ? "The document could not be kept either: " + why + "."
-                             : "The document is kept in " + kept + ".");
+               (keep(&kept, &why) ? "The document is kept in " + kept + "."
+                                  : "The document could not be kept either: " + why + ".");
   }
   endDocument();
   reapLeftovers();
@@ -110,7 +100,7 @@ void PosixPrinter::spool(const std::string& bytes) {
   if (!open_) {
     open_ = true;
     spoolFd_ = anonymousFile();
-    if (spoolFd_ < 0) spoolError_ = std::string("no spool file: ") + std::strerror(errno);
+    if (spoolFd_ < 0) failErrno(&spoolError_, "no spool file", errno);
   }
   pending_ += bytes;
   if (pending_.size() >= kSpoolChunk) flushPending();
@@ -118,28 +108,31 @@ void PosixPrinter::spool(const std::string& bytes) {
 
 bool PosixPrinter::flushPending() {
   if (spoolFd_ < 0 || !spoolError_.empty()) return false;
-  if (writeAll(spoolFd_, pending_.data(), pending_.size())) {
+  std::string reason;
+  if (writeAll(spoolFd_, pending_.data(), pending_.size(), &reason)) {
     spoolSize_ += static_cast<off_t>(pending_.size());
     pending_.clear();
     return true;
   }
   // Without room for the spool file the rest of the document stays in
   // memory; the spool file keeps its whole chunks only.
-  spoolError_ = std::string("spool file: ") + std::strerror(errno);
+  spoolError_ = "spool file: " + reason;
   int ignored = ftruncate(spoolFd_, spoolSize_);
   (void)ignored;
   return false;
 }
 
-std::string PosixPrinter::deliver() {
-  if (!flushPending()) return spoolError_;
-  if (!destination_.empty() && destination_[0] == '|') return runCommand(destination_.substr(1));
-  return appendTo(destination_);
+bool PosixPrinter::deliver(std::string* err) {
+  if (!flushPending()) return fail(err, spoolError_);
+  if (!destination_.empty() && destination_[0] == '|')
+    return runCommand(destination_.substr(1), err);
+  return appendTo(destination_, err);
 }
 
-std::string PosixPrinter::runCommand(const std::string& command) {
-  if (command.find_first_not_of(" \t") == std::string::npos) return "no print command given";
-  if (lseek(spoolFd_, 0, SEEK_SET) < 0) return std::strerror(errno);
+bool PosixPrinter::runCommand(const std::string& command, std::string* err) {
+  if (command.find_first_not_of(" \t") == std::string::npos)
+    return fail(err, "no print command given");
+  if (lseek(spoolFd_, 0, SEEK_SET) < 0) return fail(err, std::strerror(errno));
   int errFd = anonymousFile();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -167,7 +160,7 @@ std::string PosixPrinter::runCommand(const std::string& command) {
   posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
     if (errFd >= 0) close(errFd);
-    return "cannot run \"" + command + "\": " + std::strerror(rc);
+    return fail(err, "cannot run \"" + command + "\": " + std::strerror(rc));
   }
 
   int status = 0;
@@ -182,47 +175,41 @@ std::string PosixPrinter::runCommand(const std::string& command) {
   if (errFd >= 0) close(errFd);
   if (done == 0) {
     leftovers_.push_back(pid);
-    return "\"" + command + "\" has not finished";
+    return fail(err, "\"" + command + "\" has not finished");
   }
-  if (done < 0) return std::strerror(errno);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  if (done < 0) return fail(err, std::strerror(errno));
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
   std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                       : "signal " + std::to_string(WTERMSIG(status));
-  return said.empty() ? "\"" + command + "\" ended with " + how : said;
+  return fail(err, said.empty() ? "\"" + command + "\" ended with " + how : said);
 }
 
-std::string PosixPrinter::appendTo(const std::string& path) {
+bool PosixPrinter::appendTo(const std::string& path, std::string* err) {
   // Non-blocking, so that a printer device that is not ready fails at once.
   int fd =
       open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return path + ": " + std::strerror(errno);
-  std::string reason = copyAll(spoolFd_, fd);
-  if (close(fd) != 0 && reason.empty()) reason = std::strerror(errno);
-  return reason.empty() ? "" : path + ": " + reason;
+  if (fd < 0) return failErrno(err, path, errno);
+  std::string reason;
+  bool copied = copyAll(spoolFd_, fd, &reason);
+  if (close(fd) != 0 && copied) return failErrno(err, path, errno);
+  return copied || fail(err, path + ": " + reason);
 }
 
-std::string PosixPrinter::keep(std::string* why) {
-  *why = "no free name from PRINT001.TXT to PRINT999.TXT";
+bool PosixPrinter::keep(std::string* name, std::string* err) {
   for (int i = 1; i <= 999; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "PRINT%03d.TXT", i);
-    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    char candidate[16];
+    std::snprintf(candidate, sizeof candidate, "PRINT%03d.TXT", i);
+    int fd = open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
-      *why = std::strerror(errno);
-      return "";
-    }
-    std::string reason = spoolFd_ >= 0 ? copyAll(spoolFd_, fd) : "";
-    if (reason.empty() && !writeAll(fd, pending_.data(), pending_.size()))
-      reason = std::strerror(errno);
+    if (fd < 0) return fail(err, std::strerror(errno));
+    bool copied = (spoolFd_ < 0 || copyAll(spoolFd_, fd, err)) &&
+                  writeAll(fd, pending_.data(), pending_.size(), err);
     close(fd);
-    if (!reason.empty()) {
-      *why = reason;
-      return "";
-    }
-    return name;
+    if (!copied) return false;
+    *name = candidate;
+    return true;
   }
-  return "";
+  return fail(err, "no free name from PRINT001.TXT to PRINT999.TXT");
 }
 
 void PosixPrinter::endDocument() {

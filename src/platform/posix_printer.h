@@ -37,13 +37,13 @@ class PosixPrinter : public Printer {
   void spool(const std::string& bytes);
   /// Moves the pending bytes into the spool file; false when it cannot.
   bool flushPending();
-  /// Hands the document to the destination; "" or why it was not printed.
-  std::string deliver();
-  std::string runCommand(const std::string& command);
-  std::string appendTo(const std::string& path);
-  /// Copies the document into a new PRINTnnn.TXT; its name, or "" with the
-  /// reason in *why.
-  std::string keep(std::string* why);
+  /// Hands the document to the destination; false with why it was not
+  /// printed in *err.
+  bool deliver(std::string* err);
+  bool runCommand(const std::string& command, std::string* err);
+  bool appendTo(const std::string& path, std::string* err);
+  /// Copies the document into a new PRINTnnn.TXT and sets *name to it.
+  bool keep(std::string* name, std::string* err);
   void endDocument();
   void reapLeftovers();
 

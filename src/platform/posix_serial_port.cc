@@ -1,7 +1,6 @@
 #include "platform/posix_serial_port.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -10,7 +9,9 @@
 
 #include <cerrno>
 
+#include "platform/fail.h"
 #include "platform/serial_open_error.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -48,46 +49,53 @@ bool settingsKept(const termios& t) {
          !(t.c_oflag & OPOST) && !(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
 }
 
+/// What claimLine() gives for a device that does not keep the settings.
+const int kSettingsNotKept = -1;
+
+/// Makes the open `fd` this program's line with the link's settings: 0 when
+/// it is, kSettingsNotKept, or the errno of the step that failed.
+int claimLine(int fd) {
+  termios t;
+  if (!isatty(fd) || tcgetattr(fd, &t) != 0) return ENOTTY;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? EBUSY : errno;
+  // Keeps out other opens of the device, except root's: the lock is what holds.
+  ioctl(fd, TIOCEXCL);
+  setLineSettings(t);
+  termios kept;
+  int error = 0;
+  if (tcsetattr(fd, TCSANOW, &t) != 0)
+    error = errno;
+  else if (tcgetattr(fd, &kept) != 0 || !settingsKept(kept))
+    error = kSettingsNotKept;
+  if (error != 0) ioctl(fd, TIOCNXCL);
+  return error;
+}
+
 }  // namespace
 
 PosixSerialPort::PosixSerialPort(std::string program) : program_(std::move(program)) {}
 
 PosixSerialPort::~PosixSerialPort() { close(); }
 
-std::string PosixSerialPort::open(const std::string& device) {
+bool PosixSerialPort::open(const std::string& device, std::string* err) {
   close();
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return serialOpenError(device, errno, program_);
-  auto fail = [&](int error) {
+  if (fd < 0) return fail(err, serialOpenError(device, errno, program_));
+  int error = claimLine(fd);
+  if (error != 0) {
     ::close(fd);
-    return serialOpenError(device, error, program_);
-  };
-  termios t;
-  if (!isatty(fd) || tcgetattr(fd, &t) != 0) return fail(ENOTTY);
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
-  // Keeps out other opens of the device, except root's: the lock is what holds.
-  ioctl(fd, TIOCEXCL);
-  setLineSettings(t);
-  if (tcsetattr(fd, TCSANOW, &t) != 0) {
-    int error = errno;
-    ioctl(fd, TIOCNXCL);
-    return fail(error);
-  }
-  termios kept;
-  if (tcgetattr(fd, &kept) != 0 || !settingsKept(kept)) {
-    ioctl(fd, TIOCNXCL);
-    ::close(fd);
-    return "Cannot open " + device +
-           ": the device does not keep the settings\n2400 bit/s, 8 data bits, no parity, 1 stop "
-           "bit, no flow control.";
+    if (error == kSettingsNotKept)
+      return fail(err, "Cannot open " + device +
+                           ": the device does not keep the settings\n2400 bit/s, 8 data bits, "
+                           "no parity, 1 stop bit, no flow control.");
+    return fail(err, serialOpenError(device, error, program_));
   }
   tcflush(fd, TCIFLUSH);
   fd_ = fd;
-  device_ = device;
   hungUp_ = false;
   received_.clear();
   head_ = 0;
-  return "";
+  return true;
 }
 
 void PosixSerialPort::close() {
@@ -141,19 +149,6 @@ std::string PosixSerialPort::take(size_t max) {
 }
 
 void PosixSerialPort::write(const std::string& bytes) {
-  size_t done = 0;
-  while (fd_ >= 0 && done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p = {fd_, POLLOUT, 0};
-      int ready = poll(&p, 1, kStalledWriteMs);
-      if (ready == 0 || (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))) return;
-    } else {
-      return;  // nobody listens on the line
-    }
-  }
+  // A failure means nobody listens on the line, which is not reported.
+  if (fd_ >= 0) writeAll(fd_, bytes.data(), bytes.size(), nullptr, kStalledWriteMs);
 }

@@ -32,7 +32,7 @@ class PosixSerialPort : public SerialPort {
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
 
-  std::string open(const std::string& device) override;
+  bool open(const std::string& device, std::string* err) override;
   void close() override;
   bool isOpen() const override { return fd_ >= 0; }
   size_t available() override;
@@ -42,7 +42,6 @@ class PosixSerialPort : public SerialPort {
 
  private:
   std::string program_;
-  std::string device_;
   int fd_ = -1;
   bool hungUp_ = false;
   std::string received_;  ///< received characters from `head_` on

@@ -17,6 +17,12 @@
 
 namespace {
 
+/// Why `port` cannot open `device`; "" once it is open.
+std::string openError(SerialPort& port, const std::string& device) {
+  std::string err;
+  return port.open(device, &err) ? "" : err;
+}
+
 struct PosixSerialPortTest : testing::Test {
   void SetUp() override {
     ASSERT_TRUE(line.ok());
@@ -31,7 +37,7 @@ struct PosixSerialPortTest : testing::Test {
 /// thousands of times.
 struct CountingPort : SerialPort {
   explicit CountingPort(SerialPort& port) : port(port) {}
-  std::string open(const std::string& device) override { return port.open(device); }
+  bool open(const std::string& device, std::string* err) override { return port.open(device, err); }
   void close() override { port.close(); }
   bool isOpen() const override { return port.isOpen(); }
   size_t available() override {
@@ -54,7 +60,7 @@ std::string pattern(size_t size) {
 TEST_F(PosixSerialPortTest, TheLineIsRaw2400Bits8N1WithoutFlowControl) {
   termios before;
   ASSERT_EQ(0, tcgetattr(line.slave, &before));
-  ASSERT_EQ("", port.open(line.slavePath));
+  ASSERT_EQ("", openError(port, line.slavePath));
   ASSERT_TRUE(port.isOpen());
   termios t;
   ASSERT_EQ(0, tcgetattr(port.pollFd(), &t));
@@ -83,26 +89,26 @@ TEST_F(PosixSerialPortTest, TheLineIsRaw2400Bits8N1WithoutFlowControl) {
 }
 
 TEST_F(PosixSerialPortTest, TheLineIsTheProgramsAloneUntilClosed) {
-  ASSERT_EQ("", port.open(line.slavePath));
+  ASSERT_EQ("", openError(port, line.slavePath));
   PosixSerialPort second("linkcsv");
   EXPECT_EQ("Cannot open " + line.slavePath +
                 ": the port is in use by another program.\n"
                 "End that program, or choose the other port.",
-            second.open(line.slavePath));
+            openError(second, line.slavePath));
   EXPECT_FALSE(second.isOpen());
   port.close();
   port.close();  // closing a closed line is no error
   EXPECT_FALSE(port.isOpen());
   EXPECT_EQ(-1, port.pollFd());
   port.write("lost");  // nothing, and no error
-  EXPECT_EQ("", second.open(line.slavePath));
+  EXPECT_EQ("", openError(second, line.slavePath));
 }
 
 TEST_F(PosixSerialPortTest, ADeviceThatIsNotThereOrNotSerialIsExplained) {
   EXPECT_EQ(
       "Cannot open /dev/ttyNoSuchPort9: No such file or directory\n"
       "See linkcsv --list-ports for the serial devices of this machine.",
-      port.open("/dev/ttyNoSuchPort9"));
+      openError(port, "/dev/ttyNoSuchPort9"));
   char path[] = "/tmp/serial_port_test_XXXXXX";
   int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
@@ -110,13 +116,13 @@ TEST_F(PosixSerialPortTest, ADeviceThatIsNotThereOrNotSerialIsExplained) {
   EXPECT_EQ(std::string("Cannot open ") + path +
                 ": it is not a serial device.\n"
                 "See linkcsv --list-ports for the serial devices of this machine.",
-            port.open(path));
+            openError(port, path));
   unlink(path);
   EXPECT_FALSE(port.isOpen());
 }
 
 TEST_F(PosixSerialPortTest, NothingIsLostWhileTheProgramFallsBehind) {
-  ASSERT_EQ("", port.open(line.slavePath));
+  ASSERT_EQ("", openError(port, line.slavePath));
   const std::string sent = pattern(300000);
   // The far end streams; the program only looks, without taking, until all
   // has arrived: far more than the line's own buffer holds.
@@ -136,7 +142,7 @@ TEST_F(PosixSerialPortTest, NothingIsLostWhileTheProgramFallsBehind) {
 }
 
 TEST_F(PosixSerialPortTest, AWriteCompletesWholeWhileTheFarEndReadsSlowly) {
-  ASSERT_EQ("", port.open(line.slavePath));
+  ASSERT_EQ("", openError(port, line.slavePath));
   const std::string sent = pattern(100000);
   std::string got;
   std::thread reader([&] {
@@ -152,7 +158,7 @@ TEST_F(PosixSerialPortTest, AWriteCompletesWholeWhileTheFarEndReadsSlowly) {
 }
 
 TEST_F(PosixSerialPortTest, TheWaitSleepsUntilTheHp71Sends) {
-  ASSERT_EQ("", port.open(line.slavePath));
+  ASSERT_EQ("", openError(port, line.slavePath));
   CountingPort counted(port);
   int keyboard[2];
   ASSERT_EQ(0, pipe(keyboard));
@@ -175,7 +181,7 @@ TEST_F(PosixSerialPortTest, TheWaitSleepsUntilTheHp71Sends) {
 }
 
 TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
-  ASSERT_EQ("", port.open(line.slavePath));
+  ASSERT_EQ("", openError(port, line.slavePath));
   line.send("last\r\n");
   while (port.available() < 6) {
     pollfd p = {port.pollFd(), POLLIN, 0};

@@ -3,25 +3,25 @@
 
 #include <string>
 
-/// The line printer. Printed text has CR LF line ends; a line longer than 80
-/// characters continues on the next printed line. A document runs from its
-/// first printed text to its form feed. Abstract so it can be mocked out for
-/// tests.
+/// Where printed copies go, 80 characters to a printed line: lines end in
+/// CR LF, and longer text wraps onto the next line. Everything from the first
+/// text up to a form feed is one document. PosixPrinter prints on this
+/// system; in tests a double keeps the bytes.
 struct Printer {
   virtual ~Printer() {}
-  /// Prints the text, then CR LF.
+  /// Adds the text and CR LF to the document.
   virtual void printLine(const std::string& text) = 0;
-  /// Prints the text and stays on the line.
+  /// Adds the text without ending the line.
   virtual void print(const std::string& text) = 0;
-  /// Prints a form feed (code 12), which ends the document.
+  /// Adds a form feed (code 12) and so ends the document.
   virtual void formFeed() = 0;
-  /// What the operator must be told about documents that could not be
-  /// printed (lines separated by "\n"), once; "" when there is nothing.
+  /// Hands over, once, what the operator should hear about documents that
+  /// failed to print (one line per "\n"); "" when all went well.
   virtual std::string takeNotice() { return ""; }
 };
 
-/// Turns printer calls into the bytes the printer receives: CR LF line ends,
-/// a new line after every 80 characters, form feeds.
+/// Makes the bytes of a printed document from printer calls: wraps text after
+/// 80 characters, ends lines in CR LF and turns formFeed() into code 12.
 class PrintFormatter {
  public:
   std::string line(const std::string& text);

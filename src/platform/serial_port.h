@@ -4,29 +4,31 @@
 #include <cstddef>
 #include <string>
 
-/// One serial line to the HP-71: raw 2400 bit/s, 8N1, no flow control and no
-/// line-end translation. Abstract so it can be mocked out for tests.
+/// The cable to the HP-71: 2400 bit/s, 8 data bits, no parity, 1 stop bit,
+/// no flow control, every byte passed through as it is. PosixSerialPort
+/// drives a device of this machine; in tests a double plays the far end.
 struct SerialPort {
   virtual ~SerialPort() {}
 
-  /// Opens `device`. Returns "" on success, otherwise the reason to show the
-  /// operator (the device, the system's reason, the usual remedy).
-  virtual std::string open(const std::string& device) = 0;
-  /// Closes the line; closing a line that is not open is no error.
+  /// Opens `device`. On failure false, with the reason to show the operator
+  /// in *err (the device, the system's reason, the usual remedy).
+  virtual bool open(const std::string& device, std::string* err) = 0;
+  /// Lets go of the line; harmless when it is not open.
   virtual void close() = 0;
+  /// Whether open() succeeded and close() has not been called since.
   virtual bool isOpen() const = 0;
 
-  /// Moves whatever the device has received into the program's buffer and
-  /// returns how many received characters are waiting there. Never blocks.
+  /// How many received characters are ready for take(), after collecting
+  /// whatever has newly arrived; returns at once.
   virtual size_t available() = 0;
-  /// Takes up to `max` waiting characters, oldest first.
+  /// Removes and returns at most `max` ready characters, in arrival order.
   virtual std::string take(size_t max) = 0;
-  /// Writes every byte (nothing when the line is not open). Write failures of
-  /// a line nobody listens on are not reported.
+  /// Sends all of `bytes` on an open line (on a closed one, nothing). A line
+  /// with nobody at the other end swallows them without complaint.
   virtual void write(const std::string& bytes) = 0;
 
-  /// A descriptor that poll() reports readable when characters arrive, or -1
-  /// when there is none to watch (not open, hung up, or a test double).
+  /// A descriptor to poll() for arriving characters; -1 when there is nothing
+  /// to watch (closed, hung up, or no real device).
   virtual int pollFd() const = 0;
 };
 

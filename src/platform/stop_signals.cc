@@ -2,11 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <string.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+
+#include "platform/fail.h"
 
 namespace {
 
@@ -59,15 +60,15 @@ bool setNonBlockingCloseOnExec(int fd) {
 
 }  // namespace
 
-std::string installStopSignals() {
-  if (pipeRead >= 0) return "";
+bool installStopSignals(std::string* err) {
+  if (pipeRead >= 0) return true;
   int fds[2];
-  if (pipe(fds) != 0) return std::string("cannot make the signal pipe: ") + strerror(errno);
+  if (pipe(fds) != 0) return failErrno(err, "cannot make the signal pipe", errno);
   if (!setNonBlockingCloseOnExec(fds[0]) || !setNonBlockingCloseOnExec(fds[1])) {
-    std::string reason = std::string("cannot set up the signal pipe: ") + strerror(errno);
+    int errnum = errno;
     close(fds[0]);
     close(fds[1]);
-    return reason;
+    return failErrno(err, "cannot set up the signal pipe", errnum);
   }
   pipeRead = fds[0];
   pipeWrite = fds[1];
@@ -89,7 +90,7 @@ std::string installStopSignals() {
   fatal.sa_flags = SA_SIGINFO;
   sigemptyset(&fatal.sa_mask);
   for (int sig : kFatalSignals) sigaction(sig, &fatal, &earlierFatal[sig]);
-  return "";
+  return true;
 }
 
 int stopSignalFd() { return pipeRead; }

@@ -19,8 +19,9 @@
 /// registered terminal settings are put back before the signal takes its
 /// earlier action.
 
-/// Installs the handlers; later calls do nothing. Returns "" or why it failed.
-std::string installStopSignals();
+/// Installs the handlers, once for the whole program (later calls do
+/// nothing); false with the reason in *err when it cannot.
+bool installStopSignals(std::string* err);
 
 /// The read end of the self-pipe: readable from the first stop signal on,
 /// until clearStopSignal(). -1 before installStopSignals().

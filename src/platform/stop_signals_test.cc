@@ -17,7 +17,10 @@
 namespace {
 
 struct StopSignalsTest : testing::Test {
-  void SetUp() override { ASSERT_EQ("", installStopSignals()); }
+  void SetUp() override {
+    std::string err;
+    ASSERT_TRUE(installStopSignals(&err)) << err;
+  }
   void TearDown() override { clearStopSignal(); }
 };
 
@@ -51,7 +54,7 @@ TEST_F(StopSignalsTest, AStopSignalIsNotedAndWakesThePoll) {
     EXPECT_TRUE(readable(stopSignalFd()));
     clearStopSignal();
   }
-  EXPECT_EQ("", installStopSignals());  // a second install changes nothing
+  EXPECT_TRUE(installStopSignals(nullptr));  // a second install changes nothing
 }
 
 TEST_F(StopSignalsTest, APrinterCommandThatDiesDoesNotEndTheProgram) {

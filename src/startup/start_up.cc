@@ -11,26 +11,27 @@ namespace {
 
 /// Prints why the port is not open, one screen line per line of the reason,
 /// then an empty line.
-void showOpenError(ProgramContext& ctx) {
+void showOpenError(ProgramContext& ctx, const std::string& openError) {
   ctx.console.beep();
-  std::istringstream reason(ctx.link.openError());
+  std::istringstream reason(openError);
   for (std::string line; std::getline(reason, line);) ctx.console.printLine(line);
   ctx.console.printLine("");
 }
 
 void confirmPort(ProgramContext& ctx) {
-  if (!ctx.link.isOpen()) ctx.link.open();
+  std::string openError;
+  if (!ctx.link.isOpen()) ctx.link.open(&openError);
   for (;;) {
     ctx.console.clearScreen();
-    if (!ctx.link.isOpen()) showOpenError(ctx);
+    if (!ctx.link.isOpen()) showOpenError(ctx, openError);
     ctx.console.printLine("COMM port = " + ctx.link.portName());
     ctx.console.printLine("");
     ctx.console.printLine("Okay? (Y/N)");
     Key key = upperCase(waitKey(ctx));
     if (key == "Y" || key == "\r" || key == "\n") {
-      if (ctx.link.isOpen() || ctx.link.open()) return;
+      if (ctx.link.isOpen() || ctx.link.open(&openError)) return;
     } else if (key == "N") {
-      ctx.link.switchPort();
+      ctx.link.switchPort(&openError);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "link/number_text.h"
 #include "link/program_context.h"
 #include "platform/console.h"
+#include "platform/fail.h"
 #include "textxfer/pc_path.h"
 
 namespace {
@@ -32,15 +33,16 @@ bool fileNameFails(const std::string& name) {
   return false;
 }
 
-/// Deletes what `path` names, never a directory. Returns "" or the reason.
-std::string deletePcFile(const std::string& path) {
-  if (unlink(path.c_str()) == 0 || errno == ENOENT) return "";  // gone already is as good
-  return std::strerror(errno);
+/// Deletes what `path` names, never a directory; a file that is gone
+/// already counts as deleted.
+bool deletePcFile(const std::string& path, std::string* err) {
+  if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  return fail(err, std::strerror(errno));
 }
 
 bool deleteAfterYes(ProgramContext& ctx, const std::string& name, const std::string& path) {
-  std::string reason = deletePcFile(path);
-  if (reason.empty()) return true;
+  std::string reason;
+  if (deletePcFile(path, &reason)) return true;
   ctx.pendingMessage = name + " cannot be deleted: " + reason;
   return false;
 }
@@ -54,8 +56,8 @@ bool checkPcFileName(ProgramContext& ctx, const std::string& name) {
 }
 
 bool pcFileExists(const std::string& name) {
-  PcPath where = resolvePcPath(name);
-  if (where.kind != PcPath::Present) return false;
+  PcPath where;
+  if (!resolvePcPath(name, &where, nullptr) || where.kind != PcPath::Present) return false;
   // Non-blocking, so that a named pipe does not hold the probe.
   int fd = open(where.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -79,11 +81,8 @@ PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFil
     }
     if (!checkPcFileName(ctx, answer.name)) continue;
 
-    PcPath where = resolvePcPath(answer.name);
-    if (where.kind == PcPath::Refused) {
-      ctx.pendingMessage = where.reason;
-      continue;
-    }
+    PcPath where;
+    if (!resolvePcPath(answer.name, &where, &ctx.pendingMessage)) continue;
     answer.path = where.path;
     if (role == PcFileRole::Source) {
       if (!pcFileExists(answer.name)) {
@@ -97,12 +96,10 @@ PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFil
                           : askDelete(ctx, answer.name, answer.path);
       if (!replaced) continue;
     }
-    if (accept) {
-      std::string refusal = accept(answer);
-      if (!refusal.empty()) {
-        ctx.pendingMessage = refusal;
-        continue;
-      }
+    std::string refusal;
+    if (accept && !accept(answer, &refusal)) {
+      ctx.pendingMessage = refusal;
+      continue;
     }
     return answer;
   }

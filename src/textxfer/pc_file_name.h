@@ -25,9 +25,10 @@ struct PcFileAnswer {
 };
 
 /// A caller's last word on an accepted name (creating the destination, a
-/// further check of a source): "" accepts it; any other text refuses it and
-/// becomes the message above the prompt, which comes again.
-typedef std::function<std::string(const PcFileAnswer&)> PcFileAcceptor;
+/// further check of a source): true accepts it; false refuses it, and the
+/// reason it gives in *refusal becomes the message above the prompt, which
+/// comes again.
+typedef std::function<bool(const PcFileAnswer&, std::string* refusal)> PcFileAcceptor;
 
 /// The structural check of an upper-cased name: at most 12 characters after
 /// the last backslash, at most one dot, not in the first position, at most 8

@@ -177,13 +177,14 @@ TEST(PcFileNameTest, AcceptorHasTheLastWord) {
   t.console.typeLine("a.txt");
   t.console.typeLine("b.txt");
   int calls = 0;
-  PcFileAnswer a = askPcFileName(
-      t.ctx, "> ", PcFileRole::TextDestination,
-      [&](const PcFileAnswer& x) -> std::string {
-        ++calls;
-        return x.name == "A.TXT" ? "A.TXT cannot be created: No space left on device" : "";
-      },
-      {"Heading"});
+  PcFileAnswer a = askPcFileName(t.ctx, "> ", PcFileRole::TextDestination,
+                                 [&](const PcFileAnswer& x, std::string* refusal) {
+                                   ++calls;
+                                   if (x.name != "A.TXT") return true;
+                                   *refusal = "A.TXT cannot be created: No space left on device";
+                                   return false;
+                                 },
+                                 {"Heading"});
   EXPECT_EQ("B.TXT", a.name);
   EXPECT_EQ(2, calls);
   EXPECT_EQ("\aA.TXT cannot be created: No space left on device\n\nHeading\n> b.txt\n",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/number_text.h"
+#include "platform/fail.h"
 
 namespace {
 
@@ -49,19 +50,12 @@ bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 }  // namespace
 
-PcPath resolvePcPath(const std::string& name) {
-  PcPath result;
-  if (name.find('\0') != std::string::npos) {
-    result.kind = PcPath::Refused;
-    result.reason = "A file name cannot hold a NUL character";
-    return result;
-  }
-  if (name.size() >= 2 && isDriveLetter(name[0]) && name[1] == ':') {
-    result.kind = PcPath::Refused;
-    result.reason =
-        name + ": there are no drive letters here; leave out \"" + name.substr(0, 2) + "\"";
-    return result;
-  }
+bool resolvePcPath(const std::string& name, PcPath* where, std::string* err) {
+  if (name.find('\0') != std::string::npos)
+    return fail(err, "A file name cannot hold a NUL character");
+  if (name.size() >= 2 && isDriveLetter(name[0]) && name[1] == ':')
+    return fail(
+        err, name + ": there are no drive letters here; leave out \"" + name.substr(0, 2) + "\"");
 
   bool fromRoot = !name.empty() && (name[0] == '\\' || name[0] == '/');
   bool endsInSeparator = !name.empty() && (name.back() == '\\' || name.back() == '/');
@@ -74,9 +68,7 @@ PcPath resolvePcPath(const std::string& name) {
       if (!matchingEntries(path.empty() ? "." : path, part, &matches) || matches.empty()) {
         matching = false;
       } else if (matches.size() > 1) {
-        result.kind = PcPath::Refused;
-        result.reason = name + ": several files match \"" + part + "\", differing only in case";
-        return result;
+        return fail(err, name + ": several files match \"" + part + "\", differing only in case");
       } else {
         chosen = matches[0];
       }
@@ -86,8 +78,8 @@ PcPath resolvePcPath(const std::string& name) {
   if (path.empty()) path = ".";
   if (endsInSeparator && path != "/") path += "/";
 
-  result.path = path;
+  where->path = path;
   struct stat st;
-  result.kind = lstat(path.c_str(), &st) == 0 ? PcPath::Present : PcPath::Absent;
-  return result;
+  where->kind = lstat(path.c_str(), &st) == 0 ? PcPath::Present : PcPath::Absent;
+  return true;
 }

@@ -16,17 +16,16 @@ struct PcPath {
   enum Kind {
     Present,  ///< something of that name exists (a file, a directory, a link)
     Absent,   ///< nothing there yet; `path` is where a new file would go
-    Refused,  ///< the name can lead nowhere; `reason` says why
   };
   Kind kind = Absent;
   std::string path;
-  std::string reason;
 };
 
-/// Resolves `name`. Refused: a drive prefix ("D:" and so on; this system has
-/// no drives), a NUL character, or a part that matches several entries
+/// Resolves `name` into *where. False, with the reason to show in *err, for a
+/// name that can lead nowhere: a drive prefix ("D:" and so on; this system
+/// has no drives), a NUL character, or a part that matches several entries
 /// differing only in case (neither is preferred, so that the wrong file is
 /// never read or replaced).
-PcPath resolvePcPath(const std::string& name);
+bool resolvePcPath(const std::string& name, PcPath* where, std::string* err);
 
 #endif  // TEXTXFER_PC_PATH_H_

@@ -28,7 +28,9 @@ TEST(PcPathTest, EachPartIsMatchedWithoutRegardToCase) {
       {upperCase(dir.path()) + "\\SURVEY\\JOBS", PcPath::Present, dir.path() + "/Survey/jobs"},
   };
   for (const Case& c : cases) {
-    PcPath p = resolvePcPath(c.name);
+    PcPath p;
+    std::string err;
+    EXPECT_TRUE(resolvePcPath(c.name, &p, &err)) << c.name << ": " << err;
     EXPECT_EQ(c.kind, p.kind) << c.name;
     EXPECT_EQ(c.path, p.path) << c.name;
   }
@@ -51,9 +53,10 @@ TEST(PcPathTest, RefusedNames) {
       {std::string("X\0Y", 3), "A file name cannot hold a NUL character"},
   };
   for (const Case& c : cases) {
-    PcPath p = resolvePcPath(c.name);
-    EXPECT_EQ(PcPath::Refused, p.kind) << c.name;
-    EXPECT_EQ(c.reason, p.reason) << c.name;
+    PcPath p;
+    std::string err;
+    EXPECT_FALSE(resolvePcPath(c.name, &p, &err)) << c.name;
+    EXPECT_EQ(c.reason, err) << c.name;
   }
 }
 

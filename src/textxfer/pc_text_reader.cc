@@ -7,29 +7,31 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fail.h"
+
 PcTextReader::~PcTextReader() { close(); }
 
-std::string PcTextReader::open(const std::string& path) {
+bool PcTextReader::open(const std::string& path, std::string* err) {
   close();
   ended_ = false;
   error_.clear();
   pos_ = len_ = 0;
   fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd_ < 0) return std::strerror(errno);
+  if (fd_ < 0) return fail(err, std::strerror(errno));
   struct stat st;
   if (fstat(fd_, &st) != 0) {
     std::string reason = std::strerror(errno);
     close();
-    return reason;
+    return fail(err, reason);
   }
   if (!S_ISREG(st.st_mode)) {
     close();
-    return S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+    return fail(err, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
   }
   // A regular file never blocks; reads wait as usual.
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   size_ = st.st_size;
-  return "";
+  return true;
 }
 
 void PcTextReader::close() {

@@ -20,8 +20,9 @@ class PcTextReader {
   PcTextReader(const PcTextReader&) = delete;
   PcTextReader& operator=(const PcTextReader&) = delete;
 
-  /// Opens a regular file for reading. Returns "" or the system's reason.
-  std::string open(const std::string& path);
+  /// Opens a regular file for reading. False with the system's reason in
+  /// *err when it cannot.
+  bool open(const std::string& path, std::string* err);
   void close();
 
   /// The file's length in bytes, every byte counted.

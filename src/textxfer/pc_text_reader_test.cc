@@ -10,11 +10,17 @@ using namespace std::string_literals;
 
 namespace {
 
+/// Why `reader` cannot open `path`; "" when it could.
+std::string openError(PcTextReader& reader, const std::string& path) {
+  std::string err;
+  return reader.open(path, &err) ? "" : err;
+}
+
 std::vector<std::string> linesOf(const std::string& bytes, int64_t* size = nullptr) {
   ScratchDir dir;
   dir.write("f.txt", bytes);
   PcTextReader reader;
-  EXPECT_EQ("", reader.open("f.txt"));
+  EXPECT_TRUE(reader.open("f.txt", nullptr));
   if (size) *size = reader.size();
   std::vector<std::string> lines;
   std::string line;
@@ -69,9 +75,9 @@ TEST(PcTextReaderTest, OpenRefusesWhatIsNoRegularFile) {
   ScratchDir dir;
   dir.makeDir("d");
   PcTextReader reader;
-  EXPECT_EQ("No such file or directory", reader.open("none.txt"));
-  EXPECT_EQ("Is a directory", reader.open("d"));
-  EXPECT_EQ("Not a regular file", reader.open("/dev/null"));
+  EXPECT_EQ("No such file or directory", openError(reader, "none.txt"));
+  EXPECT_EQ("Is a directory", openError(reader, "d"));
+  EXPECT_EQ("Not a regular file", openError(reader, "/dev/null"));
 }
 
 }  // namespace

@@ -6,15 +6,18 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fail.h"
+#include "platform/write_all.h"
+
 PcTextWriter::~PcTextWriter() { close(); }
 
-std::string PcTextWriter::create(const std::string& path) {
+bool PcTextWriter::create(const std::string& path, std::string* err) {
   close();
   error_.clear();
   written_ = 0;
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd_ < 0) return std::strerror(errno);
-  return "";
+  if (fd_ < 0) return fail(err, std::strerror(errno));
+  return true;
 }
 
 void PcTextWriter::close() {
@@ -22,24 +25,16 @@ void PcTextWriter::close() {
   fd_ = -1;
 }
 
-void PcTextWriter::writeLine(const std::string& line) {
-  if (fd_ < 0 || !error_.empty()) return;
+bool PcTextWriter::writeLine(const std::string& line) {
+  if (fd_ < 0 || !error_.empty()) return false;
   out_.assign(line);
   out_ += "\r\n";
-  size_t done = 0;
-  while (done < out_.size()) {
-    ssize_t n = ::write(fd_, out_.data() + done, out_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error_ = std::strerror(errno);
-      // Leave no part of a line behind.
-      if (done > 0) {
-        int ignored = ftruncate(fd_, written_);
-        (void)ignored;
-      }
-      return;
-    }
-    done += static_cast<size_t>(n);
+  if (!writeAll(fd_, out_.data(), out_.size(), &error_)) {
+    // Leave no part of a line behind.
+    int ignored = ftruncate(fd_, written_);
+    (void)ignored;
+    return false;
   }
-  written_ += static_cast<off_t>(done);
+  written_ += static_cast<off_t>(out_.size());
+  return true;
 }

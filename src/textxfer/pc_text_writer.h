@@ -8,7 +8,8 @@
 /// A new PC text file, written through: each line reaches the file system
 /// before writeLine returns, so that whatever ends the program keeps every
 /// line written so far. After the first failed write nothing more is
-/// written, so the file holds a clean run of whole lines.
+/// written, so the file holds a clean run of whole lines; error() keeps the
+/// reason.
 class PcTextWriter {
  public:
   PcTextWriter() = default;
@@ -17,12 +18,12 @@ class PcTextWriter {
   PcTextWriter& operator=(const PcTextWriter&) = delete;
 
   /// Creates the file empty; never replaces or follows anything already at
-  /// `path`. Returns "" or the system's reason.
-  std::string create(const std::string& path);
+  /// `path`. False with the system's reason in *err when it cannot.
+  bool create(const std::string& path, std::string* err);
   void close();
 
-  /// Writes the line, then CR LF.
-  void writeLine(const std::string& line);
+  /// Writes the line, then CR LF. False when the line was not written.
+  bool writeLine(const std::string& line);
   /// The system's reason for the first failed write; "" while all went well.
   const std::string& error() const { return error_; }
 

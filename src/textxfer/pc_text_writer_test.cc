@@ -7,10 +7,16 @@
 
 namespace {
 
+/// Why `w` cannot create `path`; "" when it could.
+std::string createError(PcTextWriter& w, const std::string& path) {
+  std::string err;
+  return w.create(path, &err) ? "" : err;
+}
+
 TEST(PcTextWriterTest, EachLineReachesTheFileAtOnce) {
   ScratchDir dir;
   PcTextWriter w;
-  ASSERT_EQ("", w.create("OUT.TXT"));
+  ASSERT_TRUE(w.create("OUT.TXT", nullptr));
   w.writeLine("ONE");
   EXPECT_EQ("ONE\r\n", dir.read("OUT.TXT"));
   w.writeLine("");
@@ -28,17 +34,17 @@ TEST(PcTextWriterTest, CreateNeverReplacesAndGivesTheSystemsReason) {
   dir.write("OLD.TXT", "keep");
   dir.makeDir("D");
   PcTextWriter w;
-  EXPECT_EQ("File exists", w.create("OLD.TXT"));
-  EXPECT_EQ("File exists", w.create("D"));
-  EXPECT_EQ("No such file or directory", w.create("NODIR/X.TXT"));
-  EXPECT_EQ("Not a directory", w.create("OLD.TXT/X.TXT"));
+  EXPECT_EQ("File exists", createError(w, "OLD.TXT"));
+  EXPECT_EQ("File exists", createError(w, "D"));
+  EXPECT_EQ("No such file or directory", createError(w, "NODIR/X.TXT"));
+  EXPECT_EQ("Not a directory", createError(w, "OLD.TXT/X.TXT"));
   EXPECT_EQ("keep", dir.read("OLD.TXT"));
 }
 
 TEST(PcTextWriterTest, AFullDiskLeavesTheWholeLinesWrittenBefore) {
   ScratchDir dir;
   PcTextWriter w;
-  ASSERT_EQ("", w.create("OUT.TXT"));
+  ASSERT_TRUE(w.create("OUT.TXT", nullptr));
   {
     FileSizeLimit limit(12);
     w.writeLine("ONE");    // 5 bytes

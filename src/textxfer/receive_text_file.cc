@@ -1,11 +1,12 @@
 #include "textxfer/receive_text_file.h"
 
 #include "console/dialogue.h"
+#include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/number_text.h"
-#include "link/pace_wait.h"
 #include "link/program_context.h"
 #include "platform/console.h"
+#include "platform/fail.h"
 #include "platform/printer.h"
 #include "textxfer/notice_screen.h"
 #include "textxfer/pc_file_name.h"
@@ -26,12 +27,10 @@ bool chooseHp71File(ProgramContext& ctx) {
     std::string name = removeBlanks(upperCase(answer));
     current = name;
     ctx.link.sendLine("2");
-    ctx.link.receiveLine();
-    paceWait(ctx.clock);
-    ctx.link.sendLine(name);
+    answerRequest(ctx, name);
     if (ctx.link.receiveLine() != "?") return true;
     ctx.pendingMessage = name + " does not exist.";
-    current = std::string("?");
+    current = "?";
   }
 }
 
@@ -51,9 +50,10 @@ void receiveTextFile(ProgramContext& ctx) {
   PcTextWriter file;
   PcFileAnswer destination =
       askPcFileName(ctx, "Enter destination file name > ", PcFileRole::TextDestination,
-                    [&file](const PcFileAnswer& a) -> std::string {
-                      std::string reason = file.create(a.path);
-                      return reason.empty() ? "" : a.name + " cannot be created: " + reason;
+                    [&file](const PcFileAnswer& a, std::string* refusal) {
+                      std::string reason;
+                      if (file.create(a.path, &reason)) return true;
+                      return fail(refusal, a.name + " cannot be created: " + reason);
                     });
   if (destination.abandoned) return;
   bool printing = askPrint(ctx);

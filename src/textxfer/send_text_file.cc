@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "console/dialogue.h"
+#include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/number_text.h"
-#include "link/pace_wait.h"
 #include "link/program_context.h"
 #include "platform/console.h"
 #include "textxfer/notice_screen.h"
@@ -27,13 +27,12 @@ bool chooseHp71File(ProgramContext& ctx) {
     std::string name = upperCase(removeBlanks(promptLine(ctx, "Enter HP-71 text file name > ")));
     ctx.status.defaultHp71TextFile = name;
     if (name.empty()) {
-      ctx.status.defaultHp71TextFile = std::string("?");
+      ctx.status.defaultHp71TextFile = "?";
       link.sendLineExtraCr("?");
       return false;
     }
     link.sendLineExtraCr(name);
-    std::string reply = link.receiveLine();
-    paceWait(ctx.clock);
+    std::string reply = receivePaced(ctx);
     if (reply == "+") return true;
     if (reply != "-") {
       ctx.pendingMessage = reply;
@@ -43,8 +42,7 @@ bool chooseHp71File(ProgramContext& ctx) {
         ctx, {name + " already exists in the HP-71.", "", "Do you wish to overwrite it?"}, true);
     if (overwrite == Answer::Yes) {
       link.sendLineExtraCr("+");
-      link.receiveLine();
-      paceWait(ctx.clock);
+      receivePaced(ctx);
       return true;
     }
     link.sendLineExtraCr("-");
@@ -69,13 +67,12 @@ void sendTextFile(ProgramContext& ctx) {
   if (!chooseHp71File(ctx)) return;
 
   PcTextReader reader;
-  std::string openError = reader.open(source.path);
-  if (!openError.empty()) {
+  std::string openError;
+  if (!reader.open(source.path, &openError)) {
     // The file went away since it was chosen. The HP-71 still waits for a
     // size: an empty file ends its command in the usual way.
     link.sendLineExtraCr(sizeText(0));
-    std::string reply = link.receiveLine();
-    paceWait(ctx.clock);
+    std::string reply = receivePaced(ctx);
     if (reply != "-") link.sendLineExtraCr("?");
     showNoticeScreen(
         ctx, {source.name + " cannot be opened: " + openError + ".",
@@ -84,8 +81,7 @@ void sendTextFile(ProgramContext& ctx) {
   }
 
   link.sendLineExtraCr(sizeText(reader.size()));
-  std::string reply = link.receiveLine();
-  paceWait(ctx.clock);
+  std::string reply = receivePaced(ctx);
   if (reply == "-") {
     reader.close();
     showNoticeScreen(ctx, {"HP-71 does not have enough available memory."});
@@ -97,8 +93,7 @@ void sendTextFile(ProgramContext& ctx) {
   while (reader.nextLine(&line)) {
     link.sendRaw(line);
     ctx.console.printLine(line);
-    link.receiveLine();
-    paceWait(ctx.clock);
+    receivePaced(ctx);
   }
   link.sendLineExtraCr("?");
   std::string readError = reader.error();

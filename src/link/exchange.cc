@@ -1,0 +1,16 @@
+#include "link/exchange.h"
+
+#include "link/link_port.h"
+#include "link/pace_wait.h"
+#include "link/program_context.h"
+
+std::string receivePaced(ProgramContext& ctx) {
+  std::string line = ctx.link.receiveLine();
+  paceWait(ctx.clock);
+  return line;
+}
+
+void answerRequest(ProgramContext& ctx, const std::string& text) {
+  receivePaced(ctx);
+  ctx.link.sendLine(text);
+}

@@ -1,0 +1,46 @@
+#include "link/exchange.h"
+
+#include <gtest/gtest.h>
+
+#include "link/test_program.h"
+
+namespace {
+
+/// Records, for every write, the monotonic time at which it left.
+struct TimedWrites {
+  explicit TimedWrites(TestProgram& t) : t(t) {
+    t.port.peer = [this](const std::string& bytes) {
+      writes.push_back(bytes);
+      times.push_back(this->t.clock.monotonic);
+    };
+  }
+  TestProgram& t;
+  std::vector<std::string> writes;
+  std::vector<double> times;
+};
+
+TEST(ExchangeTest, TheAnswerLeavesOnlyAfterTheRequestAndTheFullPause) {
+  TestProgram t;
+  TimedWrites w(t);
+  t.port.deliver("FIRST?\r\nNEXT?\r\nLAST\r\n");
+  const double start = t.clock.monotonic;
+  answerRequest(t.ctx, "12");
+  answerRequest(t.ctx, "");
+  ASSERT_EQ((std::vector<std::string>{"12\r\n", "\r\n"}), w.writes);
+  EXPECT_GE(w.times[0] - start, 0.1);
+  EXPECT_GE(w.times[1] - w.times[0], 0.1);  // each answer has its own pause
+  EXPECT_EQ("LAST", t.link.receiveLine());  // each took exactly one line
+}
+
+TEST(ExchangeTest, ReceivePacedGivesTheLineAndEndsAfterThePause) {
+  TestProgram t;
+  t.port.deliver("+\r\nREST");
+  const double start = t.clock.monotonic;
+  EXPECT_EQ("+", receivePaced(t.ctx));
+  EXPECT_GE(t.clock.monotonic - start, 0.1);
+  EXPECT_EQ("", t.port.sent);  // it sends nothing itself
+  t.port.deliver("\r\n");
+  EXPECT_EQ("REST", t.link.receiveLine());  // what follows the line stays
+}
+
+}  // namespace
