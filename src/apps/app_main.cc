@@ -64,6 +64,8 @@ int appMain(int argc, char** argv, const AppKind& kind) {
     writeOut(stderr, kind.name + ": " + error + "\n" + usageText(kind.name));
     return 2;
   }
+  std::vector<SerialDevice> devices = findSerialDevices("/");
+  choosePorts(portChoices(devices, consoleDevices("/")), &options);
   switch (options.action) {
     case AppOptions::Help:
       writeOut(stdout, helpText(kind.name));
@@ -72,7 +74,8 @@ int appMain(int argc, char** argv, const AppKind& kind) {
       writeOut(stdout, kind.name + " " LINK_VERSION "\n");
       return 0;
     case AppOptions::ListPorts:
-      writeOut(stdout, portListText(findSerialDevices("/"), kind.name));
+      writeOut(stdout,
+               portListText(devices, kind.name, options.devices.com1, options.devices.com2));
       return 0;
     case AppOptions::Run:
       break;
