@@ -64,6 +64,7 @@ std::string PosixSerialPort::open(const std::string& device) {
   };
   termios t;
   if (!isatty(fd) || tcgetattr(fd, &t) != 0) return fail(ENOTTY);
+  const termios before = t;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
   // Keeps out other opens of the device, except root's: the lock is what holds.
   ioctl(fd, TIOCEXCL);
@@ -82,6 +83,7 @@ std::string PosixSerialPort::open(const std::string& device) {
            "bit, no flow control.";
   }
   tcflush(fd, TCIFLUSH);
+  saved_ = before;
   fd_ = fd;
   device_ = device;
   hungUp_ = false;
@@ -99,6 +101,7 @@ void PosixSerialPort::close() {
     timespec pause = {0, 2000000};
     nanosleep(&pause, nullptr);
   }
+  tcsetattr(fd_, TCSANOW, &saved_);
   ioctl(fd_, TIOCNXCL);
   ::close(fd_);  // releases the lock
   fd_ = -1;
