@@ -16,6 +16,8 @@
 #include "platform/posix_serial_port.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
+#include "platform/tracing_serial_port.h"
+#include "platform/wire_trace.h"
 #include "startup/start_up.h"
 
 namespace {
@@ -26,16 +28,28 @@ void writeOut(FILE* f, const std::string& text) {
 }
 
 int run(const AppKind& kind, const AppOptions& options) {
+  // The trace opens before anything else, the terminal included.
+  SystemClock clock;
+  WireTrace trace(clock);
+  std::string traceError;
+  if (!options.trace.empty() && !trace.open(options.trace, &traceError)) {
+    writeOut(stderr, kind.name + ": " + traceError + "\n");
+    return 1;
+  }
+  trace.note(kind.name + " " LINK_VERSION ", com1 = " + options.devices.com1 +
+             ", com2 = " + options.devices.com2);
   std::string signalError = installStopSignals();
   if (!signalError.empty()) {
     writeOut(stderr, kind.name + ": " + signalError + "\n");
     return 1;
   }
-  PosixSerialPort port(kind.name);
+  PosixSerialPort posixPort(kind.name);
+  TracingSerialPort tracedPort(posixPort, trace);
+  SerialPort& port = trace.isOpen() ? static_cast<SerialPort&>(tracedPort) : posixPort;
   PosixPrinter printer(options.printer);
-  SystemClock clock;
   PosixConsole console;
   LinkPort link(port, console, options.devices);
+  if (trace.isOpen()) link.trace = &trace;
   ProgramContext ctx(console, link, printer, clock);
   try {
     startUp(ctx);
@@ -46,6 +60,7 @@ int run(const AppKind& kind, const AppOptions& options) {
   } catch (const std::exception& e) {
     // Nothing the program expects ends here; still tell the HP-71 and leave
     // the terminal as it was.
+    trace.note(std::string("failure: ") + e.what());
     if (link.isOpen()) link.sendLine("7");
     link.close();
     console.restore();

@@ -3,6 +3,7 @@
 #include "link/program_exit.h"
 #include "platform/console.h"
 #include "platform/serial_port.h"
+#include "platform/wire_trace.h"
 
 LinkPort::LinkPort(SerialPort& port, Console& console, PortDevices devices)
     : port_(port), console_(console), devices_(std::move(devices)) {}
@@ -58,6 +59,7 @@ std::string LinkPort::receiveLine() {
 }
 
 void abortAndExit(LinkPort& link, int status) {
+  noteAbort(link.trace, status);
   if (link.isOpen()) link.sendLine("7");
   link.close();
   link.console().clearScreen();

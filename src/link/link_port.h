@@ -5,6 +5,7 @@
 
 struct Console;
 struct SerialPort;
+class WireTrace;
 
 /// The devices that stand for the ports the operator knows as com1 and com2.
 struct PortDevices {
@@ -46,6 +47,9 @@ class LinkPort {
   std::string receiveLine();
 
   Console& console() { return console_; }
+
+  /// The wire trace that the abort sequence is noted in; null = none.
+  WireTrace* trace = nullptr;
 
  private:
   SerialPort& port_;
