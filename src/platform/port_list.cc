@@ -187,6 +187,7 @@ std::string portListText(const std::vector<SerialDevice>& devices, const std::st
   if (anyById)
     text += "The /dev/serial/by-id names stay the same when the adapter is plugged in again.\n";
   text += offered;
+  if (!anyDenied) text += "You may read and write every device listed.\n";
   if (anyDenied)
     text += "To use a device marked \"no access\", add yourself to its group\n(sudo usermod -aG " +
             (deniedGroup.empty() ? std::string("GROUP") : deniedGroup) +

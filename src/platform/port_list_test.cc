@@ -80,13 +80,15 @@ TEST(PortListTest, TheListingNamesTheDevicesAndHowToChooseOne) {
       "    /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XYZ-if00-port0\n"
       "Choose one with linkfix --com1 DEVICE or --com2 DEVICE.\n"
       "The /dev/serial/by-id names stay the same when the adapter is plugged in again.\n"
-      "Offered at start-up: com1 = /dev/ttyUSB0, com2 = /dev/ttyS0\n",
+      "Offered at start-up: com1 = /dev/ttyUSB0, com2 = /dev/ttyS0\n"
+      "You may read and write every device listed.\n",
       portListText(devices, "linkfix", "/dev/ttyUSB0", "/dev/ttyS0"));
   EXPECT_EQ(
       "Serial devices of this machine:\n"
       "  /dev/ttyS0\n"
       "Choose one with linkcsv --com1 DEVICE or --com2 DEVICE.\n"
-      "Offered at start-up: com1 = /dev/ttyS0, com2 = /dev/ttyS1\n",
+      "Offered at start-up: com1 = /dev/ttyS0, com2 = /dev/ttyS1\n"
+      "You may read and write every device listed.\n",
       portListText({devices[0]}, "linkcsv", "/dev/ttyS0", "/dev/ttyS1"));
   EXPECT_EQ(
       "No serial devices found on this machine.\n"
