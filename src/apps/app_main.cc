@@ -14,6 +14,8 @@
 #include "platform/posix_serial_port.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
+#include "platform/tracing_serial_port.h"
+#include "platform/wire_trace.h"
 #include "startup/start_up.h"
 
 namespace {
@@ -24,14 +26,25 @@ void writeOut(FILE* f, const std::string& text) {
 }
 
 int run(const AppKind& kind, const AppOptions& options) {
+  // The trace opens before anything else, the terminal included.
+  SystemClock clock;
+  WireTrace trace(clock);
+  std::string traceError;
+  if (!options.trace.empty() && !trace.open(options.trace, &traceError)) {
+    writeOut(stderr, kind.name + ": " + traceError + "\n");
+    return 1;
+  }
+  trace.note(kind.name + " " LINK_VERSION ", com1 = " + options.devices.com1 +
+             ", com2 = " + options.devices.com2);
   std::string error;
   if (!installStopSignals(&error)) {
     writeOut(stderr, kind.name + ": " + error + "\n");
     return 1;
   }
-  PosixSerialPort port(kind.name);
+  PosixSerialPort posixPort(kind.name);
+  TracingSerialPort tracedPort(posixPort, trace);
+  SerialPort& port = trace.isOpen() ? static_cast<SerialPort&>(tracedPort) : posixPort;
   PosixPrinter printer(options.printer);
-  SystemClock clock;
   PosixConsole console;
   if (!console.error().empty()) {
     // Without raw mode no key would arrive at once; the terminal is as it was.
@@ -39,6 +52,7 @@ int run(const AppKind& kind, const AppOptions& options) {
     return 1;
   }
   LinkPort link(port, console, options.devices);
+  if (trace.isOpen()) link.trace = &trace;
   ProgramContext ctx(console, link, printer, clock);
   try {
     startUp(ctx);
@@ -49,6 +63,7 @@ int run(const AppKind& kind, const AppOptions& options) {
   } catch (const std::exception& e) {
     // Nothing the program expects ends here; still tell the HP-71 and leave
     // the terminal as it was.
+    trace.note(std::string("failure: ") + e.what());
     endLink(link);
     console.restore();
     writeOut(stderr, kind.name + ": " + e.what() + "\n");
@@ -66,6 +81,8 @@ int appMain(int argc, char** argv, const AppKind& kind) {
     writeOut(stderr, kind.name + ": " + error + "\n" + usageText(kind.name));
     return 2;
   }
+  std::vector<SerialDevice> devices = findSerialDevices("/");
+  choosePorts(portChoices(devices, consoleDevices("/")), &options);
   switch (options.action) {
     case AppOptions::Help:
       writeOut(stdout, helpText(kind.name));
@@ -74,7 +91,8 @@ int appMain(int argc, char** argv, const AppKind& kind) {
       writeOut(stdout, kind.name + " " LINK_VERSION "\n");
       return 0;
     case AppOptions::ListPorts:
-      writeOut(stdout, portListText(findSerialDevices("/"), kind.name));
+      writeOut(stdout,
+               portListText(devices, kind.name, options.devices.com1, options.devices.com2));
       return 0;
     case AppOptions::Run:
       break;

@@ -1,8 +1,40 @@
 #include "apps/options.h"
 
+#include "platform/fail.h"
+#include "platform/port_list.h"
+
+namespace {
+
+/// Takes a device given without an option: it stands for --com1.
+bool takeDevice(const std::string& device, AppOptions* options, std::string* error) {
+  if (options->com1Given)
+    return fail(error, "a DEVICE argument and --com1 both name com1 (" + options->devices.com1 +
+                           ", " + device + ")");
+  if (device.empty()) return fail(error, "DEVICE is empty");
+  options->devices.com1 = device;
+  options->com1Given = true;
+  return true;
+}
+
+}  // namespace
+
 bool parseOptions(const std::vector<std::string>& args, AppOptions* options, std::string* error) {
+  std::string positional;
+  bool hasPositional = false;
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-') {
+      if (hasPositional)
+        return fail(error, "more than one DEVICE (" + positional + ", " + arg + ")");
+      positional = arg;
+      hasPositional = true;
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
     std::string value;
     bool hasValue = false;
     size_t eq = arg.find('=');
@@ -12,45 +44,58 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* options, std
       hasValue = true;
     }
     std::string* target = nullptr;
-    if (arg == "--com1") target = &options->devices.com1;
-    if (arg == "--com2") target = &options->devices.com2;
+    bool* given = nullptr;
+    if (arg == "--com1") {
+      target = &options->devices.com1;
+      given = &options->com1Given;
+    }
+    if (arg == "--com2") {
+      target = &options->devices.com2;
+      given = &options->com2Given;
+    }
     if (arg == "--printer") target = &options->printer;
+    if (arg == "--trace") target = &options->trace;
     if (target) {
       if (!hasValue) {
-        if (i + 1 == args.size()) {
-          *error = "option " + arg + " needs a value";
-          return false;
-        }
+        if (i + 1 == args.size()) return fail(error, "option " + arg + " needs a value");
         value = args[++i];
       }
-      if (value.empty()) {
-        *error = "option " + arg + " needs a value";
-        return false;
-      }
+      if (value.empty()) return fail(error, "option " + arg + " needs a value");
       *target = value;
+      if (given) *given = true;
       continue;
     }
-    if (hasValue) {
-      *error = "option " + arg + " takes no value";
-      return false;
-    }
+    if (hasValue) return fail(error, "option " + arg + " takes no value");
     if (arg == "--help" || arg == "-h") {
       options->action = AppOptions::Help;
-    } else if (arg == "--version") {
+    } else if (arg == "--version" || arg == "-V") {
       options->action = AppOptions::Version;
     } else if (arg == "--list-ports") {
       options->action = AppOptions::ListPorts;
     } else {
-      *error = "unknown option " + arg;
-      return false;
+      return fail(error, "unknown option " + arg);
     }
   }
-  return true;
+  return !hasPositional || takeDevice(positional, options, error);
+}
+
+void choosePorts(const std::vector<std::string>& choices, AppOptions* options) {
+  size_t next = 0;
+  // `other` is the device the command line gave the other port, if any.
+  auto fill = [&](std::string* device, const std::string* other) {
+    while (next < choices.size() && other && sameDevice(choices[next], *other)) ++next;
+    if (next < choices.size()) *device = choices[next++];
+  };
+  PortDevices& d = options->devices;
+  if (!options->com1Given) fill(&d.com1, options->com2Given ? &d.com2 : nullptr);
+  if (!options->com2Given) fill(&d.com2, options->com1Given ? &d.com1 : nullptr);
 }
 
 std::string usageText(const std::string& program) {
-  return "usage: " + program + " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION]\n" +
-         "       " + program + " --list-ports | --help | --version\n";
+  return "usage: " + program +
+         " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION] [--trace FILE]\n" + "       " +
+         program + " [OPTIONS] [--] DEVICE\n" + "       " + program +
+         " --list-ports | --help | --version\n";
 }
 
 std::string helpText(const std::string& program) {
@@ -59,12 +104,20 @@ std::string helpText(const std::string& program) {
          "Moves coordinates, text files and figure files between this PC and an HP-71\n"
          "running ZEB, over a serial cable at 2400 bit/s.\n"
          "\n"
-         "  --com1 DEVICE        the serial device offered as com1 (default /dev/ttyS0)\n"
-         "  --com2 DEVICE        the serial device offered as com2 (default /dev/ttyS1)\n"
+         "  DEVICE               the same as --com1 DEVICE\n"
+         "  --com1 DEVICE        the serial device offered as com1\n"
+         "  --com2 DEVICE        the serial device offered as com2\n"
+         "                       (without them: USB serial adapters first, by their\n"
+         "                       /dev/serial/by-id names, then the built-in ports, never\n"
+         "                       the system console; /dev/ttyS0 and /dev/ttyS1 when the\n"
+         "                       machine shows none)\n"
          "  --printer DEST       where printed documents go: |COMMAND pipes each document\n"
          "                       to COMMAND as one job (default |lp); any other DEST is a\n"
          "                       file or device that documents are appended to\n"
+         "  --trace FILE         append every byte that crosses the cable, both ways,\n"
+         "                       with times and the program's notes, to FILE\n"
          "  --list-ports         list the serial devices of this machine\n"
-         "  --help               show this text\n"
-         "  --version            show the version\n";
+         "  -h, --help           show this text\n"
+         "  -V, --version        show the version\n"
+         "  --                   end of the options: what follows is the DEVICE\n";
 }

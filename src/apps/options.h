@@ -11,14 +11,25 @@ struct AppOptions {
   enum Action { Run, Help, Version, ListPorts };
   Action action = Run;
   PortDevices devices;
+  /// Whether the command line named the device of com1 (--com1 or DEVICE)
+  /// and of com2; the others are chosen from what the machine has.
+  bool com1Given = false;
+  bool com2Given = false;
   /// "|COMMAND": each printed document is piped to the command; otherwise a
   /// file or device that printed documents are appended to.
   std::string printer = "|lp";
+  /// The file that the wire trace is appended to; "" = no trace.
+  std::string trace;
 };
 
 /// Parses the arguments after the program name. Returns false on a wrong
 /// option, with the reason in *error.
 bool parseOptions(const std::vector<std::string>& args, AppOptions* options, std::string* error);
+
+/// Fills the devices the command line left open from `choices` (the
+/// machine's ports, preferred first), skipping a device the other port
+/// already has. A port for which no choice is left keeps its default.
+void choosePorts(const std::vector<std::string>& choices, AppOptions* options);
 
 /// The usage lines of `program`.
 std::string usageText(const std::string& program);

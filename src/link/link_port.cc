@@ -3,6 +3,7 @@
 #include "link/program_exit.h"
 #include "platform/console.h"
 #include "platform/serial_port.h"
+#include "platform/wire_trace.h"
 
 LinkPort::LinkPort(SerialPort& port, Console& console, PortDevices devices)
     : port_(port), console_(console), devices_(std::move(devices)) {}
@@ -62,6 +63,7 @@ void endLink(LinkPort& link) {
 }
 
 void abortAndExit(LinkPort& link, int status) {
+  noteAbort(link.trace, status);
   endLink(link);
   link.console().clearScreen();
   throw ProgramExit{status};

@@ -5,6 +5,7 @@
 
 struct Console;
 struct SerialPort;
+class WireTrace;
 
 /// The devices that stand for the ports the operator knows as com1 and com2.
 struct PortDevices {
@@ -28,6 +29,8 @@ class LinkPort {
 
   /// "com1" or "com2".
   const std::string& portName() const { return portName_; }
+  /// The device that stands for portName().
+  const std::string& device() const;
 
   /// Sends the text, then CR LF.
   void sendLine(const std::string& text);
@@ -45,10 +48,10 @@ class LinkPort {
 
   Console& console() { return console_; }
 
- private:
-  /// The device that stands for portName().
-  const std::string& device() const;
+  /// The wire trace that the abort sequence is noted in; null = none.
+  WireTrace* trace = nullptr;
 
+ private:
   SerialPort& port_;
   Console& console_;
   PortDevices devices_;

@@ -1,14 +1,17 @@
 #include "platform/port_list.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -39,6 +42,24 @@ bool isUart(const fs::path& root, const std::string& name) {
   return uart;
 }
 
+bool isUsb(const SerialDevice& d) {
+  return !d.byId.empty() || d.path.rfind("/dev/ttyUSB", 0) == 0 ||
+         d.path.rfind("/dev/ttyACM", 0) == 0;
+}
+
+bool isBluetooth(const SerialDevice& d) { return d.path.rfind("/dev/rfcomm", 0) == 0; }
+
+std::string groupOf(const fs::path& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return "";
+  std::vector<char> buf(4096);
+  group entry;
+  group* found = nullptr;
+  if (getgrgid_r(st.st_gid, &entry, buf.data(), buf.size(), &found) == 0 && found != nullptr)
+    return found->gr_name;
+  return std::to_string(st.st_gid);
+}
+
 struct NumberOrder {
   bool operator()(const std::string& a, const std::string& b) const {
     std::string pa, pb;
@@ -60,7 +81,8 @@ std::vector<SerialDevice> findSerialDevices(const std::string& rootText) {
     std::string prefix;
     long number;
     if (!splitName(name, &prefix, &number)) continue;
-    if (prefix == "ttyUSB" || prefix == "ttyACM" || (prefix == "ttyS" && isUart(root, name)))
+    if (prefix == "ttyUSB" || prefix == "ttyACM" || prefix == "ttyAMA" || prefix == "rfcomm" ||
+        (prefix == "ttyS" && isUart(root, name)))
       found[name];
   }
 
@@ -75,27 +97,100 @@ std::vector<SerialDevice> findSerialDevices(const std::string& rootText) {
     found[name].push_back("/dev/serial/by-id/" + entry.path().filename().string());
   }
 
+  std::vector<std::string> consoles = consoleDevices(rootText);
   std::vector<SerialDevice> devices;
   for (auto& [name, byId] : found) {
     std::sort(byId.begin(), byId.end());
-    devices.push_back({"/dev/" + name, byId});
+    SerialDevice d;
+    d.path = "/dev/" + name;
+    d.byId = byId;
+    d.isConsole = std::find(consoles.begin(), consoles.end(), name) != consoles.end();
+    d.mayOpen = access((root / "dev" / name).c_str(), R_OK | W_OK) == 0;
+    d.group = groupOf(root / "dev" / name);
+    devices.push_back(d);
   }
   return devices;
 }
 
-std::string portListText(const std::vector<SerialDevice>& devices, const std::string& program) {
+std::vector<std::string> consoleDevices(const std::string& rootText) {
+  fs::path root(rootText);
+  std::vector<std::string> names;
+  std::ifstream active(root / "sys/class/tty/console/active");
+  for (std::string name; active >> name;) names.push_back(name);
+  std::ifstream consoles(root / "proc/consoles");
+  for (std::string line; std::getline(consoles, line);) {
+    std::istringstream fields(line);
+    std::string name;
+    if (fields >> name && std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<std::string> portChoices(const std::vector<SerialDevice>& devices,
+                                     const std::vector<std::string>& consoles) {
+  std::vector<std::string> choices;
+  auto isConsoleName = [&](const std::string& path) {
+    std::string name = fs::path(path).filename().string();
+    return std::find(consoles.begin(), consoles.end(), name) != consoles.end();
+  };
+  // Four rounds: USB adapters with a stable name, other USB adapters,
+  // built-in ports, Bluetooth ports.
+  for (int round = 0; round < 4; ++round) {
+    for (const SerialDevice& d : devices) {
+      int kind = !d.byId.empty() ? 0 : isUsb(d) ? 1 : isBluetooth(d) ? 3 : 2;
+      if (kind != round || d.isConsole || isConsoleName(d.path)) continue;
+      choices.push_back(d.byId.empty() ? d.path : d.byId.front());
+    }
+  }
+  for (int n = 0; choices.size() < 2; ++n) {
+    std::string path = "/dev/ttyS" + std::to_string(n);
+    bool listed = std::any_of(devices.begin(), devices.end(),
+                              [&](const SerialDevice& d) { return d.path == path; });
+    if (!listed && !isConsoleName(path)) choices.push_back(path);
+  }
+  return choices;
+}
+
+bool sameDevice(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  // std::filesystem::equivalent() refuses device files.
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+std::string portListText(const std::vector<SerialDevice>& devices, const std::string& program,
+                         const std::string& com1, const std::string& com2) {
+  std::string offered = "Offered at start-up: com1 = " + com1 + ", com2 = " + com2 + "\n";
   if (devices.empty())
     return "No serial devices found on this machine.\n"
-           "A USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0 once plugged in.\n";
+           "A USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0 once plugged in.\n" +
+           offered;
   std::string text = "Serial devices of this machine:\n";
   bool anyById = false;
+  std::string deniedGroup;
+  bool anyDenied = false;
   for (const SerialDevice& d : devices) {
-    text += "  " + d.path + "\n";
+    std::string note;
+    if (d.isConsole) note = "  (the system console: used only when named)";
+    if (!d.mayOpen) {
+      note += "  (no access for you" + (d.group.empty() ? "" : ": group " + d.group) + ")";
+      anyDenied = true;
+      if (deniedGroup.empty()) deniedGroup = d.group;
+    }
+    text += "  " + d.path + note + "\n";
     for (const std::string& name : d.byId) text += "    " + name + "\n";
     anyById = anyById || !d.byId.empty();
   }
   text += "Choose one with " + program + " --com1 DEVICE or --com2 DEVICE.\n";
   if (anyById)
     text += "The /dev/serial/by-id names stay the same when the adapter is plugged in again.\n";
+  text += offered;
+  if (!anyDenied) text += "You may read and write every device listed.\n";
+  if (anyDenied)
+    text += "To use a device marked \"no access\", add yourself to its group\n(sudo usermod -aG " +
+            (deniedGroup.empty() ? std::string("GROUP") : deniedGroup) +
+            " $USER) and log in again.\n";
   return text;
 }

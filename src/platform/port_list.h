@@ -8,16 +8,38 @@
 struct SerialDevice {
   std::string path;               ///< e.g. "/dev/ttyUSB0"
   std::vector<std::string> byId;  ///< e.g. "/dev/serial/by-id/usb-FTDI_...-port0"
+  bool isConsole = false;         ///< the kernel writes its console there
+  bool mayOpen = true;            ///< this user may read and write it
+  std::string group;              ///< the group the device belongs to
 };
 
 /// The serial devices under `root` ("/" for this machine, or a test's tree
-/// with dev/ and sys/ beneath it): the /dev/ttyS* that are UARTs (the port
-/// type in /sys/class/tty/ttySN/type, else from TIOCGSERIAL, is not unknown),
-/// every /dev/ttyUSB* and /dev/ttyACM*, and whatever a /dev/serial/by-id link
-/// names. Paths are given as on the machine, without `root`; in number order.
+/// with dev/, sys/ and proc/ beneath it): the /dev/ttyS* that are UARTs (the
+/// port type in /sys/class/tty/ttySN/type, else from TIOCGSERIAL, is not
+/// unknown), every /dev/ttyUSB*, /dev/ttyACM*, /dev/ttyAMA* and /dev/rfcomm*,
+/// and whatever a /dev/serial/by-id link names. Paths are given as on the
+/// machine, without `root`; in number order.
 std::vector<SerialDevice> findSerialDevices(const std::string& root);
 
-/// The text that --list-ports prints, line ends included.
-std::string portListText(const std::vector<SerialDevice>& devices, const std::string& program);
+/// The names of the kernel's console devices under `root` ("ttyS0"), from
+/// /sys/class/tty/console/active and /proc/consoles.
+std::vector<std::string> consoleDevices(const std::string& root);
+
+/// The devices to offer as com1 and com2 when the operator names none, the
+/// preferred first: USB adapters by their first /dev/serial/by-id name, then
+/// USB adapters without one, then the built-in ports, then Bluetooth (rfcomm) ports;
+/// then /dev/ttyS0, /dev/ttyS1, ... so that there are always two. A console
+/// device is never among them.
+std::vector<std::string> portChoices(const std::vector<SerialDevice>& devices,
+                                     const std::vector<std::string>& consoles);
+
+/// Whether two device names lead to the same device (a by-id link and its
+/// target); names that cannot be looked at are compared as text.
+bool sameDevice(const std::string& a, const std::string& b);
+
+/// The text that --list-ports prints, line ends included; `com1` and `com2`
+/// are the devices the program would offer.
+std::string portListText(const std::vector<SerialDevice>& devices, const std::string& program,
+                         const std::string& com1, const std::string& com2);
 
 #endif  // PLATFORM_PORT_LIST_H_

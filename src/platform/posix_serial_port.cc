@@ -81,6 +81,9 @@ bool PosixSerialPort::open(const std::string& device, std::string* err) {
   close();
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(err, serialOpenError(device, errno, program_));
+  // The device's own settings, put back when the port is closed.
+  termios before{};
+  tcgetattr(fd, &before);
   int error = claimLine(fd);
   if (error != 0) {
     ::close(fd);
@@ -91,6 +94,7 @@ bool PosixSerialPort::open(const std::string& device, std::string* err) {
     return fail(err, serialOpenError(device, error, program_));
   }
   tcflush(fd, TCIFLUSH);
+  saved_ = before;
   fd_ = fd;
   hungUp_ = false;
   received_.clear();
@@ -107,6 +111,7 @@ void PosixSerialPort::close() {
     timespec pause = {0, 2000000};
     nanosleep(&pause, nullptr);
   }
+  tcsetattr(fd_, TCSANOW, &saved_);
   ioctl(fd_, TIOCNXCL);
   ::close(fd_);  // releases the lock
   fd_ = -1;

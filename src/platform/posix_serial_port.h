@@ -1,6 +1,8 @@
 #ifndef PLATFORM_POSIX_SERIAL_PORT_H_
 #define PLATFORM_POSIX_SERIAL_PORT_H_
 
+#include <termios.h>
+
 #include <string>
 
 #include "platform/serial_port.h"
@@ -20,6 +22,9 @@
 /// lost however far the program falls behind. When the other end hangs up
 /// (read gives end of file or EIO) pollFd() is -1 until characters arrive
 /// again, which later available() calls look for.
+///
+/// The device's settings from before open() are put back by close() (and so
+/// when the program ends), after the queued output has left.
 ///
 /// Writes complete whole; a line on which nothing moves for 5 s (no one
 /// drains it) gives up the rest, and write errors are not reported.
@@ -44,6 +49,7 @@ class PosixSerialPort : public SerialPort {
   std::string program_;
   int fd_ = -1;
   bool hungUp_ = false;
+  termios saved_ = {};    ///< the device's settings before open()
   std::string received_;  ///< received characters from `head_` on
   size_t head_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -86,6 +87,44 @@ TEST_F(PosixSerialPortTest, TheLineIsRaw2400Bits8N1WithoutFlowControl) {
   EXPECT_EQ("a\r\n", port.take(3));
   EXPECT_EQ("\rb\n\x11\x13\x7f", port.take(100));
   EXPECT_EQ(0u, port.available());
+}
+
+TEST_F(PosixSerialPortTest, TheDevicesSettingsComeBackWhenThePortIsClosed) {
+  termios cooked;
+  ASSERT_EQ(0, tcgetattr(line.slave, &cooked));
+  cooked.c_iflag |= ICRNL | IXON;
+  cooked.c_oflag |= OPOST | ONLCR;
+  cooked.c_lflag |= ICANON | ECHO | ISIG;
+  cooked.c_cflag = (cooked.c_cflag & ~CSIZE) | CS7 | PARENB;
+  cfsetispeed(&cooked, B9600);
+  cfsetospeed(&cooked, B9600);
+  ASSERT_EQ(0, tcsetattr(line.slave, TCSANOW, &cooked));
+  ASSERT_EQ(0, tcgetattr(line.slave, &cooked));  // as the device keeps them
+  auto expectCooked = [&](const char* when) {
+    termios now;
+    ASSERT_EQ(0, tcgetattr(line.slave, &now));
+    EXPECT_EQ(cooked.c_iflag, now.c_iflag) << when;
+    EXPECT_EQ(cooked.c_oflag, now.c_oflag) << when;
+    EXPECT_EQ(cooked.c_cflag, now.c_cflag) << when;
+    EXPECT_EQ(cooked.c_lflag, now.c_lflag) << when;
+    EXPECT_EQ(cfgetospeed(&cooked), cfgetospeed(&now)) << when;
+    EXPECT_EQ(0, memcmp(cooked.c_cc, now.c_cc, sizeof now.c_cc)) << when;
+  };
+
+  ASSERT_TRUE(port.open(line.slavePath, nullptr));
+  termios raw;
+  ASSERT_EQ(0, tcgetattr(line.slave, &raw));
+  EXPECT_EQ(static_cast<speed_t>(B2400), cfgetospeed(&raw));
+  port.write("7\r\n");
+  port.close();
+  expectCooked("after close()");
+  EXPECT_EQ("7\r\n", line.receive());  // what was queued left before
+
+  {
+    PosixSerialPort ending("linkcsv");
+    ASSERT_TRUE(ending.open(line.slavePath, nullptr));
+  }
+  expectCooked("after the port object ended");
 }
 
 TEST_F(PosixSerialPortTest, TheLineIsTheProgramsAloneUntilClosed) {

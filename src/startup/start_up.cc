@@ -24,7 +24,7 @@ void confirmPort(ProgramContext& ctx) {
   for (;;) {
     ctx.console.clearScreen();
     if (!ctx.link.isOpen()) showOpenError(ctx, openError);
-    ctx.console.printLine("COMM port = " + ctx.link.portName());
+    ctx.console.printLine("COMM port = " + ctx.link.portName() + " (" + ctx.link.device() + ")");
     ctx.console.printLine("");
     ctx.console.printLine("Okay? (Y/N)");
     Key key = upperCase(waitKey(ctx));

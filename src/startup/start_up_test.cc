@@ -16,7 +16,7 @@ struct StartUpTest : testing::Test {
   TestProgram t;
 };
 
-const char kPortScreen[] = "COMM port = com1\n\nOkay? (Y/N)\n";
+const char kPortScreen[] = "COMM port = com1 (/dev/com1)\n\nOkay? (Y/N)\n";
 
 TEST_F(StartUpTest, EnterConfirmsAndTheFourRepliesAreKept) {
   answerConnect("JOB12\r\n 250\r\n20\r\nNOTES\r\n");
@@ -64,7 +64,7 @@ TEST_F(StartUpTest, NTwiceComesBackToCom1AndOtherKeysAskAgain) {
   EXPECT_EQ("/dev/com1", t.port.device);
   const auto& s = t.console.screens();
   EXPECT_EQ(kPortScreen, s[1]);
-  EXPECT_EQ("COMM port = com2\n\nOkay? (Y/N)\n", s[2]);
+  EXPECT_EQ("COMM port = com2 (/dev/com2)\n\nOkay? (Y/N)\n", s[2]);
   EXPECT_EQ(kPortScreen, s[3]);
   EXPECT_EQ(kPortScreen, s[4]);
   EXPECT_EQ(kPortScreen, s[5]);
@@ -85,7 +85,7 @@ TEST_F(StartUpTest, APortThatCannotBeOpenedIsExplainedAndNothingIsSentOnIt) {
       "\aCannot open com1 (/dev/com1): No such file or directory\nSee linkfix --list-ports.\n\n";
   EXPECT_EQ(error + kPortScreen, u.console.screens()[1]);
   EXPECT_EQ(error + kPortScreen, u.console.screens()[2]);  // confirming tried again
-  EXPECT_EQ("COMM port = com2\n\nOkay? (Y/N)\n", u.console.screens()[3]);
+  EXPECT_EQ("COMM port = com2 (/dev/com2)\n\nOkay? (Y/N)\n", u.console.screens()[3]);
   EXPECT_EQ("/dev/com2", u.port.device);
   EXPECT_EQ("1\r\n", u.port.sent);
 }

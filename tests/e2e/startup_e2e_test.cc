@@ -33,7 +33,7 @@ struct ProgramE2eTest : testing::TestWithParam<const char*> {
 
   /// Port question, Enter, "Run ZEB", a key, the connection, the menu.
   void connect() {
-    ASSERT_TRUE(program->expect("COMM port = com1")) << program->output();
+    ASSERT_TRUE(program->expect("COMM port = com1 (" + dir + "/com1)")) << program->output();
     ASSERT_TRUE(program->expect("Okay? (Y/N)"));
     program->send("\r");
     ASSERT_TRUE(program->expect("Touch any key when ready.")) << program->output();
@@ -73,11 +73,11 @@ TEST_P(ProgramE2eTest, APortThatCannotBeOpenedIsExplainedAndTheOtherOneServes) {
       dir);
   ASSERT_TRUE(program->expect("Cannot open " + dir + "/no-such-port")) << program->output();
   ASSERT_TRUE(program->expect(std::string(GetParam()) + " --list-ports"));
-  ASSERT_TRUE(program->expect("COMM port = com1"));
+  ASSERT_TRUE(program->expect("COMM port = com1 (" + dir + "/no-such-port)"));
   program->send("y");  // tries again, and still cannot
   ASSERT_TRUE(program->expect("Cannot open " + dir + "/no-such-port")) << program->output();
   program->send("n");
-  ASSERT_TRUE(program->expect("COMM port = com2")) << program->output();
+  ASSERT_TRUE(program->expect("COMM port = com2 (" + dir + "/com1)")) << program->output();
   program->send("\r");
   ASSERT_TRUE(program->expect("Touch any key when ready.")) << program->output();
   program->send("\x1b");  // an ordinary key here
@@ -129,7 +129,9 @@ TEST_P(ProgramE2eTest, AWrongOptionIsRefusedBeforeTheTerminalIsTouched) {
   std::string output;
   EXPECT_EQ(2, runPiped({buildDir() + "/" + GetParam(), "--com9", "x"}, "", dir, &output));
   EXPECT_EQ(std::string(GetParam()) + ": unknown option --com9\nusage: " + GetParam() +
-                " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION]\n       " + GetParam() +
+                " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION] [--trace FILE]\n"
+                "       " +
+                GetParam() + " [OPTIONS] [--] DEVICE\n       " + GetParam() +
                 " --list-ports | --help | --version\n",
             output);
   EXPECT_EQ("", wire());

@@ -1,0 +1,54 @@
+#include "platform/tracing_serial_port.h"
+
+#include "platform/fail.h"
+#include "platform/wire_trace.h"
+
+bool TracingSerialPort::open(const std::string& device, std::string* err) {
+  received_.clear();
+  hungUp_ = false;
+  std::string reason;
+  if (!port_.open(device, &reason)) {
+    trace_.note(reason);
+    return fail(err, reason);
+  }
+  device_ = device;
+  trace_.note("opened " + device +
+              ": 2400 bit/s, 8 data bits, no parity, 1 stop bit, no flow control");
+  return true;
+}
+
+void TracingSerialPort::close() {
+  bool wasOpen = port_.isOpen();
+  port_.close();
+  received_.clear();
+  if (wasOpen) trace_.note("closed " + device_);
+}
+
+size_t TracingSerialPort::available() {
+  size_t waiting = port_.available();
+  if (waiting > 0) {
+    std::string bytes = port_.take(waiting);
+    trace_.record(TraceKind::FromHp71, bytes);
+    received_ += bytes;
+  }
+  bool hungUp = port_.isOpen() && port_.pollFd() < 0;
+  if (hungUp && !hungUp_)
+    trace_.note(device_ + " has hung up: the device is gone or nothing answers on it");
+  if (!hungUp && hungUp_ && port_.isOpen()) trace_.note(device_ + " answers again");
+  hungUp_ = hungUp;
+  trace_.flushIfQuiet();
+  return received_.size();
+}
+
+std::string TracingSerialPort::take(size_t max) {
+  std::string out = received_.substr(0, max);
+  received_.erase(0, out.size());
+  return out;
+}
+
+void TracingSerialPort::write(const std::string& bytes) {
+  if (port_.isOpen()) trace_.record(TraceKind::ToHp71, bytes);
+  port_.write(bytes);
+}
+
+int TracingSerialPort::pollFd() const { return trace_.hasPartialLine() ? -1 : port_.pollFd(); }

@@ -1,0 +1,39 @@
+#ifndef PLATFORM_TRACING_SERIAL_PORT_H_
+#define PLATFORM_TRACING_SERIAL_PORT_H_
+
+#include <string>
+
+#include "platform/serial_port.h"
+
+class WireTrace;
+
+/// A serial port whose traffic goes to a wire trace as well: the bytes
+/// written, the bytes received (as soon as the program looks for them, even
+/// those it never takes), and notes of the port opened with its settings, a
+/// port that cannot be opened, a line that has hung up (the adapter pulled
+/// out, say) and the port closed.
+///
+/// While a partial line waits in the trace, pollFd() is -1, so that a
+/// program waiting on the port looks again after a short while and the
+/// partial line is written once it has been quiet.
+class TracingSerialPort : public SerialPort {
+ public:
+  TracingSerialPort(SerialPort& port, WireTrace& trace) : port_(port), trace_(trace) {}
+
+  bool open(const std::string& device, std::string* err) override;
+  void close() override;
+  bool isOpen() const override { return port_.isOpen(); }
+  size_t available() override;
+  std::string take(size_t max) override;
+  void write(const std::string& bytes) override;
+  int pollFd() const override;
+
+ private:
+  SerialPort& port_;
+  WireTrace& trace_;
+  std::string device_;
+  std::string received_;  ///< traced, not yet taken
+  bool hungUp_ = false;   ///< the hang-up has been noted
+};
+
+#endif  // PLATFORM_TRACING_SERIAL_PORT_H_

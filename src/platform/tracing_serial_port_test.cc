@@ -1,0 +1,97 @@
+#include "platform/tracing_serial_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include "platform/fake_clock.h"
+#include "platform/posix_serial_port.h"
+#include "platform/scratch_dir.h"
+#include "platform/test_pty.h"
+#include "platform/wire_trace.h"
+
+namespace {
+
+/// The traced port on a pseudo-terminal standing for the cable; the test
+/// plays the HP-71 on the master.
+struct TracingSerialPortTest : testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(line.ok());
+    fcntl(line.master, F_SETFL, fcntl(line.master, F_GETFL) | O_NONBLOCK);
+    std::string err;
+    ASSERT_TRUE(trace.open(dir.path() + "/trace.log", &err)) << err;
+  }
+  /// Waits until the port has `count` characters waiting.
+  void waitFor(size_t count) {
+    while (port.available() < count) {
+      pollfd p = {posix.pollFd(), POLLIN, 0};
+      ASSERT_EQ(1, poll(&p, 1, 5000)) << port.available();
+    }
+  }
+  /// The trace without its first line and without the time column.
+  std::string lines() {
+    std::string text = dir.read("trace.log"), out;
+    size_t at = text.find('\n') + 1;
+    for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+      out += text.substr(at + 9, end + 1 - at - 9);
+    return out;
+  }
+
+  ScratchDir dir;
+  FakeClock clock;
+  WireTrace trace{clock};
+  TestPty line;
+  PosixSerialPort posix{"linkfix"};
+  TracingSerialPort port{posix, trace};
+};
+
+TEST_F(TracingSerialPortTest, BothWaysAndTheNotesAreTracedInOrder) {
+  ASSERT_TRUE(port.open(line.slavePath, nullptr));
+  port.write("1\r\n");
+  EXPECT_EQ("1\r\n", line.receive());
+  line.send("JOB12\r\n 250\r\n");
+  waitFor(13);
+  EXPECT_EQ("JOB12\r\n", port.take(7));
+  port.write("7\r\n");  // the rest is never taken, and traced all the same
+  port.close();
+  port.write("lost\r\n");  // not sent, not traced
+  EXPECT_EQ("opened " + line.slavePath +
+                ": 2400 bit/s, 8 data bits, no parity, 1 stop bit, no flow control\n"
+                "PC>71 1\\r\\n\n"
+                "71>PC JOB12\\r\\n\n"
+                "71>PC  250\\r\\n\n"
+                "PC>71 7\\r\\n\n"
+                "note  closed " +
+                line.slavePath + "\n",
+            lines().substr(6));
+}
+
+TEST_F(TracingSerialPortTest, APartialLineIsWrittenAfterQuietAndMeanwhileThePortIsLookedAtAgain) {
+  ASSERT_TRUE(port.open(line.slavePath, nullptr));
+  line.send("Enter name");
+  waitFor(10);
+  EXPECT_EQ(-1, port.pollFd()) << "a waiting program would not look again";
+  clock.monotonic += WireTrace::kQuietSeconds;
+  port.available();
+  EXPECT_EQ(posix.pollFd(), port.pollFd());
+  EXPECT_NE(std::string::npos, lines().find("71>PC Enter name\n")) << lines();
+}
+
+TEST_F(TracingSerialPortTest, APortThatCannotBeOpenedOrHangsUpIsNoted) {
+  EXPECT_FALSE(port.open(dir.path() + "/no-such-port", nullptr));
+  ASSERT_TRUE(port.open(line.slavePath, nullptr));
+  line.closeMaster();  // the adapter is pulled out
+  port.available();
+  port.available();  // noted once
+  std::string text = lines();
+  EXPECT_EQ(0u, text.find("note  Cannot open " + dir.path() +
+                          "/no-such-port: No such file or directory\\nSee linkfix --list-ports"))
+      << text;
+  EXPECT_NE(std::string::npos,
+            text.find("note  " + line.slavePath +
+                      " has hung up: the device is gone or nothing answers on it\n"))
+      << text;
+  EXPECT_EQ(text.find(" has hung up"), text.rfind(" has hung up")) << text;
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// The wire trace of the built programs against zebsim.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/pty_session.h"
+
+namespace {
+
+struct Program {
+  const char* name;
+  const char* destinationPrompt;
+};
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+
+const Program kPrograms[] = {
+    {"linkfix", "Enter Velmira destination file name > "},
+    {"linkcsv", "Enter PC destination file name > "},
+};
+
+/// The trace's lines without their time column ("PC>71 1\r\n").
+std::vector<std::string> traceLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line.size() > 9 ? line.substr(9) : line);
+  return lines;
+}
+
+struct TraceE2eTest : testing::TestWithParam<Program> {
+  void SetUp() override {
+    dir = makeTempDir();
+    sim.start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
+               "--read-only", "--link", dir + "/com1", "--log", dir + "/wire.log"},
+              dir + "/zebsim.out");
+    ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
+  }
+  void TearDown() override {
+    sim.stop();
+    std::filesystem::remove_all(dir);
+  }
+
+  std::string dir;
+  BackgroundProcess sim;
+  PtySession program;
+};
+
+TEST_P(TraceE2eTest, ATraceOfACoordinateReceiveHoldsBothSidesInOrder) {
+  program.start({buildDir() + "/" + GetParam().name, "--trace", dir + "/trace.log", dir + "/com1",
+                 "--printer", dir + "/printed.txt"},
+                dir);
+  ASSERT_TRUE(program.expect("COMM port = com1 (" + dir + "/com1)")) << program.output();
+  program.send("y");
+  ASSERT_TRUE(program.expect("Touch any key when ready."));
+  program.send(" ");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  program.send("2");
+  ASSERT_TRUE(program.expect("Enter HP-71 source coordinate file (default = JOB12) > "))
+      << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect(GetParam().destinationPrompt)) << program.output();
+  program.send("got.dat\r");
+  ASSERT_TRUE(program.expect("Do you wish to print a listing of the transferred points? (Y/N)"));
+  program.send("n");
+  ASSERT_TRUE(program.expect("Enter first point to transfer (default = 1) > "));
+  program.send("\r");
+  ASSERT_TRUE(program.expect("Enter last point to transfer (default = 12) > "));
+  program.send("\r");
+  ASSERT_TRUE(program.expect("Do you wish to transfer more? (Y/N)", 60)) << program.output();
+  program.send("n");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  program.send("\x1b");
+  EXPECT_EQ(0, program.wait());
+
+  std::vector<std::string> lines = traceLines(readFile(dir + "/trace.log"));
+  // The dialogue in order; the point lines are checked apart.
+  const std::vector<std::string> dialogue = {
+      "note  opened " + dir +
+          "/com1: 2400 bit/s, 8 data bits, no parity, 1 stop bit, no flow control",
+      "PC>71 1\\r\\n",
+      "71>PC JOB12\\r\\n",
+      "71>PC  12\\r\\n",
+      "71>PC  16\\r\\n",
+      "71>PC NOTES\\r\\n",
+      "PC>71 6\\r\\n",
+      "71>PC FIRST POINT?\\r\\n",
+      "PC>71  1\\r\\n",
+      "71>PC LAST POINT?\\r\\n",
+      "PC>71  12\\r\\n",
+      "71>PC ?\\r\\n",
+      "note  abort sequence (ESC or the end of the keyboard input), exit status 0",
+      "PC>71 7\\r\\n",
+      "note  closed " + dir + "/com1",
+  };
+  size_t at = 0;
+  std::vector<size_t> found;
+  for (const std::string& line : dialogue) {
+    while (at < lines.size() && lines[at] != line) ++at;
+    ASSERT_LT(at, lines.size()) << "missing or out of order: " << line << "\n"
+                                << readFile(dir + "/trace.log");
+    found.push_back(at++);
+  }
+  // Twelve points of five lines each between the last point asked for and
+  // the end of the stream, and nothing else there.
+  ASSERT_EQ(found[10] + 1 + 12 * 5, found[11]) << readFile(dir + "/trace.log");
+  EXPECT_EQ("71>PC 1\\r\\n", lines[found[10] + 1]);
+  EXPECT_EQ("71>PC 5000.1234\\r\\n", lines[found[10] + 2]);
+  EXPECT_EQ("71>PC BACK OF WALK\\r\\n", lines[found[11] - 1]);
+  for (size_t i = found[10] + 1; i < found[11]; ++i) EXPECT_EQ(0u, lines[i].find("71>PC ")) << i;
+}
+
+TEST_P(TraceE2eTest, ATraceIsWrittenAsItGoesAndSurvivesAKill) {
+  program.start({buildDir() + "/" + GetParam().name, "--trace", dir + "/trace.log", dir + "/com1"},
+                dir);
+  ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
+  program.kill(SIGKILL);
+  EXPECT_EQ(128 + SIGKILL, program.wait());
+  std::vector<std::string> lines = traceLines(readFile(dir + "/trace.log"));
+  ASSERT_EQ(3u, lines.size()) << readFile(dir + "/trace.log");
+  EXPECT_EQ(0u, lines[0].find("note  trace begins ")) << lines[0];
+  EXPECT_EQ("note  " + std::string(GetParam().name) + " " LINK_VERSION ", com1 = " + dir +
+                "/com1, com2 = ",
+            lines[1].substr(0, lines[1].rfind(' ') + 1));
+  EXPECT_EQ(0u, lines[2].find("note  opened " + dir + "/com1: ")) << lines[2];
+}
+
+TEST_P(TraceE2eTest, ATraceThatCannotBeOpenedStopsTheProgramBeforeTheTerminalIsTouched) {
+  program.start(
+      {buildDir() + "/" + GetParam().name, "--trace", dir + "/no-folder/trace.log", dir + "/com1"},
+      dir);
+  EXPECT_EQ(1, program.wait());
+  EXPECT_EQ(std::string(GetParam().name) + ": cannot open the trace file " + dir +
+                "/no-folder/trace.log: No such file or directory\r\n",
+            program.output());
+  termios before = program.initialSettings();
+  termios after = program.settings();
+  EXPECT_EQ(0, memcmp(&before, &after, sizeof before)) << "terminal settings changed";
+  EXPECT_EQ("", readFile(dir + "/wire.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, TraceE2eTest, testing::ValuesIn(kPrograms),
+                         [](const testing::TestParamInfo<Program>& p) {
+                           return std::string(p.param.name);
+                         });
+
+}  // namespace
