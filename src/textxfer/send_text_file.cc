@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/number_text.h"
 #include "console/dialogue.h"
 #include "link/link_port.h"
-#include "link/number_text.h"
 #include "link/pace_wait.h"
 #include "link/program_context.h"
 #include "platform/console.h"

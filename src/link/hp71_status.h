@@ -1,5 +1,5 @@
-#ifndef STARTUP_HP71_STATUS_H_
-#define STARTUP_HP71_STATUS_H_
+#ifndef LINK_HP71_STATUS_H_
+#define LINK_HP71_STATUS_H_
 
 #include <cstdint>
 #include <string>
@@ -16,4 +16,4 @@ struct Hp71Status {
   std::string defaultHp71TextFile = "?";
 };
 
-#endif  // STARTUP_HP71_STATUS_H_
+#endif  // LINK_HP71_STATUS_H_
