@@ -219,6 +219,46 @@ TEST_F(ReceiveTest, ListingStartsAtTheFirstPointReceivedAndEndsWithAFormFeed) {
   EXPECT_EQ(132u + 3 * 66 + 1, file.size());
 }
 
+TEST_F(ReceiveTest, FixedListingShowsTheStoredValuesAndEndsOncePerJob) {
+  hp71(20, 0);
+  t.clock.local = {1991, 3, 7, 0, 5, 9};
+  std::vector<Exchange> script;
+  addReceivePass(&script, "6", " 5", " 20", {"7", "100000000", "20", "100000", "?"});
+  addReceivePass(&script, "6", " 8", " 8", {"8", "1", "2", "3", "?"});
+  // A second job without a listing prints nothing.
+  addReceivePass(&script, "6", " 1", " 20", {"9", "1", "1", "1", "?"});
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("out.crd");
+  t.console.type("Y");
+  t.console.typeLine("5");
+  t.console.typeLine("");
+  t.console.type("Y");
+  t.console.typeLine("8");
+  t.console.typeLine("");
+  t.console.type("N");
+  t.console.typeLine("");
+  t.console.typeLine("second.crd");
+  t.console.type("N");
+  t.console.typeLine("");
+  t.console.typeLine("");
+  t.console.type("N");
+  EXPECT_EQ(-1, t.run([&] {
+    runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false);
+    runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false);
+  }));
+  EXPECT_EQ("", wire.mismatches());
+  EXPECT_TRUE(t.console.scriptUsedUp());
+  // Out of the file's range: north 99999999 as stored, the elevation none.
+  EXPECT_EQ(kRule + "\r\nCoordinate file: OUT.CRD\r\n" +
+                "Uploaded from HP-71 field computer and Quintavellorn\r\n" +
+                "12:05:09 a.m.  3-07-1991\r\n" + kRule + "\r\n\r\n" +
+                "     7 99999999.0000       20.0000" + std::string(11, ' ') + "\r\n" +
+                "     8        1.0000        2.0000     3.00  \r\n" + kRule +
+                "\r\nEnd of file\r\n\f",
+            t.printer.out);
+}
+
 TEST_F(ReceiveTest, CsvListingHasTheFigureLineAndTheLinksNoElevation) {
   hp71(1000, 0);
   std::vector<Exchange> script;
