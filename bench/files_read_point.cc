@@ -22,7 +22,8 @@ int main() {
   }
 
   FixedRecordFile f;
-  check(f.openForSending(path) == FixedRecordFile::kAccepted, f.error());
+  bool isCoordinateFile = false;
+  check(f.openForSending(path, &isCoordinateFile) && isCoordinateFile, f.error());
   FixedHeader header;
   check(f.readHeader(&header), f.error());
   std::mt19937 random(71);

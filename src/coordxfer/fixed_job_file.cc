@@ -18,15 +18,10 @@ std::string withoutTrailingBlanks(std::string text) {
 }  // namespace
 
 bool FixedJobFile::openForSending(const PcFileAnswer& answer, std::string* err) {
-  switch (file_.openForSending(answer.path)) {
-    case FixedRecordFile::kAccepted:
-      return true;
-    case FixedRecordFile::kNotCoordinateFile:
-      return fail(err, answer.name + " is not a Velmira coordinate file.");
-    case FixedRecordFile::kCannotOpen:
-      break;
-  }
-  return fail(err, file_.error() + ".");
+  bool isCoordinateFile = false;
+  if (!file_.openForSending(answer.path, &isCoordinateFile)) return fail(err, file_.error() + ".");
+  if (!isCoordinateFile) return fail(err, answer.name + " is not a Velmira coordinate file.");
+  return true;
 }
 
 bool FixedJobFile::readRange(JobFileRange* range) {

@@ -32,23 +32,19 @@ std::string padded(std::string text, size_t size) {
 
 }  // namespace
 
-FixedRecordFile::OpenResult FixedRecordFile::openForSending(const std::string& path) {
+bool FixedRecordFile::openForSending(const std::string& path, bool* isCoordinateFile) {
   error_.clear();
-  if (!file_.openExisting(path, false)) {
-    fail(&error_, file_.error());
-    return kCannotOpen;
-  }
+  *isCoordinateFile = false;
+  if (!file_.openExisting(path, false)) return fail(&error_, file_.error());
   std::string signature;
   if (!file_.readAt(0, 5, &signature)) {
     fail(&error_, file_.error());
     file_.close();
-    return kCannotOpen;
+    return false;
   }
-  if (signature != "2CORD" && signature != "COORD") {
-    file_.close();
-    return kNotCoordinateFile;
-  }
-  return kAccepted;
+  *isCoordinateFile = signature == "2CORD" || signature == "COORD";
+  if (!*isCoordinateFile) file_.close();
+  return true;
 }
 
 bool FixedRecordFile::readHeader(FixedHeader* header) {

@@ -30,8 +30,6 @@ struct FixedHeader {
 /// flush(), close() and when the object is destroyed.
 class FixedRecordFile {
  public:
-  enum OpenResult { kAccepted, kNotCoordinateFile, kCannotOpen };
-
   static constexpr int32_t kHighestFirstPoint = 99999;
   static constexpr int32_t kHighestPoint = 999999;
 
@@ -40,9 +38,10 @@ class FixedRecordFile {
   FixedRecordFile& operator=(const FixedRecordFile&) = delete;
 
   /// Opens an existing file for reading and checks that it begins with
-  /// "2CORD" or "COORD". A file that does not is closed again. Opening
-  /// starts afresh: an earlier failure is forgotten.
-  OpenResult openForSending(const std::string& path);
+  /// "2CORD" or "COORD"; *isCoordinateFile says whether it does, and a file
+  /// that does not is closed again. False when the file cannot be opened or
+  /// read. Opening starts afresh: an earlier failure is forgotten.
+  bool openForSending(const std::string& path, bool* isCoordinateFile);
   /// Reads w (a stored 0, blanks or a negative value mean 10), F and L.
   bool readHeader(FixedHeader* header);
   /// Figure transfers: records are found as if w were 10, whatever the

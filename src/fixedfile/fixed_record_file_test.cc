@@ -36,6 +36,11 @@ struct FixedRecordFileTest : testing::Test {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
   }
+  /// Opens `path` for sending; true when it opened as a coordinate file.
+  bool opensAsCoordinateFile(FixedRecordFile& f) {
+    bool isCoordinateFile = false;
+    return f.openForSending(path, &isCoordinateFile) && isCoordinateFile;
+  }
   /// Receives one point the way a receiving transfer does.
   void receive(FixedRecordFile& f, int32_t n, double north, double east, double elevation,
                const std::string& description) {
@@ -231,21 +236,21 @@ TEST_F(FixedRecordFileTest, EverythingWrittenSurvivesAnAbort) {
 TEST_F(FixedRecordFileTest, Signature) {
   struct Case {
     const char* bytes;
-    FixedRecordFile::OpenResult result;
+    bool isCoordinateFile;
   } cases[] = {
-      {"2CORD", FixedRecordFile::kAccepted},
-      {"COORD     1,    1,", FixedRecordFile::kAccepted},
-      {"2cord     1,    1,", FixedRecordFile::kNotCoordinateFile},
-      {"2COR", FixedRecordFile::kNotCoordinateFile},
-      {"", FixedRecordFile::kNotCoordinateFile},
+      {"2CORD", true}, {"COORD     1,    1,", true}, {"2cord     1,    1,", false}, {"2COR", false},
+      {"", false},
   };
   for (const Case& c : cases) {
     writeFile(c.bytes);
     FixedRecordFile f;
-    EXPECT_EQ(c.result, f.openForSending(path)) << c.bytes;
+    bool isCoordinateFile = !c.isCoordinateFile;
+    EXPECT_TRUE(f.openForSending(path, &isCoordinateFile)) << c.bytes;
+    EXPECT_EQ(c.isCoordinateFile, isCoordinateFile) << c.bytes;
   }
   FixedRecordFile f;
-  EXPECT_EQ(FixedRecordFile::kCannotOpen, f.openForSending(dir + "/MISSING.DAT"));
+  bool isCoordinateFile = true;
+  EXPECT_FALSE(f.openForSending(dir + "/MISSING.DAT", &isCoordinateFile));
   EXPECT_NE(std::string::npos, f.error().find("No such file")) << f.error();
 }
 
@@ -266,7 +271,7 @@ TEST_F(FixedRecordFileTest, HeaderFields) {
                     c.width2 + "\r\n ";
     writeFile(h);
     FixedRecordFile f;
-    ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+    ASSERT_TRUE(opensAsCoordinateFile(f));
     FixedHeader header;
     ASSERT_TRUE(f.readHeader(&header));
     EXPECT_EQ(c.width, header.width) << h;
@@ -286,7 +291,7 @@ TEST_F(FixedRecordFileTest, RoundTripGivesTheTextsToSend) {
     ASSERT_TRUE(f.updateHeader(true));
   }
   FixedRecordFile f;
-  ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+  ASSERT_TRUE(opensAsCoordinateFile(f));
   FixedHeader header;
   ASSERT_TRUE(f.readHeader(&header));
   EXPECT_EQ(16, header.width);
@@ -321,7 +326,7 @@ TEST_F(FixedRecordFileTest, TruncatedLastRecordReadsAsEmpty) {
   std::string rec = "       1.00000000,       2.00000000,    3.00000,PIN       \r\n";
   writeFile(header10("     2", "    1") + rec + rec.substr(0, 30));
   FixedRecordFile f;
-  ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+  ASSERT_TRUE(opensAsCoordinateFile(f));
   FixedHeader header;
   ASSERT_TRUE(f.readHeader(&header));
   PointTexts p;
@@ -339,7 +344,7 @@ TEST_F(FixedRecordFileTest, FigureWidthPlacesRecordsAsIfWidth10) {
   std::string rec2 = "       4.00000000,       5.00000000,    6.00000,SECOND    \r\n";
   writeFile(h + rec1 + rec2 + " ");
   FixedRecordFile f;
-  ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+  ASSERT_TRUE(opensAsCoordinateFile(f));
   FixedHeader header;
   ASSERT_TRUE(f.readHeader(&header));
   f.useFigureWidth();
@@ -353,7 +358,7 @@ TEST_F(FixedRecordFileTest, FigureWidthPlacesRecordsAsIfWidth10) {
 TEST_F(FixedRecordFileTest, SendingFileIsNeverWritten) {
   writeFile(header10("     0", "    1") + " ");
   FixedRecordFile f;
-  ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+  ASSERT_TRUE(opensAsCoordinateFile(f));
   EXPECT_FALSE(f.writeHeader(false, 10, 1));
   EXPECT_NE(std::string::npos, f.error().find("reading only")) << f.error();
 }
