@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
-/// What the HP-71 reports about its current files; held for the whole run.
+/// What the HP-71 reports about its current files, in its reply to the
+/// connect command and after a coordinate file is chosen; held in the
+/// ProgramContext for the whole run.
 struct Hp71Status {
   /// HP-71 coordinate file offered as default; "?" = none.
   std::string defaultHp71CoordFile = "?";
