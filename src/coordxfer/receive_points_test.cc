@@ -307,6 +307,24 @@ TEST_F(ReceiveTest, PointsTheFileCannotHoldAreShownAndTheStreamGoesOn) {
   EXPECT_EQ(120u + 2 * 60 + 1, file.size());
 }
 
+TEST_F(ReceiveTest, CsvKeepsTheFieldsOfAPointCutShortByTheEnd) {
+  hp71(5, 10);
+  std::vector<Exchange> script;
+  // The HP-71 stops in the middle of point 2; the operator gives up (the
+  // keyboard input ends, which counts as ESC).
+  addReceivePass(&script, "6", " 1", " 5", {"1", "1", "2", "3", "A", "2", "5000.5", "3000.25"});
+  script.push_back({"7\r\n", ""});
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("out.csv");
+  t.console.type("N");
+  t.console.typeLine("");
+  t.console.typeLine("");
+  EXPECT_EQ(0, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
+  EXPECT_EQ("", wire.mismatches());
+  EXPECT_EQ("1,1,2,3,A\r\n2,5000.5,3000.25,", dir.read("OUT.CSV"));
+}
+
 /// A printer on which the operator presses ESC while the given line prints.
 class EscWhilePrinting : public StringPrinter {
  public:
