@@ -12,15 +12,16 @@ int main() {
   auto start = std::chrono::steady_clock::now();
   {
     FixedRecordFile f;
-    check(f.createForReceiving(path), f.lastError());
-    check(f.writeHeader(false, 10, 1), f.lastError());
+    check(f.createForReceiving(path), f.error());
+    check(f.writeHeader(false, 10, 1), f.error());
     double north = 1, east = 1, elevation = 1;
-    check(f.fillGap(1), f.lastError());
-    check(f.writePoint(1, &north, &east, &elevation, "FIRST"), f.lastError());
-    check(f.fillGap(999999), f.lastError());
-    check(f.writePoint(999999, &north, &east, &elevation, "LAST"), f.lastError());
-    check(f.updateHeader(true), f.lastError());
-    check(f.close(), f.lastError());
+    std::string why;
+    check(f.fillGap(1, &why), why);
+    check(f.writePoint(1, &north, &east, &elevation, "FIRST", &why), why);
+    check(f.fillGap(999999, &why), why);
+    check(f.writePoint(999999, &north, &east, &elevation, "LAST", &why), why);
+    check(f.updateHeader(true), f.error());
+    check(f.close(), f.error());
   }
   double seconds = secondsSince(start);
   struct stat st;

@@ -10,27 +10,29 @@ int main() {
   std::string path = dir.path + "/READ.DAT";
   {
     FixedRecordFile f;
-    check(f.createForReceiving(path), f.lastError());
-    check(f.writeHeader(false, 40, 1), f.lastError());
+    check(f.createForReceiving(path), f.error());
+    check(f.writeHeader(false, 40, 1), f.error());
     for (int32_t n = 1; n <= 999999; n += 997) {
       double north = n, east = n + 0.5, elevation = 100;
-      check(f.fillGap(n), f.lastError());
-      check(f.writePoint(n, &north, &east, &elevation, "POINT"), f.lastError());
+      std::string why;
+      check(f.fillGap(n, &why), why);
+      check(f.writePoint(n, &north, &east, &elevation, "POINT", &why), why);
     }
-    check(f.updateHeader(true), f.lastError());
+    check(f.updateHeader(true), f.error());
   }
 
   FixedRecordFile f;
-  check(f.openForSending(path) == FixedRecordFile::kAccepted, f.lastError());
+  bool isCoordinateFile = false;
+  check(f.openForSending(path, &isCoordinateFile) && isCoordinateFile, f.error());
   FixedHeader header;
-  check(f.readHeader(&header), f.lastError());
+  check(f.readHeader(&header), f.error());
   std::mt19937 random(71);
   std::uniform_int_distribution<int32_t> pick(header.first, header.last);
   PointTexts point;
   size_t stored = 0;
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 100000; ++i) {
-    check(f.readPoint(pick(random), &point), f.lastError());
+    check(f.readPoint(pick(random), &point), f.error());
     if (point.north != "0.00000000") ++stored;
   }
   double seconds = secondsSince(start);

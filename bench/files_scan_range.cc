@@ -10,7 +10,7 @@ int main() {
   std::string path = dir.path + "/SCAN.CSV";
   {
     CsvCoordinateFile f;
-    check(f.createForReceiving(path), f.lastError());
+    check(f.createForReceiving(path), f.error());
     char buf[64];
     for (int n = 1; n <= 1000000; ++n) {
       // Shuffled numbers, so that both bounds keep moving.
@@ -21,16 +21,16 @@ int main() {
       f.writeField(buf);
       f.writeField(buf);
       f.writeField("101.25");
-      check(f.endLine("IRON PIN, NE CORNER"), f.lastError());
+      check(f.endLine("IRON PIN, NE CORNER"), f.error());
     }
-    check(f.close(), f.lastError());
+    check(f.close(), f.error());
   }
 
   CsvCoordinateFile f;
-  check(f.openForSending(path), f.lastError());
+  check(f.openForSending(path), f.error());
   int32_t lo, hi;
   auto start = std::chrono::steady_clock::now();
-  check(f.scanRange(&lo, &hi), f.lastError());
+  check(f.scanRange(&lo, &hi), f.error());
   double seconds = secondsSince(start);
   std::printf("scanRange 1000000 lines: %.2f s (goal < 1 s), range %d..%d\n", seconds, lo, hi);
   return 0;

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (!f.atEnd()) {
     CsvPointNumber n;
     if (!f.readPointNumber(&n)) __builtin_trap();  // not at the end, so a line must come
-    CsvPointFields p;
+    PointTexts p;
     if (n.value % 2)
       f.readPointFields(&p);
     else

@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScratchFile file("fuzz_fixed_record", data, size);
   FixedRecordFile f;
-  if (f.openForSending(file.path) != FixedRecordFile::kAccepted) return 0;
+  bool isCoordinateFile = false;
+  if (!f.openForSending(file.path, &isCoordinateFile) || !isCoordinateFile) return 0;
   FixedHeader header;
   if (!f.readHeader(&header)) return 0;
   if (size > 20 && data[19] & 1) f.useFigureWidth();

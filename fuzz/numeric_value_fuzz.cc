@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "base/number_text.h"
 #include "coordxfer/listing_field.h"
 #include "coordxfer/transfer_listing.h"
 #include "fixedfile/coordinate_text.h"
-#include "link/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

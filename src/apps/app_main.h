@@ -8,7 +8,8 @@
 /// What tells the two programs apart: their name and their coordinate files.
 struct AppKind {
   std::string name;
-  /// The coordinate and figure transfers on this program's kind of file.
+  /// The six transfers of the menu, the coordinate and figure ones bound to
+  /// this program's kind of file.
   Transfers transfers;
 };
 

@@ -1,7 +1,7 @@
 #include "console/dialogue.h"
 
+#include "base/number_text.h"
 #include "link/link_port.h"
-#include "link/number_text.h"
 #include "link/program_context.h"
 
 void showPendingMessage(ProgramContext& ctx) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/number_text.h"
 #include "console/dialogue.h"
+#include "coordxfer/coord_file_memory.h"
 #include "coordxfer/job_file.h"
 #include "coordxfer/point_range.h"
 #include "coordxfer/receive_points.h"
@@ -10,14 +12,11 @@
 #include "coordxfer/transfer_listing.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/number_text.h"
 #include "link/program_context.h"
 #include "platform/console.h"
 #include "platform/fail.h"
 #include "textxfer/notice_screen.h"
 #include "textxfer/pc_file_name.h"
-
-const char kFirstPassAnswer[] = "Ywatermelon";
 
 std::string jobHeading(Direction direction) {
   return direction == Direction::Send ? "SENDING COORDINATES FROM PC TO HP-71"
@@ -43,12 +42,34 @@ bool askListing(ProgramContext& ctx) {
                          false) == Answer::Yes;
 }
 
-/// The job values of a send job; false when the job ends here.
+/// The screen of a source file without a point to send.
+void showEmptyFile(ProgramContext& ctx, const std::string& name) {
+  ctx.console.clearScreen();
+  ctx.console.beep();
+  ctx.console.printLine(name + " is empty.");
+  ctx.console.printLine("Touch any key to continue");
+  waitAnyKey(ctx);
+}
+
+/// The job values of a send job; false when the job ends here (the operator
+/// has been told why).
 bool setUpSending(ProgramContext& ctx, CoordinateJob& job) {
+  JobFile& file = *job.pcFile;
+  if (file.scansWholeFile()) {
+    ctx.console.clearScreen();
+    ctx.console.printLine("Scanning " + job.pcFileName);
+  }
   JobFileRange range;
-  if (!job.pcFile->readRange(ctx, job.pcFileName, &range)) return false;
-  ctx.coordFileFirstPoint = range.first;
-  ctx.coordFileLastPoint = range.last;
+  if (!file.readRange(&range)) {
+    showNoticeScreen(ctx, {file.error() + "."});
+    return false;
+  }
+  if (range.empty) {
+    showEmptyFile(ctx, job.pcFileName);
+    return false;
+  }
+  job.memory->coordFileFirstPoint = range.first;
+  job.memory->coordFileLastPoint = range.last;
   job.descriptionWidth = range.width;
   job.lowestPoint = range.first;
   job.highestPoint = std::min(range.last, ctx.status.hp71Count);
@@ -107,8 +128,7 @@ bool choosePcCoordFile(ProgramContext& ctx, CoordinateJob& job) {
       ctx, sending ? file.sourcePrompt() : file.destinationPrompt(),
       sending ? PcFileRole::Source : PcFileRole::CoordinateDestination,
       [&file, sending](const PcFileAnswer& a, std::string* refusal) {
-        std::string reason = sending ? file.openForSending(a) : file.createForReceiving(a);
-        return reason.empty() || fail(refusal, reason);
+        return sending ? file.openForSending(a, refusal) : file.createForReceiving(a, refusal);
       },
       {jobHeading(job.direction), ""});
   if (answer.abandoned) return false;
@@ -116,13 +136,15 @@ bool choosePcCoordFile(ProgramContext& ctx, CoordinateJob& job) {
   return true;
 }
 
-void runCoordinateJob(ProgramContext& ctx, Direction direction, bool figureMode, JobFile& file) {
+void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
+                      bool figureMode, JobFile& file, FieldWriter* fields) {
   TransferListing listing(ctx.printer, ctx.clock, file.noElevation());
-  file.setListing(&listing);
   CoordinateJob job;
   job.direction = direction;
   job.figureMode = figureMode;
   job.pcFile = &file;
+  job.fieldWriter = fields;
+  job.memory = &memory;
   job.listingPrinter = &listing;
 
   if (!chooseHp71CoordFile(ctx, job)) return;
@@ -136,35 +158,31 @@ void runCoordinateJob(ProgramContext& ctx, Direction direction, bool figureMode,
   } else {
     setUpReceiving(ctx, job);
   }
-  listing.setOn(job.listing);
   job.lowestText = decimalText(job.lowestPoint);
   job.highestText = decimalText(job.highestPoint);
-  job.passAnswer = kFirstPassAnswer;
+  job.firstPass = true;
+  job.passAnswer = "Y";
 
-  bool listingStarted = false;
   while (!job.passAnswer.empty() && job.passAnswer[0] == 'Y') {
     RangeResult range = choosePointRange(ctx, job);
     if (range == RangeResult::EndJob) break;
     if (range == RangeResult::Transfer) {
       ctx.console.clearScreen();
-      bool done;
-      if (direction == Direction::Send) {
-        done = sendPoints(ctx, job, job.firstPoint, job.lastPoint);
-      } else {
-        listingStarted = true;
-        done = receivePoints(ctx, job, job.firstPoint, job.lastPoint);
-      }
+      bool done = direction == Direction::Send
+                      ? sendPoints(ctx, job, job.firstPoint, job.lastPoint)
+                      : receivePoints(ctx, job, job.firstPoint, job.lastPoint);
+      job.firstPass = false;
       if (!done) break;
     }
     askTransferMore(ctx, job);
   }
 
-  // A listing whose header was never printed gets no closing lines either.
-  bool printed = job.listing && listingStarted;
+  // The first receive pass printed the header; a job that never got that far
+  // has no listing to close.
+  bool printed = job.listing && !job.firstPass;
   if (printed) listing.printEnd();
-  listing.setOn(false);
   if (!file.close())
-    showNoticeScreen(ctx, {file.lastError() + ".",
-                           job.pcFileName + " may not hold everything that was received."});
+    showNoticeScreen(
+        ctx, {file.error() + ".", job.pcFileName + " may not hold everything that was received."});
   if (printed) showPrinterNotice(ctx);
 }

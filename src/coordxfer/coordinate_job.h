@@ -4,21 +4,27 @@
 #include <cstdint>
 #include <string>
 
-#include "startup/menu.h"
+#include "coordxfer/direction.h"
 
+class FieldWriter;
 class JobFile;
 class TransferListing;
+struct CoordFileMemory;
 struct ProgramContext;
 
 /// The values of one coordinate or figure transfer, from the menu choice
 /// until the menu is shown again. The file's first and last point live in
-/// the ProgramContext, since they outlive the job.
+/// the program's CoordFileMemory, since they outlive the job.
 struct CoordinateJob {
   Direction direction = Direction::Send;
   bool figureMode = false;
   /// As typed, upper-cased.
   std::string pcFileName;
   JobFile* pcFile = nullptr;
+  /// The file kind's field-by-field writer; nullptr for a kind that writes
+  /// whole points.
+  FieldWriter* fieldWriter = nullptr;
+  CoordFileMemory* memory = nullptr;
   /// The listing of received points; printed only while `listing` is on.
   TransferListing* listingPrinter = nullptr;
   /// The description width of a fixed-record file.
@@ -32,12 +38,11 @@ struct CoordinateJob {
   std::string highestText;
   int32_t firstPoint = -1;
   int32_t lastPoint = -1;
-  /// "Ywatermelon" before the first pass, then the repeat question's answer.
+  /// True until the first pass has moved points.
+  bool firstPass = true;
+  /// The repeat question's answer; "Y" before the first pass.
   std::string passAnswer;
 };
-
-/// The sentinel of the first pass.
-extern const char kFirstPassAnswer[];
 
 /// Heading of every screen of the job's set-up.
 std::string jobHeading(Direction direction);
@@ -50,7 +55,9 @@ bool chooseHp71CoordFile(ProgramContext& ctx, CoordinateJob& job);
 bool choosePcCoordFile(ProgramContext& ctx, CoordinateJob& job);
 
 /// One coordinate or figure transfer on the given kind of PC file: set-up,
-/// passes, job end. ESC at a reply wait ends the program instead.
-void runCoordinateJob(ProgramContext& ctx, Direction direction, bool figureMode, JobFile& file);
+/// passes, job end. `fields` is the kind's field writer, or nullptr. ESC at a
+/// reply wait ends the program instead.
+void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
+                      bool figureMode, JobFile& file, FieldWriter* fields);
 
 #endif  // COORDXFER_COORDINATE_JOB_H_

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_test_support.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
@@ -14,6 +15,7 @@ const std::string kReceiveHeading = "SENDING COORDINATES FROM HP-71 TO PC\n\n";
 TEST(CoordinateJobTest, TypedHp71NameIsAskedForAndItsValuesKept) {
   ScratchDir dir;
   TestProgram t;
+  CoordFileMemory memory;
   t.ctx.status.defaultHp71CoordFile = "OLD";
   ScriptedHp71 wire(t, {
                            {"4\r\n", "NAME\r\n"},
@@ -21,7 +23,7 @@ TEST(CoordinateJobTest, TypedHp71NameIsAskedForAndItsValuesKept) {
                        });
   t.console.typeLine("jo b");
   t.console.type("xN");  // other keys pass silently; N leaves the job
-  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Send, false); }));
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Send, false); }));
   EXPECT_EQ("", wire.mismatches());
   const std::vector<std::string>& s = t.console.screens();
   ASSERT_EQ(2, t.console.clears());
@@ -41,13 +43,14 @@ TEST(CoordinateJobTest, TypedHp71NameIsAskedForAndItsValuesKept) {
 TEST(CoordinateJobTest, MissingHp71FileLosesTheDefault) {
   ScratchDir dir;
   TestProgram t;
+  CoordFileMemory memory;
   ScriptedHp71 wire(t, {
                            {"4\r\n", "NAME\r\n"},
                            {"GONE\r\n", "x\r\nABC\r\n16\r\n?\r\n", true},
                        });
   t.console.typeLine("gone");
   t.console.typeLine("");  // no default now: back to the menu, nothing sent
-  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, Direction::Receive, false); }));
+  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
   EXPECT_EQ("", wire.mismatches());
   EXPECT_EQ(kReceiveHeading + "\aGONE does not exist.\n\nEnter HP-71 source coordinate file > \n",
             t.console.screen());
@@ -57,11 +60,12 @@ TEST(CoordinateJobTest, MissingHp71FileLosesTheDefault) {
 TEST(CoordinateJobTest, AcceptedDefaultSendsNothingAndReceiveAsksNoDescriptorQuestion) {
   ScratchDir dir;
   TestProgram t;
+  CoordFileMemory memory;
   t.ctx.status = {"JOB", 5, 0, "?"};
   ScriptedHp71 wire(t, {});
   t.console.typeLine("");
   t.console.typeLine("");  // no PC file: back to the menu
-  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, false); }));
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
   EXPECT_EQ("", wire.mismatches());
   EXPECT_EQ(kReceiveHeading + "Enter Velmira destination file name > \n", t.console.screen());
 }
@@ -69,7 +73,7 @@ TEST(CoordinateJobTest, AcceptedDefaultSendsNothingAndReceiveAsksNoDescriptorQue
 TEST(CoordinateJobTest, PcSourceChecks) {
   const struct {
     const char* name;
-    void (*job)(ProgramContext&, Direction, bool);
+    void (*job)(ProgramContext&, CoordFileMemory&, Direction, bool);
     std::string prompt;
     std::string typed;
     std::string message;
@@ -89,12 +93,13 @@ TEST(CoordinateJobTest, PcSourceChecks) {
     dir.write("NOTES.TXT", "2cord      ,     ,\r\n");
     dir.write("SHORT", "2COR");
     TestProgram t;
+    CoordFileMemory memory;
     t.ctx.status = {"JOB", 5, 10, "?"};
     ScriptedHp71 wire(t, {});
     t.console.typeLine("");
     t.console.typeLine(c.typed);
     t.console.typeLine("");
-    EXPECT_EQ(-1, t.run([&] { c.job(t.ctx, Direction::Send, false); }));
+    EXPECT_EQ(-1, t.run([&] { c.job(t.ctx, memory, Direction::Send, false); }));
     EXPECT_EQ("", wire.mismatches());
     EXPECT_EQ("\a" + c.message + "\n\n" + kSendHeading + c.prompt + "\n", t.console.screen());
   }
@@ -107,6 +112,7 @@ TEST(CoordinateJobTest, FixedFileBeginningCoordIsAcceptedForSending) {
   file.replace(0, 5, "COORD");
   dir.write("OLD.CRD", file);
   TestProgram t;
+  CoordFileMemory memory;
   t.ctx.status = {"JOB", 5, 10, "?"};
   std::vector<Exchange> script = {{"5\r\n", "NEXT\r\n"}};
   addPacedValues(&script, {"1", "1.00000000", "2.00000000", "3.00000", "A"});
@@ -117,7 +123,7 @@ TEST(CoordinateJobTest, FixedFileBeginningCoordIsAcceptedForSending) {
   t.console.typeLine("");
   t.console.typeLine("");
   t.console.type("N");
-  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Send, false); }));
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Send, false); }));
   EXPECT_EQ("", wire.mismatches());
 }
 
@@ -125,12 +131,13 @@ TEST(CoordinateJobTest, CsvFileWithoutAUsablePointIsEmpty) {
   ScratchDir dir;
   dir.write("JOB.CSV", "0,1,2,3,\r\n5,1,2,3,\r\n");
   TestProgram t;
+  CoordFileMemory memory;
   t.ctx.status = {"JOB", 5, 10, "?"};
   ScriptedHp71 wire(t, {});
   t.console.typeLine("");
   t.console.typeLine("job.csv");
   t.console.type("x");
-  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, Direction::Send, false); }));
+  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Send, false); }));
   EXPECT_EQ("", wire.mismatches());
   const std::vector<std::string>& s = t.console.screens();
   EXPECT_EQ("Scanning JOB.CSV\n", s[s.size() - 2]);
@@ -141,6 +148,7 @@ TEST(CoordinateJobTest, CsvFileWithoutAUsablePointIsEmpty) {
 TEST(CoordinateJobTest, RangePromptsKeepTheirMessageUntilAnAnswerFits) {
   ScratchDir dir;
   TestProgram t;
+  CoordFileMemory memory;
   t.ctx.status = {"JOB", 250, 0, "?"};
   ScriptedHp71 wire(t, {
                            {"6\r\n", "FIRST\r\n"},
@@ -154,7 +162,7 @@ TEST(CoordinateJobTest, RangePromptsKeepTheirMessageUntilAnAnswerFits) {
   t.console.type("y");
   t.console.typeLine("");  // a later pass with no first point moves nothing
   t.console.type("xn");
-  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, Direction::Receive, false); }));
+  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
   EXPECT_EQ("", wire.mismatches());
   const std::string first = "First point must be between 1 and 250.";
   const std::string last = "Last point must be between 12 and 250.";
@@ -185,12 +193,13 @@ TEST(CoordinateJobTest, SendWithNoPointBetweenTheBoundsEndsWithANotice) {
   ScratchDir dir;
   dir.write("HIGH.CSV", "500,1,2,3,\r\n600,1,2,3,\r\n");
   TestProgram t;
+  CoordFileMemory memory;
   t.ctx.status = {"JOB", 300, 10, "?"};
   ScriptedHp71 wire(t, {});
   t.console.typeLine("");
   t.console.typeLine("high.csv");
   t.console.type(" ");
-  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, Direction::Send, false); }));
+  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Send, false); }));
   EXPECT_EQ("", wire.mismatches());
   EXPECT_EQ(
       "\aNo point can be transferred: the points that may be chosen would run\nfrom 500 to 300.\n\n"

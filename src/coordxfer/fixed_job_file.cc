@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include "base/number_text.h"
 #include "coordxfer/coordinate_job.h"
-#include "link/number_text.h"
-#include "textxfer/notice_screen.h"
+#include "platform/fail.h"
 #include "textxfer/pc_file_name.h"
 
 namespace {
@@ -17,30 +17,16 @@ std::string withoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
-bool FixedJobFile::failed() {
-  error_ = file_.lastError();
-  return false;
+bool FixedJobFile::openForSending(const PcFileAnswer& answer, std::string* err) {
+  bool isCoordinateFile = false;
+  if (!file_.openForSending(answer.path, &isCoordinateFile)) return fail(err, file_.error() + ".");
+  if (!isCoordinateFile) return fail(err, answer.name + " is not a Velmira coordinate file.");
+  return true;
 }
 
-std::string FixedJobFile::openForSending(const PcFileAnswer& answer) {
-  switch (file_.openForSending(answer.path)) {
-    case FixedRecordFile::kAccepted:
-      return "";
-    case FixedRecordFile::kNotCoordinateFile:
-      return answer.name + " is not a Velmira coordinate file.";
-    case FixedRecordFile::kCannotOpen:
-      break;
-  }
-  return file_.lastError() + ".";
-}
-
-bool FixedJobFile::readRange(ProgramContext& ctx, const std::string&, JobFileRange* range) {
+bool FixedJobFile::readRange(JobFileRange* range) {
   FixedHeader header;
-  if (!file_.readHeader(&header)) {
-    failed();
-    showNoticeScreen(ctx, {error_ + "."});
-    return false;
-  }
+  if (!file_.readHeader(&header)) return false;
   range->first = header.first;
   range->last = header.last;
   range->width = header.width;
@@ -48,39 +34,34 @@ bool FixedJobFile::readRange(ProgramContext& ctx, const std::string&, JobFileRan
 }
 
 bool FixedJobFile::beginSending(int32_t first, int32_t last, bool figureMode) {
-  error_.clear();
   next_ = first;
   end_ = last;
   figureMode_ = figureMode;
+  if (figureMode) file_.useFigureWidth();
   return true;
 }
 
-bool FixedJobFile::nextPoint(OutgoingPoint* point) {
+bool FixedJobFile::nextPoint(PointTexts* point) {
   while (next_ <= end_) {
     int32_t n = static_cast<int32_t>(next_++);
-    PointTexts texts;
-    if (!file_.readPoint(n, &texts)) return failed();
-    bool empty = numericValue(texts.north) == 0 && numericValue(texts.east) == 0;
+    if (!file_.readPoint(n, point)) return false;
+    bool empty = numericValue(point->north) == 0 && numericValue(point->east) == 0;
     if (empty && !figureMode_) continue;
     point->number = removeBlanks(decimalText(n));
-    point->north = texts.north;
-    point->east = texts.east;
-    point->elevation = texts.elevation;
-    point->description = withoutTrailingBlanks(texts.description);
+    point->description = withoutTrailingBlanks(point->description);
     return true;
   }
   return false;
 }
 
-std::string FixedJobFile::createForReceiving(const PcFileAnswer& answer) {
-  if (!file_.createForReceiving(answer.path)) return file_.lastError() + ".";
+bool FixedJobFile::createForReceiving(const PcFileAnswer& answer, std::string* err) {
+  if (!file_.createForReceiving(answer.path)) return fail(err, file_.error() + ".");
   createdPath_ = answer.path;
-  return "";
+  return true;
 }
 
 bool FixedJobFile::startReceiving(bool figureMode, int width, int32_t firstPoint) {
   if (file_.writeHeader(figureMode, width, firstPoint)) return true;
-  failed();
   // The file was created empty for this job and cannot become a coordinate
   // file: leave nothing behind that looks like one.
   file_.close();
@@ -88,24 +69,16 @@ bool FixedJobFile::startReceiving(bool figureMode, int width, int32_t firstPoint
   return false;
 }
 
-bool FixedJobFile::storePoint(int32_t n, double north, double east, double elevation,
-                              const std::string& description) {
-  if (!file_.fillGap(n)) return failed();
-  if (!file_.writePoint(n, &north, &east, &elevation, description)) return failed();
-  return true;
+bool FixedJobFile::storePoint(PointValues* point, std::string* err) {
+  return file_.fillGap(point->number, err) &&
+         file_.writePoint(point->number, &point->north, &point->east, &point->elevation,
+                          point->description, err);
 }
 
-bool FixedJobFile::endPass(bool firstPass) {
-  if (!file_.updateHeader(firstPass)) return failed();
-  return true;
-}
+bool FixedJobFile::endPass(bool firstPass) { return file_.updateHeader(firstPass); }
 
-bool FixedJobFile::close() {
-  if (!file_.close()) return failed();
-  return true;
-}
-
-void runFixedCoordinateJob(ProgramContext& ctx, Direction direction, bool figureMode) {
+void runFixedCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
+                           bool figureMode) {
   FixedJobFile file;
-  runCoordinateJob(ctx, direction, figureMode, file);
+  runCoordinateJob(ctx, memory, direction, figureMode, file, nullptr);
 }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/point_texts.h"
+
 struct PcFileAnswer;
-struct ProgramContext;
-class TransferListing;
 
 /// The range of point numbers a PC file offers for sending, and its
 /// description width where the file kind has one.
@@ -14,25 +14,26 @@ struct JobFileRange {
   int32_t first = 0;
   int32_t last = 0;
   int width = 10;
+  /// The file holds no point that could be sent.
+  bool empty = false;
 };
 
-/// One point as read from the PC file for sending: the number, north, east
-/// and elevation texts as they go out, and the description before it is cut
-/// to the HP-71's width.
-struct OutgoingPoint {
-  std::string number;
-  std::string north;
-  std::string east;
-  std::string elevation;
+/// One received point as the job turned its lines into values.
+struct PointValues {
+  int32_t number = 0;
+  double north = 0;
+  double east = 0;
+  double elevation = 0;
   std::string description;
 };
 
 /// The PC coordinate file of one job, in the program's own file kind. The
 /// job, the range dialogue and the two link exchanges are the same for every
-/// kind; only what lies behind this interface differs.
+/// kind; only what lies behind this interface differs. The file kinds never
+/// talk to the operator: they hand back reasons, and the job shows them.
 ///
-/// Operations that can fail return false and leave the reason in
-/// lastError(). What was written reaches the disk at the latest when the
+/// Operations that can fail return false and keep the first failure's reason
+/// in error(). What was written reaches the disk at the latest when the
 /// object is destroyed, also while the abort sequence unwinds.
 class JobFile {
  public:
@@ -43,38 +44,35 @@ class JobFile {
   virtual std::string destinationPrompt() const = 0;
   /// The kind's no-elevation value on the listing.
   virtual double noElevation() const = 0;
+  /// True when readRange reads the whole file; the job says so meanwhile.
+  virtual bool scansWholeFile() const = 0;
 
-  /// Opens an accepted source file: "" when it can be sent, otherwise the
-  /// message for above the name prompt (the file is then closed).
-  virtual std::string openForSending(const PcFileAnswer& answer) = 0;
-  /// Reads what the opened source offers. False when the job cannot go on;
-  /// the operator has then been told why.
-  virtual bool readRange(ProgramContext& ctx, const std::string& name, JobFileRange* range) = 0;
-  /// Figure files: the records lie as in a file of width 10.
-  virtual void useFigureWidth() = 0;
-  /// Starts a send pass over the points first..last.
+  /// Opens an accepted source file. False when it cannot be sent, with the
+  /// message for above the name prompt in *err; the file is then closed.
+  virtual bool openForSending(const PcFileAnswer& answer, std::string* err) = 0;
+  /// What the opened source offers.
+  virtual bool readRange(JobFileRange* range) = 0;
+  /// Starts a send pass over the points first..last; a figure pass finds the
+  /// records as in a file of width 10.
   virtual bool beginSending(int32_t first, int32_t last, bool figureMode) = 0;
-  /// The next point of the pass that is to go out; false at the end of the
-  /// pass, or when reading failed (lastError() is then set).
-  virtual bool nextPoint(OutgoingPoint* point) = 0;
+  /// The next point of the pass that is to go out: the number, north, east
+  /// and elevation texts as they go out, and the description before it is
+  /// cut to the HP-71's width. False at the end of the pass, or when reading
+  /// failed (error() is then set).
+  virtual bool nextPoint(PointTexts* point) = 0;
 
-  /// Creates the accepted destination: "" or the message for above the
-  /// name prompt.
-  virtual std::string createForReceiving(const PcFileAnswer& answer) = 0;
+  /// Creates the accepted destination. False when it cannot be created, with
+  /// the message for above the name prompt in *err.
+  virtual bool createForReceiving(const PcFileAnswer& answer, std::string* err) = 0;
   /// First pass of a receive job: sets the file up with its first point P
-  /// (last point P - 1).
+  /// (last point P - 1). On failure nothing of the new file is left behind.
   virtual bool startReceiving(bool figureMode, int width, int32_t firstPoint) = 0;
   /// The next point received becomes the file's first point.
   virtual void clearFirstPoint() = 0;
-  /// The listing that stored points are printed on.
-  virtual void setListing(TransferListing* listing) = 0;
-  /// One of the number, north, east and elevation texts of a point, as it
-  /// arrives (the number without blanks, the elevation after the
-  /// no-elevation rule).
-  virtual bool receiveField(const std::string& text) = 0;
-  /// A complete point. False when it was not stored.
-  virtual bool storePoint(int32_t n, double north, double east, double elevation,
-                          const std::string& description) = 0;
+  /// A complete point. True when it was stored; *point then holds the values
+  /// as the file keeps them. False when it was not stored, with the reason
+  /// in *err; a point the file has no place for leaves the file usable.
+  virtual bool storePoint(PointValues* point, std::string* err) = 0;
   /// The end of a receive pass.
   virtual bool endPass(bool firstPass) = 0;
 
@@ -82,8 +80,10 @@ class JobFile {
   virtual int32_t firstPoint() const = 0;
   virtual int32_t lastPoint() const = 0;
 
+  /// Closes the file; false when something written may not have reached
+  /// the disk.
   virtual bool close() = 0;
-  virtual const std::string& lastError() const = 0;
+  virtual const std::string& error() const = 0;
 };
 
 #endif  // COORDXFER_JOB_FILE_H_

@@ -1,16 +1,15 @@
 #include "coordxfer/point_range.h"
 
+#include "base/number_text.h"
 #include "console/dialogue.h"
+#include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
-#include "link/number_text.h"
 #include "link/program_context.h"
 #include "platform/console.h"
 #include "textxfer/notice_screen.h"
 
 namespace {
-
-bool isFirstPass(const CoordinateJob& job) { return job.passAnswer == kFirstPassAnswer; }
 
 /// One showing of a range prompt: the message above it when one is set,
 /// otherwise `rangeMessage` is set for the next showing. Returns the answer.
@@ -36,7 +35,7 @@ bool pointWithin(const std::string& answer, int32_t low, int32_t high, int32_t* 
 
 /// False when a later pass is skipped by an empty answer.
 bool askFirstPoint(ProgramContext& ctx, CoordinateJob& job) {
-  bool firstPass = isFirstPass(job);
+  bool firstPass = job.firstPass;
   std::string low = removeBlanks(job.lowestText);
   std::string message =
       "First point must be between " + low + " and " + removeBlanks(job.highestText) + ".";
@@ -59,7 +58,7 @@ bool askFirstPoint(ProgramContext& ctx, CoordinateJob& job) {
 }
 
 void askLastPoint(ProgramContext& ctx, CoordinateJob& job) {
-  bool firstPass = isFirstPass(job);
+  bool firstPass = job.firstPass;
   std::string high = removeBlanks(job.highestText);
   std::string message = "Last point must be between " + removeBlanks(decimalText(job.firstPoint)) +
                         " and " + high + ".";
@@ -80,11 +79,11 @@ void askLastPoint(ProgramContext& ctx, CoordinateJob& job) {
 bool setUpNewFile(ProgramContext& ctx, CoordinateJob& job) {
   int32_t p = job.figureMode ? 1 : job.firstPoint;
   if (!job.pcFile->startReceiving(job.figureMode, job.descriptionWidth, p)) {
-    showNoticeScreen(ctx, {job.pcFile->lastError(), job.pcFileName + " was not kept."});
+    showNoticeScreen(ctx, {job.pcFile->error(), job.pcFileName + " was not kept."});
     return false;
   }
-  ctx.coordFileFirstPoint = p;
-  ctx.coordFileLastPoint = p - 1;
+  job.memory->coordFileFirstPoint = p;
+  job.memory->coordFileLastPoint = p - 1;
   job.lowestPoint = p;
   job.lowestText = decimalText(p);
   return true;
@@ -98,9 +97,8 @@ RangeResult choosePointRange(ProgramContext& ctx, CoordinateJob& job) {
   job.firstPoint = -1;
   ctx.pendingMessage.clear();
   if (job.figureMode) {
-    job.firstPoint = ctx.coordFileFirstPoint;
+    job.firstPoint = job.memory->coordFileFirstPoint;
     job.descriptionWidth = 10;
-    job.pcFile->useFigureWidth();
     job.hp71DescWidth = 0;
   } else {
     if (job.lowestPoint > job.highestPoint) {
@@ -112,12 +110,12 @@ RangeResult choosePointRange(ProgramContext& ctx, CoordinateJob& job) {
     }
     if (!askFirstPoint(ctx, job)) return RangeResult::Skip;
   }
-  if (receiving && isFirstPass(job) && !setUpNewFile(ctx, job)) return RangeResult::EndJob;
+  if (receiving && job.firstPass && !setUpNewFile(ctx, job)) return RangeResult::EndJob;
 
   job.lastPoint = -1;
   ctx.pendingMessage.clear();
   if (job.figureMode)
-    job.lastPoint = ctx.coordFileLastPoint;
+    job.lastPoint = job.memory->coordFileLastPoint;
   else
     askLastPoint(ctx, job);
   return RangeResult::Transfer;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/number_text.h"
+#include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
+#include "coordxfer/field_writer.h"
 #include "coordxfer/job_file.h"
 #include "coordxfer/transfer_listing.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/number_text.h"
 #include "link/program_context.h"
 #include "platform/console.h"
 #include "textxfer/notice_screen.h"
@@ -45,20 +47,18 @@ class ProblemLines {
 
 bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int32_t lastPoint) {
   JobFile& file = *job.pcFile;
-  bool firstPass = job.passAnswer == kFirstPassAnswer;
+  CoordFileMemory& memory = *job.memory;
   ctx.link.sendLine(job.figureMode ? "9" : "6");
   answerRequest(ctx, decimalText(firstPoint));
   answerRequest(ctx, decimalText(lastPoint));
-  if (firstPass && job.listing) {
+  if (job.firstPass && job.listing) {
     file.clearFirstPoint();
-    ctx.coordFileFirstPoint = 0;
+    memory.coordFileFirstPoint = 0;
     job.listingPrinter->printHeader(job.pcFileName, job.figureMode);
   }
 
   ProblemLines problems(ctx);
-  int32_t n = 0;
-  double north = 0, east = 0, elevation = 0;
-  std::string description;
+  PointValues point;
   int pointLineIndex = 1;
   for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine()) {
     ctx.console.printLine(line);
@@ -66,44 +66,53 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
     bool complete = false;
     switch (pointLineIndex) {
       case 1:
-        n = pointNumber(line, job.figureMode, ctx.status.hp71Count);
-        field = removeBlanks(decimalText(n));
+        point.number = pointNumber(line, job.figureMode, ctx.status.hp71Count);
+        field = removeBlanks(decimalText(point.number));
         break;
       case 2:
-        north = numericValue(line);
+        point.north = numericValue(line);
         field = line;
         break;
       case 3:
-        east = numericValue(line);
+        point.east = numericValue(line);
         field = line;
         break;
       case 4:
-        elevation = numericValue(line);
+        point.elevation = numericValue(line);
         field = line;
-        if (!job.figureMode && (elevation < -100 || elevation == 0)) {
-          elevation = kLinkNoElevation;
+        if (!job.figureMode && (point.elevation < -100 || point.elevation == 0)) {
+          point.elevation = kLinkNoElevation;
           field = "-999999";
         }
         complete = job.hp71DescWidth == 0;
         break;
       default:
-        description = line == "\x1b" ? "" : line;
+        point.description = line == "\x1b" ? "" : line;
         complete = true;
         break;
     }
-    if (pointLineIndex <= 4 && !file.receiveField(field)) problems.show(file.lastError());
+    FieldWriter* fields = job.fieldWriter;
+    if (pointLineIndex <= 4 && fields && !fields->writeField(field)) problems.show(fields->error());
     if (complete) {
-      if (!file.storePoint(n, north, east, elevation, description)) problems.show(file.lastError());
+      // The file may keep other values than those received; the listing
+      // shows what it keeps.
+      PointValues stored = point;
+      std::string why;
+      if (!file.storePoint(&stored, &why))
+        problems.show(why);
+      else if (job.listing)
+        job.listingPrinter->printPoint(stored.number, stored.north, stored.east, stored.elevation,
+                                       stored.description);
       pointLineIndex = 0;
     }
     ++pointLineIndex;
   }
 
-  bool done = file.endPass(firstPass);
-  ctx.coordFileFirstPoint = file.firstPoint();
-  ctx.coordFileLastPoint = file.lastPoint();
+  bool done = file.endPass(job.firstPass);
+  memory.coordFileFirstPoint = file.firstPoint();
+  memory.coordFileLastPoint = file.lastPoint();
   if (done) return true;
-  showNoticeScreen(ctx, {file.lastError() + ".",
-                         job.pcFileName + " holds the points written before the failure."});
+  showNoticeScreen(
+      ctx, {file.error() + ".", job.pcFileName + " holds the points written before the failure."});
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_test_support.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
@@ -28,6 +29,7 @@ struct ReceiveTest : testing::Test {
   }
   ScratchDir dir;
   TestProgram t;
+  CoordFileMemory memory;
 };
 
 TEST_F(ReceiveTest, FixedFileFillsGapsAndLaterPassesOnlyMoveTheLastPoint) {
@@ -48,7 +50,7 @@ TEST_F(ReceiveTest, FixedFileFillsGapsAndLaterPassesOnlyMoveTheLastPoint) {
   t.console.typeLine("9");
   t.console.typeLine("");  // a single point
   t.console.type("N");
-  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, false); }));
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
   EXPECT_EQ("", wire.mismatches());
 
   std::string blank16(16, ' ');
@@ -67,8 +69,8 @@ TEST_F(ReceiveTest, FixedFileFillsGapsAndLaterPassesOnlyMoveTheLastPoint) {
   EXPECT_NE(std::string::npos, transcript.find("[CLS]\n\aFirst point must be between 5 and 10.\n\n"
                                                "Enter first point to transfer > 9\n"))
       << transcript;
-  EXPECT_EQ(5, t.ctx.coordFileFirstPoint);
-  EXPECT_EQ(9, t.ctx.coordFileLastPoint);
+  EXPECT_EQ(5, memory.coordFileFirstPoint);
+  EXPECT_EQ(9, memory.coordFileLastPoint);
   EXPECT_EQ("", t.printer.out);
 }
 
@@ -81,7 +83,7 @@ TEST_F(ReceiveTest, FixedFileThatCannotStartAtTheFirstPointIsNotLeftBehind) {
   t.console.type("N");
   t.console.typeLine("150000");  // beyond what the first point field holds
   t.console.type(" ");
-  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, false); }));
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
   EXPECT_EQ("", wire.mismatches());
   EXPECT_FALSE(dir.exists("OUT.CRD"));
   EXPECT_NE(std::string::npos, t.console.screen().find("OUT.CRD was not kept."))
@@ -98,6 +100,7 @@ TEST_F(ReceiveTest, FixedWidthIsTheHp71sWithin10And40) {
     SCOPED_TRACE(c.hp71Width);
     ScratchDir caseDir;
     TestProgram p;
+    CoordFileMemory memory;
     p.ctx.status = {"JOB", 5, c.hp71Width, "?"};
     std::vector<Exchange> script;
     addReceivePass(&script, "6", " 1", " 5", {"?"});
@@ -108,7 +111,7 @@ TEST_F(ReceiveTest, FixedWidthIsTheHp71sWithin10And40) {
     p.console.typeLine("");
     p.console.typeLine("");
     p.console.type("N");
-    EXPECT_EQ(-1, p.run([&] { runFixedCoordinateJob(p.ctx, Direction::Receive, false); }));
+    EXPECT_EQ(-1, p.run([&] { runFixedCoordinateJob(p.ctx, memory, Direction::Receive, false); }));
     EXPECT_EQ("", wire.mismatches());
     // No point arrived: the header still names the range's first point and one before it.
     EXPECT_EQ(fixedHeader(c.stored, "     0", "    1") + " ", caseDir.read("OUT.CRD"));
@@ -144,6 +147,7 @@ TEST_F(ReceiveTest, CsvLinesKeepTheTextsAndApplyTheNoElevationRuleToCoordinatesO
     SCOPED_TRACE(c.command);
     ScratchDir caseDir;
     TestProgram p;
+    CoordFileMemory memory;
     p.ctx.status = {"JOB", 1000, 0, "?"};
     std::vector<std::string> stream;
     for (size_t i = 0; i < elevations.size(); ++i)
@@ -160,7 +164,8 @@ TEST_F(ReceiveTest, CsvLinesKeepTheTextsAndApplyTheNoElevationRuleToCoordinatesO
       p.console.typeLine("");
       p.console.type("N");
     }
-    EXPECT_EQ(-1, p.run([&] { runCsvCoordinateJob(p.ctx, Direction::Receive, c.figures); }));
+    EXPECT_EQ(-1,
+              p.run([&] { runCsvCoordinateJob(p.ctx, memory, Direction::Receive, c.figures); }));
     EXPECT_EQ("", wire.mismatches());
     EXPECT_EQ(c.stored, caseDir.read("OUT.CSV"));
     EXPECT_TRUE(p.console.scriptUsedUp());
@@ -169,14 +174,14 @@ TEST_F(ReceiveTest, CsvLinesKeepTheTextsAndApplyTheNoElevationRuleToCoordinatesO
 
 TEST_F(ReceiveTest, FixedFigureFileStartsAtPoint1WithWidth10) {
   hp71(1000, 16);
-  t.ctx.coordFileFirstPoint = 7;  // left by the job before
+  memory.coordFileFirstPoint = 7;  // left by the job before
   std::vector<Exchange> script;
   addReceivePass(&script, "9", " 7", " 0", {"1001", "1", "2", "0", "1003", "3", "4", "5", "?"});
   ScriptedHp71 wire(t, script);
   t.console.typeLine("");
   t.console.typeLine("fig.crd");
   t.console.type("N");
-  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, true); }));
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Receive, true); }));
   EXPECT_EQ("", wire.mismatches());
   EXPECT_EQ(fixedHeader(10, "     3", "    1", true) +
                 fixedRecord("1.00000000", "2.00000000", "0.00000", std::string(10, ' ')) +
@@ -200,7 +205,7 @@ TEST_F(ReceiveTest, ListingStartsAtTheFirstPointReceivedAndEndsWithAFormFeed) {
   t.console.typeLine("10");
   t.console.typeLine("");
   t.console.type("N");
-  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, false); }));
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
   EXPECT_EQ("", wire.mismatches());
   EXPECT_EQ(kRule + "\r\nCoordinate file: OUT.CRD\r\n" +
                 "Uploaded from HP-71 field computer and Quintavellorn\r\n" +
@@ -214,6 +219,46 @@ TEST_F(ReceiveTest, ListingStartsAtTheFirstPointReceivedAndEndsWithAFormFeed) {
   EXPECT_EQ(132u + 3 * 66 + 1, file.size());
 }
 
+TEST_F(ReceiveTest, FixedListingShowsTheStoredValuesAndEndsOncePerJob) {
+  hp71(20, 0);
+  t.clock.local = {1991, 3, 7, 0, 5, 9};
+  std::vector<Exchange> script;
+  addReceivePass(&script, "6", " 5", " 20", {"7", "100000000", "20", "100000", "?"});
+  addReceivePass(&script, "6", " 8", " 8", {"8", "1", "2", "3", "?"});
+  // A second job without a listing prints nothing.
+  addReceivePass(&script, "6", " 1", " 20", {"9", "1", "1", "1", "?"});
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("out.crd");
+  t.console.type("Y");
+  t.console.typeLine("5");
+  t.console.typeLine("");
+  t.console.type("Y");
+  t.console.typeLine("8");
+  t.console.typeLine("");
+  t.console.type("N");
+  t.console.typeLine("");
+  t.console.typeLine("second.crd");
+  t.console.type("N");
+  t.console.typeLine("");
+  t.console.typeLine("");
+  t.console.type("N");
+  EXPECT_EQ(-1, t.run([&] {
+    runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false);
+    runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false);
+  }));
+  EXPECT_EQ("", wire.mismatches());
+  EXPECT_TRUE(t.console.scriptUsedUp());
+  // Out of the file's range: north 99999999 as stored, the elevation none.
+  EXPECT_EQ(kRule + "\r\nCoordinate file: OUT.CRD\r\n" +
+                "Uploaded from HP-71 field computer and Quintavellorn\r\n" +
+                "12:05:09 a.m.  3-07-1991\r\n" + kRule + "\r\n\r\n" +
+                "     7 99999999.0000       20.0000" + std::string(11, ' ') + "\r\n" +
+                "     8        1.0000        2.0000     3.00  \r\n" + kRule +
+                "\r\nEnd of file\r\n\f",
+            t.printer.out);
+}
+
 TEST_F(ReceiveTest, CsvListingHasTheFigureLineAndTheLinksNoElevation) {
   hp71(1000, 0);
   std::vector<Exchange> script;
@@ -223,7 +268,7 @@ TEST_F(ReceiveTest, CsvListingHasTheFigureLineAndTheLinksNoElevation) {
   t.console.typeLine("");
   t.console.typeLine("fig.csv");
   t.console.type("y");
-  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, Direction::Receive, true); }));
+  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Receive, true); }));
   EXPECT_EQ("", wire.mismatches());
   std::string printed = t.printer.out;
   EXPECT_NE(std::string::npos,
@@ -253,13 +298,31 @@ TEST_F(ReceiveTest, PointsTheFileCannotHoldAreShownAndTheStreamGoesOn) {
   t.console.typeLine("5");
   t.console.typeLine("");
   t.console.type("N");
-  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, false); }));
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
   EXPECT_EQ("", wire.mismatches());
   const std::string refused = "Point 3 lies below the file's first point 5 and is not stored.\n";
   EXPECT_NE(std::string::npos, t.console.transcript().find("3\n2\n2\n2\n" + refused + "6\n"));
   std::string file = dir.read("OUT.CRD");
   EXPECT_EQ(fixedHeader(10, "     6", "    5"), file.substr(0, 120));
   EXPECT_EQ(120u + 2 * 60 + 1, file.size());
+}
+
+TEST_F(ReceiveTest, CsvKeepsTheFieldsOfAPointCutShortByTheEnd) {
+  hp71(5, 10);
+  std::vector<Exchange> script;
+  // The HP-71 stops in the middle of point 2; the operator gives up (the
+  // keyboard input ends, which counts as ESC).
+  addReceivePass(&script, "6", " 1", " 5", {"1", "1", "2", "3", "A", "2", "5000.5", "3000.25"});
+  script.push_back({"7\r\n", ""});
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("out.csv");
+  t.console.type("N");
+  t.console.typeLine("");
+  t.console.typeLine("");
+  EXPECT_EQ(0, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
+  EXPECT_EQ("", wire.mismatches());
+  EXPECT_EQ("1,1,2,3,A\r\n2,5000.5,3000.25,", dir.read("OUT.CSV"));
 }
 
 /// A printer on which the operator presses ESC while the given line prints.
@@ -280,7 +343,7 @@ class EscWhilePrinting : public StringPrinter {
 TEST_F(ReceiveTest, EscDuringTheStreamKeepsThePointsWritten) {
   const struct {
     const char* name;
-    void (*job)(ProgramContext&, Direction, bool);
+    void (*job)(ProgramContext&, CoordFileMemory&, Direction, bool);
     std::string file;
     std::string held;
   } cases[] = {
@@ -293,6 +356,7 @@ TEST_F(ReceiveTest, EscDuringTheStreamKeepsThePointsWritten) {
     SCOPED_TRACE(c.name);
     ScratchDir caseDir;
     TestProgram p;
+    CoordFileMemory memory;
     EscWhilePrinting printer(p.console, 7);  // the first point's line
     ProgramContext ctx(p.console, p.link, printer, p.clock);
     ctx.status = {"JOB", 5, 10, "?"};
@@ -306,7 +370,7 @@ TEST_F(ReceiveTest, EscDuringTheStreamKeepsThePointsWritten) {
     p.console.type("Y");
     p.console.typeLine("");
     p.console.typeLine("");
-    EXPECT_EQ(0, p.run([&] { c.job(ctx, Direction::Receive, false); }));
+    EXPECT_EQ(0, p.run([&] { c.job(ctx, memory, Direction::Receive, false); }));
     EXPECT_EQ("", wire.mismatches());
     EXPECT_EQ(c.held, caseDir.read(c.file));
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_test_support.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
@@ -23,12 +24,14 @@ struct SimulatedHp71 {
   Hp71Simulator hp71;
 };
 
-typedef void (*JobFunction)(ProgramContext&, Direction, bool);
+typedef void (*JobFunction)(ProgramContext&, CoordFileMemory&, Direction, bool);
 
 /// Sends `source` with defaults for the whole range, then receives the
 /// range 1..3 back into `back`.
 void roundTrip(TestProgram& t, JobFunction job, bool figures, const std::string& source,
                const std::string& back) {
+  // One program run: the receive follows the send.
+  CoordFileMemory memory;
   t.console.typeLine("job");
   t.console.typeLine(source);
   if (!figures) {
@@ -36,7 +39,7 @@ void roundTrip(TestProgram& t, JobFunction job, bool figures, const std::string&
     t.console.typeLine("");
     t.console.type("N");
   }
-  EXPECT_EQ(-1, t.run([&] { job(t.ctx, Direction::Send, figures); }));
+  EXPECT_EQ(-1, t.run([&] { job(t.ctx, memory, Direction::Send, figures); }));
   t.console.typeLine("job");
   t.console.typeLine(back);
   t.console.type("N");
@@ -45,7 +48,7 @@ void roundTrip(TestProgram& t, JobFunction job, bool figures, const std::string&
     t.console.typeLine("3");
     t.console.type("N");
   }
-  EXPECT_EQ(-1, t.run([&] { job(t.ctx, Direction::Receive, figures); }));
+  EXPECT_EQ(-1, t.run([&] { job(t.ctx, memory, Direction::Receive, figures); }));
   EXPECT_TRUE(t.console.scriptUsedUp());
 }
 

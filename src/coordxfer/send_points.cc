@@ -1,10 +1,10 @@
 #include "coordxfer/send_points.h"
 
+#include "base/number_text.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/number_text.h"
 #include "link/program_context.h"
 #include "platform/console.h"
 #include "textxfer/notice_screen.h"
@@ -23,7 +23,7 @@ bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int
   size_t width = job.hp71DescWidth > 0 ? static_cast<size_t>(job.hp71DescWidth) : 0;
   ctx.link.sendLine(job.figureMode ? "10" : "5");
   bool readable = file.beginSending(firstPoint, lastPoint, job.figureMode);
-  OutgoingPoint point;
+  PointTexts point;
   while (readable && file.nextPoint(&point)) {
     // The file's no-elevation value, and anything below it, goes out as the link's.
     if (numericValue(point.elevation) <= -9999) point.elevation = "-999999";
@@ -36,8 +36,8 @@ bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int
     if (job.hp71DescWidth != 0) answerRequest(ctx, point.description);
   }
   answerRequest(ctx, "?");
-  if (readable && file.lastError().empty()) return true;
-  showNoticeScreen(
-      ctx, {file.lastError() + ".", "The points before the failure were sent to the HP-71."});
+  if (readable && file.error().empty()) return true;
+  showNoticeScreen(ctx,
+                   {file.error() + ".", "The points before the failure were sent to the HP-71."});
   return false;
 }

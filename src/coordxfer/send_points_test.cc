@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_test_support.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
@@ -43,6 +44,7 @@ TEST(SendPointsTest, FixedFileSkipsEmptyRecordsExceptInFigureJobs) {
     ScratchDir dir;
     dir.write("IN.CRD", fixedSource());
     TestProgram t;
+    CoordFileMemory memory;
     t.ctx.status = {"JOB", c.hp71Count, c.hp71Width, "?"};
     std::vector<Exchange> script = {{c.command + "\r\n", "NEXT\r\n"}};
     addPacedValues(&script, c.values);
@@ -55,7 +57,7 @@ TEST(SendPointsTest, FixedFileSkipsEmptyRecordsExceptInFigureJobs) {
       t.console.typeLine("");
       t.console.type("N");
     }
-    EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Send, c.figures); }));
+    EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Send, c.figures); }));
     EXPECT_EQ("", wire.mismatches());
     EXPECT_TRUE(t.console.scriptUsedUp());
     EXPECT_EQ(fixedSource(), dir.read("IN.CRD"));
@@ -66,6 +68,7 @@ TEST(SendPointsTest, FixedSendShowsEveryValueAndTheDescription) {
   ScratchDir dir;
   dir.write("IN.CRD", fixedSource());
   TestProgram t;
+  CoordFileMemory memory;
   t.ctx.status = {"JOB", 10, 40, "?"};
   std::vector<Exchange> script = {{"5\r\n", "NEXT\r\n"}};
   addPacedValues(&script, {"1", "5000.12345679", "3000.50000000", "101.25000", "IRON PIN"});
@@ -76,7 +79,7 @@ TEST(SendPointsTest, FixedSendShowsEveryValueAndTheDescription) {
   t.console.typeLine("");
   t.console.typeLine("1");
   t.console.type("N");
-  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Send, false); }));
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Send, false); }));
   EXPECT_EQ("", wire.mismatches());
   const std::vector<std::string>& s = t.console.screens();
   EXPECT_EQ("Enter first point to transfer (default = 1) > \n", s[s.size() - 4]);
@@ -89,6 +92,7 @@ TEST(SendPointsTest, CsvLinesGoInFileOrderAsReadOutsideTheRangeSkipped) {
             "3,1.5,2.5,-9999,CORNER, NE\r\n12,1,2,3,OUT\r\n007,100.5,200.25,55.5,PIN  \r\n"
             "5,1,2,-10000.5,\r\n");
   TestProgram t;
+  CoordFileMemory memory;
   t.ctx.status = {"JOB", 10, 8, "?"};
   std::vector<Exchange> script = {{"5\r\n", "NEXT\r\n"}};
   addPacedValues(&script, {"3", "1.5", "2.5", "-999999", "CORNER, ", "007", "100.5", "200.25",
@@ -106,7 +110,7 @@ TEST(SendPointsTest, CsvLinesGoInFileOrderAsReadOutsideTheRangeSkipped) {
   t.console.typeLine("4");
   t.console.typeLine("");
   t.console.type("N");
-  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, Direction::Send, false); }));
+  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Send, false); }));
   EXPECT_EQ("", wire.mismatches());
   EXPECT_NE(std::string::npos, t.console.transcript().find("[CLS]\nScanning IN.CSV\n"));
   // The bounds: the scan's lowest point to the HP-71's count.
@@ -118,6 +122,7 @@ TEST(SendPointsTest, CsvFigureJobSendsTheScannedRangeWithoutDescriptions) {
   ScratchDir dir;
   dir.write("FIG.CSV", "2,1,1,0,\r\n40,2,2,0,\r\n");
   TestProgram t;
+  CoordFileMemory memory;
   t.ctx.status = {"JOB", 10, 0, "?"};
   std::vector<Exchange> script = {{"10\r\n", "NEXT\r\n"}};
   addPacedValues(&script, {"2", "1", "1", "0", "40", "2", "2", "0"});
@@ -126,10 +131,10 @@ TEST(SendPointsTest, CsvFigureJobSendsTheScannedRangeWithoutDescriptions) {
   t.console.typeLine("");
   t.console.type("Y");  // no descriptor file: go on
   t.console.typeLine("fig.csv");
-  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, Direction::Send, true); }));
+  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Send, true); }));
   EXPECT_EQ("", wire.mismatches());
-  EXPECT_EQ(2, t.ctx.coordFileFirstPoint);
-  EXPECT_EQ(40, t.ctx.coordFileLastPoint);
+  EXPECT_EQ(2, memory.coordFileFirstPoint);
+  EXPECT_EQ(40, memory.coordFileLastPoint);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ TransferListing::TransferListing(Printer& printer, Clock& clock, double noElevat
     : printer_(printer), clock_(clock), noElevation_(noElevation) {}
 
 void TransferListing::printHeader(const std::string& pcFileName, bool figures) {
-  if (!on_) return;
   printer_.printLine(kRule);
   printer_.printLine("Coordinate file: " + pcFileName);
   printer_.printLine("Uploaded from HP-71 field computer and Quintavellorn");
@@ -36,15 +35,12 @@ void TransferListing::printHeader(const std::string& pcFileName, bool figures) {
 
 void TransferListing::printPoint(int32_t n, double north, double east, double elevation,
                                  const std::string& description) {
-  if (!on_) return;
   if (north == 0 && east == 0) return;
   printer_.printLine(listingPointLine(n, north, east, elevation, description, noElevation_));
 }
 
 void TransferListing::printEnd() {
-  if (!on_) return;
   printer_.printLine(kRule);
   printer_.printLine("End of file");
   printer_.formFeed();
-  on_ = false;
 }

@@ -14,30 +14,27 @@
 std::string listingPointLine(int32_t n, double north, double east, double elevation,
                              const std::string& description, double noElevation);
 
-/// The printed listing of the points received by one transfer. Every
-/// operation does nothing while the listing is off.
+/// The printed listing of the points received by one transfer. The job
+/// that asked for a listing prints its header once, a line per stored point
+/// and the end once.
 class TransferListing {
  public:
   /// `noElevation` is the program's no-elevation value (-9999 in linkfix,
   /// -999999 in linkcsv).
   TransferListing(Printer& printer, Clock& clock, double noElevation);
 
-  void setOn(bool on) { on_ = on; }
-  bool isOn() const { return on_; }
-
   /// Rule, file name, origin (and the figure line), time stamp, rule, empty line.
   void printHeader(const std::string& pcFileName, bool figures);
   /// One point line; nothing for a point whose north and east are both 0.
   void printPoint(int32_t n, double north, double east, double elevation,
                   const std::string& description);
-  /// Rule, "End of file", form feed; then switches the listing off.
+  /// Rule, "End of file", form feed.
   void printEnd();
 
  private:
   Printer& printer_;
   Clock& clock_;
   double noElevation_;
-  bool on_ = false;
 };
 
 #endif  // COORDXFER_TRANSFER_LISTING_H_

@@ -22,7 +22,6 @@ struct TransferListingTest : testing::Test {
 };
 
 TEST_F(TransferListingTest, WholeListing) {
-  listing.setOn(true);
   listing.printHeader("JOB12.DAT", false);
   listing.printPoint(12, 5000.12345679, 3000.5, 101.25, "IRON PIN");
   listing.printPoint(13, 0, 0, -9999, "EMPTY");
@@ -38,25 +37,11 @@ TEST_F(TransferListingTest, WholeListing) {
                 "    14       10.0000        0.0000           \r\n" +
                 rule + "\r\nEnd of file\r\n\f",
             printer.out);
-  EXPECT_FALSE(listing.isOn());
-
-  // After the form feed nothing more is printed until the listing is on again.
-  listing.printPoint(15, 1, 1, 1, "LATE");
-  listing.printEnd();
-  EXPECT_EQ('\f', printer.out.back());
 }
 
 TEST_F(TransferListingTest, FigureHeaderHasItsExtraLine) {
-  listing.setOn(true);
   listing.printHeader("FIG.DAT", true);
   EXPECT_NE(std::string::npos, printer.out.find("Quintavellorn\r\n"
                                                 "Halvorine plan and profile figures\r\n"
                                                 "12:05:09 a.m."));
-}
-
-TEST_F(TransferListingTest, OffPrintsNothing) {
-  listing.printHeader("JOB.DAT", false);
-  listing.printPoint(1, 1, 1, 1, "X");
-  listing.printEnd();
-  EXPECT_EQ("", printer.out);
 }

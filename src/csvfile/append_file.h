@@ -4,8 +4,8 @@
 #include <string>
 
 /// A new disk file written from start to end through a buffer. Failures are
-/// reported by a false result and error(), with the file name and the
-/// system's reason; after a failed write every later write fails too.
+/// reported by a false result; error() keeps the first one's reason (the file
+/// name and the system's text), and nothing is written after it.
 class AppendFile {
  public:
   AppendFile() = default;
@@ -27,7 +27,6 @@ class AppendFile {
   static constexpr size_t kBufferSize = 1 << 16;
 
   int fd_ = -1;
-  bool failed_ = false;
   std::string path_;
   std::string error_;
   std::string buffer_;

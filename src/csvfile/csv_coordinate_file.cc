@@ -1,16 +1,12 @@
 #include "csvfile/csv_coordinate_file.h"
 
-#include "link/number_text.h"
-
-bool CsvCoordinateFile::readError() {
-  error_ = reader_.error();
-  return false;
-}
+#include "base/number_text.h"
+#include "platform/fail.h"
 
 bool CsvCoordinateFile::openForSending(const std::string& path) {
   error_.clear();
   haveLine_ = false;
-  if (!reader_.open(path)) return readError();
+  if (!reader_.open(path)) return fail(&error_, reader_.error());
   return true;
 }
 
@@ -30,17 +26,15 @@ bool CsvCoordinateFile::scanRange(int32_t* lo, int32_t* hi) {
         *lo = v;
     }
   }
-  if (!reader_.error().empty()) return readError();
+  if (!reader_.error().empty()) return fail(&error_, reader_.error());
   return true;
 }
 
 bool CsvCoordinateFile::rewind() {
   haveLine_ = false;
-  if (!reader_.isOpen()) {
-    error_ = "No file is open";
-    return false;
-  }
-  if (!reader_.rewind()) return readError();
+  if (!error_.empty()) return false;
+  if (!reader_.isOpen()) return fail(&error_, "No file is open");
+  if (!reader_.rewind()) return fail(&error_, reader_.error());
   return true;
 }
 
@@ -49,10 +43,12 @@ bool CsvCoordinateFile::atEnd() { return reader_.atEnd(); }
 bool CsvCoordinateFile::readPointNumber(CsvPointNumber* number) {
   std::string line;
   haveLine_ = false;
+  number->text.clear();
+  number->value = 0;
+  if (!error_.empty()) return false;
   if (!reader_.readLine(&line)) {
-    number->text.clear();
-    number->value = 0;
-    return reader_.error().empty() ? false : readError();
+    if (!reader_.error().empty()) fail(&error_, reader_.error());
+    return false;
   }
   current_ = parseCsvLine(line);
   haveLine_ = true;
@@ -63,58 +59,45 @@ bool CsvCoordinateFile::readPointNumber(CsvPointNumber* number) {
 
 void CsvCoordinateFile::skipRestOfLine() { haveLine_ = false; }
 
-bool CsvCoordinateFile::readPointFields(CsvPointFields* fields) {
+bool CsvCoordinateFile::readPointFields(PointTexts* fields) {
   if (!haveLine_) {
-    *fields = CsvPointFields();
+    *fields = PointTexts();
     return false;
   }
-  fields->north = current_.north;
-  fields->east = current_.east;
-  fields->elevation = current_.elevation;
-  fields->description = current_.description;
+  *fields = current_;
   haveLine_ = false;
   return true;
 }
 
 bool CsvCoordinateFile::createForReceiving(const std::string& path) {
   error_.clear();
-  if (!writer_.create(path)) {
-    error_ = writer_.error();
-    return false;
-  }
+  if (!writer_.create(path)) return fail(&error_, writer_.error());
   return true;
 }
 
 bool CsvCoordinateFile::writeField(const std::string& text) {
-  if (!writer_.append(text + ",")) {
-    error_ = writer_.error();
-    return false;
-  }
+  if (!error_.empty()) return false;
+  if (!writer_.append(text + ",")) return fail(&error_, writer_.error());
   return true;
 }
 
 bool CsvCoordinateFile::endLine(const std::string& text) {
-  if (!writer_.append((text == "\x1b" ? std::string() : text) + "\r\n")) {
-    error_ = writer_.error();
-    return false;
-  }
+  if (!error_.empty()) return false;
+  if (!writer_.append((text == "\x1b" ? std::string() : text) + "\r\n"))
+    return fail(&error_, writer_.error());
   return true;
 }
 
 bool CsvCoordinateFile::flush() {
-  if (!writer_.flush()) {
-    error_ = writer_.error();
-    return false;
-  }
+  if (!error_.empty()) return false;
+  if (!writer_.flush()) return fail(&error_, writer_.error());
   return true;
 }
 
 bool CsvCoordinateFile::close() {
   reader_.close();
   haveLine_ = false;
-  if (!writer_.close()) {
-    error_ = writer_.error();
-    return false;
-  }
-  return true;
+  if (writer_.close()) return true;
+  if (error_.empty()) fail(&error_, writer_.error());
+  return false;
 }

@@ -15,21 +15,14 @@ struct CsvPointNumber {
   int32_t value = 0;
 };
 
-/// Fields 2 to 4 of a line and the rest of the line (the description).
-struct CsvPointFields {
-  std::string north;
-  std::string east;
-  std::string elevation;
-  std::string description;
-};
-
 /// A comma-separated coordinate file, one line per point, read and written
 /// strictly in sequence. Lines are read one at a time (see parseCsvLine); a
 /// line end always ends the line. Written lines end in CR LF.
 ///
-/// Operations that can fail return false and leave the reason in lastError().
-/// Written text is buffered; it reaches the disk at flush(), close() and when
-/// the object is destroyed.
+/// Operations that can fail return false and keep the first failure's reason
+/// in error(); after it every operation but close() fails, until the next
+/// open or create. Written text is buffered; it reaches the disk at flush(),
+/// close() and when the object is destroyed.
 class CsvCoordinateFile {
  public:
   /// Opens an existing file for reading.
@@ -45,8 +38,9 @@ class CsvCoordinateFile {
   bool readPointNumber(CsvPointNumber* number);
   /// Drops the rest of the line whose number was read.
   void skipRestOfLine();
-  /// The other fields of the line whose number was read.
-  bool readPointFields(CsvPointFields* fields);
+  /// The fields of the line whose number was read (field 1 included), the
+  /// description being the rest of the line.
+  bool readPointFields(PointTexts* fields);
 
   /// Creates a new file; fails when the file already exists.
   bool createForReceiving(const std::string& path);
@@ -57,15 +51,14 @@ class CsvCoordinateFile {
   bool endLine(const std::string& text);
 
   bool flush();
+  /// Closes the file; false when written text was lost (error() says why).
   bool close();
-  const std::string& lastError() const { return error_; }
+  const std::string& error() const { return error_; }
 
  private:
-  bool readError();
-
   LineReader reader_;
   AppendFile writer_;
-  CsvLine current_;
+  PointTexts current_;
   bool haveLine_ = false;
   std::string error_;
 };

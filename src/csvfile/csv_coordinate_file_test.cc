@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "link/number_text.h"
+#include "base/number_text.h"
 #include "link/program_exit.h"
 #include "platform/scratch_dir.h"
 
@@ -67,10 +67,10 @@ TEST_F(CsvCoordinateFileTest, CreateNeverOverwrites) {
   writeFile("old");
   CsvCoordinateFile f;
   EXPECT_FALSE(f.createForReceiving(path));
-  EXPECT_NE(std::string::npos, f.lastError().find("File exists")) << f.lastError();
+  EXPECT_NE(std::string::npos, f.error().find("File exists")) << f.error();
   EXPECT_EQ("old", onDisk());
   EXPECT_FALSE(f.openForSending(dir + "/MISSING.CSV"));
-  EXPECT_NE(std::string::npos, f.lastError().find("No such file")) << f.lastError();
+  EXPECT_NE(std::string::npos, f.error().find("No such file")) << f.error();
 }
 
 TEST_F(CsvCoordinateFileTest, ScanRange) {
@@ -122,7 +122,7 @@ TEST_F(CsvCoordinateFileTest, SendingReadsTheChosenRangeInFileOrder) {
         f.skipRestOfLine();
         continue;
       }
-      CsvPointFields p;
+      PointTexts p;
       ASSERT_TRUE(f.readPointFields(&p));
       sent +=
           n.text + "|" + p.north + "|" + p.east + "|" + p.elevation + "|" + p.description + "\n";
@@ -135,7 +135,7 @@ TEST_F(CsvCoordinateFileTest, SendingReadsTheChosenRangeInFileOrder) {
   }
   CsvPointNumber n;
   EXPECT_FALSE(f.readPointNumber(&n));
-  EXPECT_EQ("", f.lastError());
+  EXPECT_EQ("", f.error());
 }
 
 }  // namespace

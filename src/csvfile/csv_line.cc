@@ -63,8 +63,8 @@ std::string unquotedDescription(const std::string& text) {
 
 }  // namespace
 
-CsvLine parseCsvLine(const std::string& line) {
-  CsvLine out;
+PointTexts parseCsvLine(const std::string& line) {
+  PointTexts out;
   std::string* fields[] = {&out.number, &out.north, &out.east, &out.elevation};
   size_t at = 0;
   for (std::string* field : fields)

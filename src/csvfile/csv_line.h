@@ -3,14 +3,7 @@
 
 #include <string>
 
-/// The parts of one comma-separated coordinate line.
-struct CsvLine {
-  std::string number;
-  std::string north;
-  std::string east;
-  std::string elevation;
-  std::string description;
-};
+#include "base/point_texts.h"
 
 /// Splits one line (without its line end). Fields 1 to 4 end before the next
 /// comma; blanks and tabs around them are dropped, and a field in double
@@ -18,6 +11,6 @@ struct CsvLine {
 /// empty. The description is the rest of the line after the fourth comma,
 /// unchanged, commas included; only a description that is one quoted text
 /// as a whole loses its quotes.
-CsvLine parseCsvLine(const std::string& line);
+PointTexts parseCsvLine(const std::string& line);
 
 #endif  // CSVFILE_CSV_LINE_H_

@@ -5,7 +5,7 @@
 TEST(CsvLineTest, Fields) {
   struct Case {
     const char* line;
-    CsvLine fields;
+    PointTexts fields;
   } cases[] = {
       {"12,5000.1234,3000.5,101.25,IRON PIN", {"12", "5000.1234", "3000.5", "101.25", "IRON PIN"}},
       {"12,5000.1234,3000.5,101.25,", {"12", "5000.1234", "3000.5", "101.25", ""}},
@@ -32,7 +32,7 @@ TEST(CsvLineTest, Fields) {
       {"\"1\"x,2,3,4,D", {"1x", "2", "3", "4", "D"}},
   };
   for (const Case& c : cases) {
-    CsvLine got = parseCsvLine(c.line);
+    PointTexts got = parseCsvLine(c.line);
     EXPECT_EQ(c.fields.number, got.number) << c.line;
     EXPECT_EQ(c.fields.north, got.north) << c.line;
     EXPECT_EQ(c.fields.east, got.east) << c.line;

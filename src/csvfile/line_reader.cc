@@ -2,11 +2,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+
+#include "platform/fail.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ bool LineReader::open(const std::string& path) {
   error_.clear();
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
-    error_ = "Cannot open " + path + ": " + strerror(errno);
-    return false;
+    int e = errno;
+    return failErrno(&error_, "Cannot open " + path, e);
   }
   struct stat st;
   size_ = fstat(fd_, &st) == 0 ? st.st_size : 0;
@@ -41,13 +42,13 @@ void LineReader::close() {
 
 bool LineReader::fill() {
   if (pos_ < len_) return true;
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || !error_.empty()) return false;
   for (;;) {
     ssize_t n = ::read(fd_, &buffer_[0], buffer_.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error_ = "Cannot read " + path_ + ": " + strerror(errno);
-      return false;
+      int e = errno;
+      return failErrno(&error_, "Cannot read " + path_, e);
     }
     pos_ = 0;
     len_ = static_cast<size_t>(n);
@@ -85,10 +86,10 @@ bool LineReader::readLine(std::string* line) {
 }
 
 bool LineReader::rewind() {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || !error_.empty()) return false;
   if (lseek(fd_, 0, SEEK_SET) != 0) {
-    error_ = "Cannot read " + path_ + ": " + strerror(errno);
-    return false;
+    int e = errno;
+    return failErrno(&error_, "Cannot read " + path_, e);
   }
   pos_ = len_ = 0;
   skipLf_ = false;

@@ -25,7 +25,7 @@ class LineReader {
   /// True when no character is left to read (or the file cannot be read).
   bool atEnd();
   /// Reads the next line; false at the end of the file or on a read failure
-  /// (error() then says which).
+  /// (error() then keeps the reason, and every later read fails too).
   bool readLine(std::string* line);
   /// Back to the first byte.
   bool rewind();

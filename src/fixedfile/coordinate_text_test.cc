@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "link/number_text.h"
+#include "base/number_text.h"
 
 TEST(CoordinateTextTest, FormatCoordinate) {
   struct Case {

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "coordxfer/transfer_listing.h"
+#include "base/number_text.h"
 #include "fixedfile/coordinate_text.h"
-#include "link/number_text.h"
+#include "platform/fail.h"
 
 namespace {
 
@@ -32,35 +32,25 @@ std::string padded(std::string text, size_t size) {
 
 }  // namespace
 
-bool FixedRecordFile::refuse(const std::string& why) {
-  error_ = why;
-  return false;
-}
-
-bool FixedRecordFile::fileError() { return refuse(file_.error()); }
-
-FixedRecordFile::OpenResult FixedRecordFile::openForSending(const std::string& path) {
+bool FixedRecordFile::openForSending(const std::string& path, bool* isCoordinateFile) {
   error_.clear();
-  if (!file_.openExisting(path, false)) {
-    fileError();
-    return kCannotOpen;
-  }
+  *isCoordinateFile = false;
+  if (!file_.openExisting(path, false)) return fail(&error_, file_.error());
   std::string signature;
   if (!file_.readAt(0, 5, &signature)) {
-    fileError();
+    fail(&error_, file_.error());
     file_.close();
-    return kCannotOpen;
+    return false;
   }
-  if (signature != "2CORD" && signature != "COORD") {
-    file_.close();
-    return kNotCoordinateFile;
-  }
-  return kAccepted;
+  *isCoordinateFile = signature == "2CORD" || signature == "COORD";
+  if (!*isCoordinateFile) file_.close();
+  return true;
 }
 
 bool FixedRecordFile::readHeader(FixedHeader* header) {
+  if (!error_.empty()) return false;
   std::string bytes;
-  if (!file_.readAt(0, 118, &bytes)) return fileError();
+  if (!file_.readAt(0, 118, &bytes)) return fail(&error_, file_.error());
   bytes = padded(bytes, 118);
   int32_t w = int32Value(bytes.substr(116, 2));
   if (w <= 0) w = 10;
@@ -75,12 +65,13 @@ bool FixedRecordFile::readHeader(FixedHeader* header) {
 }
 
 bool FixedRecordFile::readPoint(int32_t n, PointTexts* point) {
+  if (!error_.empty()) return false;
   int64_t number = std::llabs(static_cast<int64_t>(n));
   size_t descWidth = static_cast<size_t>(width_ > 40 ? 40 : width_);
   std::string bytes;
   if (number >= first_) {
     int64_t at = recordOffset(number);
-    if (!file_.readAt(at, 48 + descWidth, &bytes)) return fileError();
+    if (!file_.readAt(at, 48 + descWidth, &bytes)) return fail(&error_, file_.error());
   }
   if (bytes.size() < 48) {
     // No record in the file for this point: it reads as an empty one.
@@ -99,15 +90,16 @@ bool FixedRecordFile::readPoint(int32_t n, PointTexts* point) {
 
 bool FixedRecordFile::createForReceiving(const std::string& path) {
   error_.clear();
-  if (!file_.create(path)) return fileError();
+  if (!file_.create(path)) return fail(&error_, file_.error());
   return true;
 }
 
 bool FixedRecordFile::writeHeader(bool figures, int width, int32_t firstPoint) {
+  if (!error_.empty()) return false;
   if (firstPoint < 0 || firstPoint > kHighestFirstPoint)
-    return refuse("First point " + std::to_string(firstPoint) +
-                  " does not fit a coordinate file (0 to " + std::to_string(kHighestFirstPoint) +
-                  ").");
+    return fail(&error_, "First point " + std::to_string(firstPoint) +
+                             " does not fit a coordinate file (0 to " +
+                             std::to_string(kHighestFirstPoint) + ").");
   if (width < 10) width = 10;
   if (width > 40) width = 40;
   width_ = slotWidth_ = width;
@@ -116,73 +108,78 @@ bool FixedRecordFile::writeHeader(bool figures, int width, int32_t firstPoint) {
   header += std::to_string(width);
   header.append(2 * static_cast<size_t>(width - 10), ' ');
   header += "\r\n ";
-  if (!file_.writeAt(0, header)) return fileError();
+  if (!file_.writeAt(0, header)) return fail(&error_, file_.error());
   first_ = firstPoint;
   next_ = firstPoint;
   last_ = firstPoint - 1;
   return true;
 }
 
-bool FixedRecordFile::checkStorable(int32_t n) {
+bool FixedRecordFile::checkStorable(int32_t n, std::string* err) const {
   std::string number = std::to_string(n);
-  if (n < 1) return refuse("Point " + number + " has no place in the PC file and is not stored.");
+  if (n < 1)
+    return fail(err, "Point " + number + " has no place in the PC file and is not stored.");
   if (n > kHighestPoint)
-    return refuse("Point " + number + " is above " + std::to_string(kHighestPoint) +
-                  " and is not stored.");
+    return fail(err, "Point " + number + " is above " + std::to_string(kHighestPoint) +
+                         " and is not stored.");
   if (first_ == 0 && n > kHighestFirstPoint)
-    return refuse("Point " + number + " cannot begin the PC file (at most " +
-                  std::to_string(kHighestFirstPoint) + ") and is not stored.");
+    return fail(err, "Point " + number + " cannot begin the PC file (at most " +
+                         std::to_string(kHighestFirstPoint) + ") and is not stored.");
   if (first_ != 0 && n < first_)
-    return refuse("Point " + number + " lies below the file's first point " +
-                  std::to_string(first_) + " and is not stored.");
+    return fail(err, "Point " + number + " lies below the file's first point " +
+                         std::to_string(first_) + " and is not stored.");
   return true;
 }
 
 bool FixedRecordFile::writeRecord(int32_t n, const std::string& northText,
                                   const std::string& eastText, const std::string& elevationText,
                                   const std::string& description) {
+  if (!error_.empty()) return false;
   if (northText.size() != 18 || eastText.size() != 18 || elevationText.size() != 12)
-    return refuse("Malformed record fields for point " + std::to_string(n) + ".");
-  if (first_ == 0) return refuse("The PC file has no first point yet.");
-  if (!checkStorable(n)) return false;
+    return fail(&error_, "Malformed record fields for point " + std::to_string(n) + ".");
+  if (first_ == 0) return fail(&error_, "The PC file has no first point yet.");
+  if (!checkStorable(n, &error_)) return false;
   int64_t at = recordOffset(n);
   int64_t size = file_.size();
   if (at > size - 1)
-    return refuse("Point " + std::to_string(n) + " lies beyond the end of the PC file.");
+    return fail(&error_, "Point " + std::to_string(n) + " lies beyond the end of the PC file.");
   std::string record = northText + eastText + elevationText;
   record += description.substr(0, static_cast<size_t>(width_));
   record.append(static_cast<size_t>(width_) + 48 - record.size(), ' ');
   record += "\r\n";
   // The last record keeps the file's final blank behind it.
   if (at + static_cast<int64_t>(record.size()) >= size - 1) record += ' ';
-  if (!file_.writeAt(at, record)) return fileError();
+  if (!file_.writeAt(at, record)) return fail(&error_, file_.error());
   return true;
 }
 
 bool FixedRecordFile::updateHeader(bool firstPass) {
+  if (!error_.empty()) return false;
   std::string first, last;
   if (!fieldText(first_, 5, &first) || !fieldText(last_, 6, &last))
-    return refuse("The first or last point does not fit the file header.");
-  if (firstPass && !file_.writeAt(12, first)) return fileError();
-  if (!file_.writeAt(5, last) || !file_.flush()) return fileError();
+    return fail(&error_, "The first or last point does not fit the file header.");
+  if (firstPass && !file_.writeAt(12, first)) return fail(&error_, file_.error());
+  if (!file_.writeAt(5, last) || !file_.flush()) return fail(&error_, file_.error());
   return true;
 }
 
 bool FixedRecordFile::writePoint(int32_t n, double* north, double* east, double* elevation,
-                                 const std::string& description) {
+                                 const std::string& description, std::string* err) {
+  if (!checkStorable(n, err)) return false;
   FieldText northText = formatCoordinate(*north);
   FieldText eastText = formatCoordinate(*east);
   FieldText elevationText = formatElevation(*elevation);
-  if (!writeRecord(n, northText.text, eastText.text, elevationText.text, description)) return false;
+  if (!writeRecord(n, northText.text, eastText.text, elevationText.text, description))
+    return fail(err, error_);
   *north = northText.value;
   *east = eastText.value;
   *elevation = elevationText.value;
-  if (listing_) listing_->printPoint(n, *north, *east, *elevation, description);
   return true;
 }
 
-bool FixedRecordFile::fillGap(int32_t n) {
-  if (!checkStorable(n)) return false;
+bool FixedRecordFile::fillGap(int32_t n, std::string* err) {
+  if (!checkStorable(n, err)) return false;
+  if (!error_.empty()) return fail(err, error_);
   if (first_ == 0) {
     first_ = n;
     next_ = n + 1;
@@ -190,9 +187,9 @@ bool FixedRecordFile::fillGap(int32_t n) {
     return true;
   }
   if (n > next_) {
-    // Empty records print nothing on the listing, so they are written directly.
+    // Empty records are written straight from their field texts.
     for (int32_t a = next_; a < n; ++a)
-      if (!writeRecord(a, kEmptyNorth, kEmptyNorth, kEmptyElevation, "")) return false;
+      if (!writeRecord(a, kEmptyNorth, kEmptyNorth, kEmptyElevation, "")) return fail(err, error_);
   }
   if (n > last_) {
     last_ = n;
@@ -202,11 +199,13 @@ bool FixedRecordFile::fillGap(int32_t n) {
 }
 
 bool FixedRecordFile::flush() {
-  if (!file_.flush()) return fileError();
+  if (!error_.empty()) return false;
+  if (!file_.flush()) return fail(&error_, file_.error());
   return true;
 }
 
 bool FixedRecordFile::close() {
-  if (!file_.close()) return fileError();
-  return true;
+  if (file_.close()) return true;
+  if (error_.empty()) fail(&error_, file_.error());
+  return false;
 }

@@ -4,19 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/point_texts.h"
 #include "fixedfile/positional_file.h"
-
-class TransferListing;
-
-/// The four texts of one record as read for sending: north, east and
-/// elevation with every blank removed, the description as stored (the
-/// file's width, at most 40 characters, trailing blanks included).
-struct PointTexts {
-  std::string north;
-  std::string east;
-  std::string elevation;
-  std::string description;
-};
 
 /// What the header of an existing file says.
 struct FixedHeader {
@@ -34,13 +23,13 @@ struct FixedHeader {
 /// must lie from 1 to 999999, at or above F, and a point that becomes F must
 /// not exceed 99999. Nothing is ever written into the header area for a point.
 ///
-/// Operations that can fail return false and leave the reason in lastError()
-/// for the operator. Written data is buffered; it reaches the disk at
-/// updateHeader(), flush(), close() and when the object is destroyed.
+/// A point that has no place in the file is refused: false, with the reason
+/// in *err, and the file goes on. Any other operation that fails returns
+/// false and keeps the first failure's reason in error(); nothing is written
+/// after it. Written data is buffered; it reaches the disk at updateHeader(),
+/// flush(), close() and when the object is destroyed.
 class FixedRecordFile {
  public:
-  enum OpenResult { kAccepted, kNotCoordinateFile, kCannotOpen };
-
   static constexpr int32_t kHighestFirstPoint = 99999;
   static constexpr int32_t kHighestPoint = 999999;
 
@@ -49,16 +38,21 @@ class FixedRecordFile {
   FixedRecordFile& operator=(const FixedRecordFile&) = delete;
 
   /// Opens an existing file for reading and checks that it begins with
-  /// "2CORD" or "COORD". A file that does not is closed again.
-  OpenResult openForSending(const std::string& path);
+  /// "2CORD" or "COORD"; *isCoordinateFile says whether it does, and a file
+  /// that does not is closed again. False when the file cannot be opened or
+  /// read. Opening starts afresh: an earlier failure is forgotten.
+  bool openForSending(const std::string& path, bool* isCoordinateFile);
   /// Reads w (a stored 0, blanks or a negative value mean 10), F and L.
   bool readHeader(FixedHeader* header);
   /// Figure transfers: records are found as if w were 10, whatever the
   /// header holds; descriptions are still read at the header's width.
   void useFigureWidth() { slotWidth_ = 10; }
-  /// The record of point |n|. A point whose record is not in the file (below
-  /// F, or beyond the end of the file) reads as an empty record: "0.00000000",
-  /// "0.00000000", "-9999.00000" and a blank description.
+  /// The record of point |n|: north, east and elevation with every blank
+  /// removed, the description as stored (the file's width, at most 40
+  /// characters, trailing blanks included); the number is left as it is. A
+  /// point whose record is not in the file (below F, or beyond the end of the
+  /// file) reads as an empty record: "0.00000000", "0.00000000", "-9999.00000"
+  /// and a blank description.
   bool readPoint(int32_t n, PointTexts* point);
 
   /// Creates a new file; fails when the file already exists.
@@ -74,24 +68,22 @@ class FixedRecordFile {
   /// Writes F (first pass only) and L into the header, then flushes.
   bool updateHeader(bool firstPass);
 
-  /// Formats the values (which then hold the values as stored), writes the
-  /// record and prints the point on the listing. A point that cannot be
-  /// stored is left out: false, with the reason in lastError().
+  /// Formats the values (which then hold the values as stored) and writes
+  /// the record. A point that cannot be stored is left out: false, with the
+  /// reason in *err (also when writing failed).
   bool writePoint(int32_t n, double* north, double* east, double* elevation,
-                  const std::string& description);
+                  const std::string& description, std::string* err);
   /// Before writePoint(n): makes n the first point while F is 0, or writes
   /// empty records for the point numbers from N to n - 1. False, and nothing
-  /// changes, when n cannot be stored.
-  bool fillGap(int32_t n);
+  /// changes, when n cannot be stored; the reason is in *err.
+  bool fillGap(int32_t n, std::string* err);
   /// F = 0: the next point received becomes the file's first point.
   void clearFirstPoint() { first_ = 0; }
 
-  /// The listing that writePoint prints to; nullptr for none.
-  void setListing(TransferListing* listing) { listing_ = listing; }
-
   bool flush();
+  /// Closes the file; false when written data was lost (error() says why).
   bool close();
-  const std::string& lastError() const { return error_; }
+  const std::string& error() const { return error_; }
 
   int width() const { return width_; }
   int32_t firstPoint() const { return first_; }
@@ -102,12 +94,9 @@ class FixedRecordFile {
   int64_t headerSize() const { return 2 * static_cast<int64_t>(slotWidth_) + 100; }
   int64_t recordSize() const { return static_cast<int64_t>(slotWidth_) + 50; }
   int64_t recordOffset(int64_t n) const { return (n - first_) * recordSize() + headerSize(); }
-  bool refuse(const std::string& why);
-  bool checkStorable(int32_t n);
-  bool fileError();
+  bool checkStorable(int32_t n, std::string* err) const;
 
   PositionalFile file_;
-  TransferListing* listing_ = nullptr;
   std::string error_;
   int width_ = 10;      ///< description width of the records
   int slotWidth_ = 10;  ///< the width the record positions follow

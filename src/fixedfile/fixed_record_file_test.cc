@@ -7,12 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "coordxfer/transfer_listing.h"
-#include "link/number_text.h"
+#include "base/number_text.h"
 #include "link/program_exit.h"
-#include "platform/fake_clock.h"
 #include "platform/scratch_dir.h"
-#include "platform/string_printer.h"
 
 namespace {
 
@@ -39,11 +36,24 @@ struct FixedRecordFileTest : testing::Test {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
   }
+  /// Opens `path` for sending; true when it opened as a coordinate file.
+  bool opensAsCoordinateFile(FixedRecordFile& f) {
+    bool isCoordinateFile = false;
+    return f.openForSending(path, &isCoordinateFile) && isCoordinateFile;
+  }
   /// Receives one point the way a receiving transfer does.
   void receive(FixedRecordFile& f, int32_t n, double north, double east, double elevation,
                const std::string& description) {
-    ASSERT_TRUE(f.fillGap(n)) << f.lastError();
-    ASSERT_TRUE(f.writePoint(n, &north, &east, &elevation, description)) << f.lastError();
+    std::string why;
+    ASSERT_TRUE(f.fillGap(n, &why)) << why;
+    ASSERT_TRUE(f.writePoint(n, &north, &east, &elevation, description, &why)) << why;
+  }
+  /// The same, handing back the values as stored.
+  void receive(FixedRecordFile& f, int32_t n, double* north, double* east, double* elevation,
+               const std::string& description) {
+    std::string why;
+    ASSERT_TRUE(f.fillGap(n, &why)) << why;
+    ASSERT_TRUE(f.writePoint(n, north, east, elevation, description, &why)) << why;
   }
 
   ScratchDir scratch;
@@ -104,28 +114,26 @@ TEST_F(FixedRecordFileTest, GapFillingWithRequestedFirstPoint) {
 }
 
 TEST_F(FixedRecordFileTest, ClearedFirstPointStartsAtTheFirstPointReceived) {
-  StringPrinter printer;
-  FakeClock clock;
-  TransferListing listing(printer, clock, -9999);
-  listing.setOn(true);
   FixedRecordFile f;
-  f.setListing(&listing);
   ASSERT_TRUE(f.createForReceiving(path));
   ASSERT_TRUE(f.writeHeader(false, 10, 5));
   f.clearFirstPoint();
-  receive(f, 7, 10, 20, 0, "P7");
-  receive(f, 9, 100000000, 20, 100000, "P9");
+  double north7 = 10, east7 = 20, elevation7 = 0;
+  receive(f, 7, &north7, &east7, &elevation7, "P7");
+  double north9 = 100000000, east9 = 20, elevation9 = 100000;
+  receive(f, 9, &north9, &east9, &elevation9, "P9");
   ASSERT_TRUE(f.updateHeader(true));
   EXPECT_EQ(7, f.firstPoint());
   EXPECT_EQ(header10("     9", "    7") +
                 "      10.00000000,      20.00000000,    0.00000,P7        \r\n" + kEmpty10 +
                 "99999999.00000000,      20.00000000,-9999.00000,P9        \r\n ",
             onDisk());
-  // The listing shows the stored values; the empty record of 8 prints nothing.
-  EXPECT_EQ(
-      "     7       10.0000       20.0000     0.00  P7\r\n"
-      "     9 99999999.0000       20.0000           P9\r\n",
-      printer.out);
+  // The values handed back are the stored ones, which the listing shows.
+  EXPECT_EQ(10, north7);
+  EXPECT_EQ(0, elevation7);
+  EXPECT_EQ(99999999, north9);
+  EXPECT_EQ(20, east9);
+  EXPECT_EQ(-9999, elevation9);
 }
 
 TEST_F(FixedRecordFileTest, ListingOnAndNoPointReceived) {
@@ -141,9 +149,10 @@ TEST_F(FixedRecordFileTest, WritePointHandsBackTheStoredValues) {
   FixedRecordFile f;
   ASSERT_TRUE(f.createForReceiving(path));
   ASSERT_TRUE(f.writeHeader(false, 10, 1));
-  ASSERT_TRUE(f.fillGap(1));
+  std::string why;
+  ASSERT_TRUE(f.fillGap(1, &why));
   double north = -10000000, east = 12.5, elevation = -999999;
-  ASSERT_TRUE(f.writePoint(1, &north, &east, &elevation, ""));
+  ASSERT_TRUE(f.writePoint(1, &north, &east, &elevation, "", &why));
   EXPECT_EQ(99999999, north);
   EXPECT_EQ(12.5, east);
   EXPECT_EQ(-9999, elevation);
@@ -192,10 +201,11 @@ TEST_F(FixedRecordFileTest, PointsWithoutAPlaceAreNotStored) {
       {1000000, "Point 1000000 is above 999999 and is not stored."},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(f.fillGap(c.n));
-    EXPECT_EQ(c.message, f.lastError());
+    std::string why;
+    EXPECT_FALSE(f.fillGap(c.n, &why));
+    EXPECT_EQ(c.message, why);
     double v = 1;
-    EXPECT_FALSE(f.writePoint(c.n, &v, &v, &v, "X"));
+    EXPECT_FALSE(f.writePoint(c.n, &v, &v, &v, "X", &why));
   }
   ASSERT_TRUE(f.flush());
   EXPECT_EQ(before, onDisk());
@@ -203,9 +213,9 @@ TEST_F(FixedRecordFileTest, PointsWithoutAPlaceAreNotStored) {
 
   // Without a first point, the first point received must fit its header field.
   f.clearFirstPoint();
-  EXPECT_FALSE(f.fillGap(100000));
-  EXPECT_EQ("Point 100000 cannot begin the PC file (at most 99999) and is not stored.",
-            f.lastError());
+  std::string why;
+  EXPECT_FALSE(f.fillGap(100000, &why));
+  EXPECT_EQ("Point 100000 cannot begin the PC file (at most 99999) and is not stored.", why);
   EXPECT_FALSE(f.writeHeader(false, 10, 100000));
 }
 
@@ -226,22 +236,22 @@ TEST_F(FixedRecordFileTest, EverythingWrittenSurvivesAnAbort) {
 TEST_F(FixedRecordFileTest, Signature) {
   struct Case {
     const char* bytes;
-    FixedRecordFile::OpenResult result;
+    bool isCoordinateFile;
   } cases[] = {
-      {"2CORD", FixedRecordFile::kAccepted},
-      {"COORD     1,    1,", FixedRecordFile::kAccepted},
-      {"2cord     1,    1,", FixedRecordFile::kNotCoordinateFile},
-      {"2COR", FixedRecordFile::kNotCoordinateFile},
-      {"", FixedRecordFile::kNotCoordinateFile},
+      {"2CORD", true}, {"COORD     1,    1,", true}, {"2cord     1,    1,", false}, {"2COR", false},
+      {"", false},
   };
   for (const Case& c : cases) {
     writeFile(c.bytes);
     FixedRecordFile f;
-    EXPECT_EQ(c.result, f.openForSending(path)) << c.bytes;
+    bool isCoordinateFile = !c.isCoordinateFile;
+    EXPECT_TRUE(f.openForSending(path, &isCoordinateFile)) << c.bytes;
+    EXPECT_EQ(c.isCoordinateFile, isCoordinateFile) << c.bytes;
   }
   FixedRecordFile f;
-  EXPECT_EQ(FixedRecordFile::kCannotOpen, f.openForSending(dir + "/MISSING.DAT"));
-  EXPECT_NE(std::string::npos, f.lastError().find("No such file")) << f.lastError();
+  bool isCoordinateFile = true;
+  EXPECT_FALSE(f.openForSending(dir + "/MISSING.DAT", &isCoordinateFile));
+  EXPECT_NE(std::string::npos, f.error().find("No such file")) << f.error();
 }
 
 TEST_F(FixedRecordFileTest, HeaderFields) {
@@ -261,7 +271,7 @@ TEST_F(FixedRecordFileTest, HeaderFields) {
                     c.width2 + "\r\n ";
     writeFile(h);
     FixedRecordFile f;
-    ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+    ASSERT_TRUE(opensAsCoordinateFile(f));
     FixedHeader header;
     ASSERT_TRUE(f.readHeader(&header));
     EXPECT_EQ(c.width, header.width) << h;
@@ -281,7 +291,7 @@ TEST_F(FixedRecordFileTest, RoundTripGivesTheTextsToSend) {
     ASSERT_TRUE(f.updateHeader(true));
   }
   FixedRecordFile f;
-  ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+  ASSERT_TRUE(opensAsCoordinateFile(f));
   FixedHeader header;
   ASSERT_TRUE(f.readHeader(&header));
   EXPECT_EQ(16, header.width);
@@ -316,7 +326,7 @@ TEST_F(FixedRecordFileTest, TruncatedLastRecordReadsAsEmpty) {
   std::string rec = "       1.00000000,       2.00000000,    3.00000,PIN       \r\n";
   writeFile(header10("     2", "    1") + rec + rec.substr(0, 30));
   FixedRecordFile f;
-  ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+  ASSERT_TRUE(opensAsCoordinateFile(f));
   FixedHeader header;
   ASSERT_TRUE(f.readHeader(&header));
   PointTexts p;
@@ -334,7 +344,7 @@ TEST_F(FixedRecordFileTest, FigureWidthPlacesRecordsAsIfWidth10) {
   std::string rec2 = "       4.00000000,       5.00000000,    6.00000,SECOND    \r\n";
   writeFile(h + rec1 + rec2 + " ");
   FixedRecordFile f;
-  ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+  ASSERT_TRUE(opensAsCoordinateFile(f));
   FixedHeader header;
   ASSERT_TRUE(f.readHeader(&header));
   f.useFigureWidth();
@@ -348,9 +358,9 @@ TEST_F(FixedRecordFileTest, FigureWidthPlacesRecordsAsIfWidth10) {
 TEST_F(FixedRecordFileTest, SendingFileIsNeverWritten) {
   writeFile(header10("     0", "    1") + " ");
   FixedRecordFile f;
-  ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
+  ASSERT_TRUE(opensAsCoordinateFile(f));
   EXPECT_FALSE(f.writeHeader(false, 10, 1));
-  EXPECT_NE(std::string::npos, f.lastError().find("reading only")) << f.lastError();
+  EXPECT_NE(std::string::npos, f.error().find("reading only")) << f.error();
 }
 
 }  // namespace

@@ -2,20 +2,15 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 
+#include "platform/fail.h"
 #include "platform/write_all.h"
 
 PositionalFile::~PositionalFile() { close(); }
-
-bool PositionalFile::fail(const std::string& what) {
-  error_ = what + " " + path_ + ": " + strerror(errno);
-  return false;
-}
 
 bool PositionalFile::openExisting(const std::string& path, bool writable) {
   close();
@@ -23,13 +18,16 @@ bool PositionalFile::openExisting(const std::string& path, bool writable) {
   error_.clear();
   writeFailed_ = false;
   fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd_ < 0) return fail("Cannot open");
+  if (fd_ < 0) {
+    int e = errno;
+    return failErrno(&error_, "Cannot open " + path_, e);
+  }
   struct stat st;
   if (fstat(fd_, &st) != 0) {
-    fail("Cannot read");
+    int e = errno;
     ::close(fd_);
     fd_ = -1;
-    return false;
+    return failErrno(&error_, "Cannot read " + path_, e);
   }
   writable_ = writable;
   diskSize_ = st.st_size;
@@ -42,7 +40,10 @@ bool PositionalFile::create(const std::string& path) {
   error_.clear();
   writeFailed_ = false;
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) return fail("Cannot create");
+  if (fd_ < 0) {
+    int e = errno;
+    return failErrno(&error_, "Cannot create " + path_, e);
+  }
   writable_ = true;
   diskSize_ = 0;
   return true;
@@ -54,10 +55,8 @@ int64_t PositionalFile::size() const {
 
 bool PositionalFile::readAt(int64_t offset, size_t count, std::string* out) {
   out->clear();
-  if (fd_ < 0) {
-    error_ = "No file is open";
-    return false;
-  }
+  if (!error_.empty()) return false;
+  if (fd_ < 0) return fail(&error_, "No file is open");
   if (!flush()) return false;
   if (offset < 0 || offset >= diskSize_) return true;
   count = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), diskSize_ - offset));
@@ -67,8 +66,9 @@ bool PositionalFile::readAt(int64_t offset, size_t count, std::string* out) {
     ssize_t n = pread(fd_, &(*out)[done], count - done, offset + static_cast<int64_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      int e = errno;
       out->clear();
-      return fail("Cannot read");
+      return failErrno(&error_, "Cannot read " + path_, e);
     }
     if (n == 0) break;  // the file shrank under us
     done += static_cast<size_t>(n);
@@ -78,15 +78,10 @@ bool PositionalFile::readAt(int64_t offset, size_t count, std::string* out) {
 }
 
 bool PositionalFile::writeAt(int64_t offset, const std::string& data) {
-  if (fd_ < 0 || !writable_) {
-    error_ = fd_ < 0 ? "No file is open" : "The file " + path_ + " is open for reading only";
-    return false;
-  }
-  if (writeFailed_) return false;
-  if (offset < 0) {
-    error_ = "Write before the start of " + path_;
-    return false;
-  }
+  if (!error_.empty()) return false;
+  if (fd_ < 0) return fail(&error_, "No file is open");
+  if (!writable_) return fail(&error_, "The file " + path_ + " is open for reading only");
+  if (offset < 0) return fail(&error_, "Write before the start of " + path_);
   int64_t bufferEnd = bufferOffset_ + static_cast<int64_t>(buffer_.size());
   bool joins = !buffer_.empty() && offset >= bufferOffset_ && offset <= bufferEnd &&
                offset + static_cast<int64_t>(data.size()) - bufferOffset_ <=
@@ -105,24 +100,31 @@ bool PositionalFile::writeAt(int64_t offset, const std::string& data) {
 
 bool PositionalFile::writeOut(int64_t offset, const char* data, size_t count) {
   if (!writeAllAt(fd_, data, count, static_cast<off_t>(offset), nullptr)) {
+    int e = errno;
     writeFailed_ = true;
-    return fail("Cannot write to");
+    return failErrno(&error_, "Cannot write to " + path_, e);
   }
   diskSize_ = std::max(diskSize_, offset + static_cast<int64_t>(count));
   return true;
 }
 
 bool PositionalFile::flush() {
-  if (buffer_.empty()) return !writeFailed_;
-  bool ok = !writeFailed_ && writeOut(bufferOffset_, buffer_.data(), buffer_.size());
+  if (!error_.empty()) return false;
+  if (buffer_.empty()) return true;
+  bool ok = writeOut(bufferOffset_, buffer_.data(), buffer_.size());
   buffer_.clear();
   return ok;
 }
 
 bool PositionalFile::close() {
   if (fd_ < 0) return true;
-  bool ok = flush();
-  if (::close(fd_) != 0 && ok) ok = fail("Cannot close");
+  // After a failure nothing is buffered unless a write failed.
+  bool ok = error_.empty() ? flush() : !writeFailed_;
+  if (::close(fd_) != 0 && ok) {
+    int e = errno;
+    if (error_.empty()) failErrno(&error_, "Cannot close " + path_, e);
+    ok = false;
+  }
   fd_ = -1;
   writable_ = false;
   buffer_.clear();

@@ -8,8 +8,9 @@
 /// A disk file read and written at byte offsets (counted from 0), with one
 /// write buffer so that a run of neighbouring writes becomes a few large
 /// writes. Reads see everything written before them. Failures are reported
-/// by a false result and error(), which holds the file name and the system's
-/// reason; after a failed write every later write fails too.
+/// by a false result; error() keeps the first one's reason (the file name
+/// and the system's text), and every later operation but close() fails too
+/// until the next open or create.
 class PositionalFile {
  public:
   PositionalFile() = default;
@@ -34,20 +35,20 @@ class PositionalFile {
 
   /// Hands everything buffered to the system.
   bool flush();
-  /// Flushes and closes; true when both worked (or nothing was open).
+  /// Flushes and closes; false when written data was lost: a write failed,
+  /// now or earlier, or closing failed. True when nothing was open.
   bool close();
 
   const std::string& error() const { return error_; }
 
  private:
-  bool fail(const std::string& what);
   bool writeOut(int64_t offset, const char* data, size_t count);
 
   static constexpr size_t kBufferSize = 1 << 20;
 
   int fd_ = -1;
   bool writable_ = false;
-  bool writeFailed_ = false;
+  bool writeFailed_ = false;  ///< data handed to writeAt did not reach the disk
   std::string path_;
   std::string error_;
   int64_t diskSize_ = 0;

@@ -72,6 +72,35 @@ TEST_F(PositionalFileTest, FailuresCarryTheReason) {
   EXPECT_FALSE(f.writeAt(0, "x"));
 }
 
+TEST_F(PositionalFileTest, FirstFailureIsKeptAndCloseReportsOnlyLostData) {
+  std::string path = dir + "/d";
+  {
+    PositionalFile w;
+    ASSERT_TRUE(w.create(path));
+    ASSERT_TRUE(w.writeAt(0, "abc"));
+    ASSERT_TRUE(w.close());
+  }
+  PositionalFile f;
+  ASSERT_TRUE(f.openExisting(path, false));
+  EXPECT_FALSE(f.writeAt(0, "x"));
+  std::string first = f.error();
+  EXPECT_NE(std::string::npos, first.find("reading only")) << first;
+  // Every later operation fails and leaves the first reason in place.
+  std::string s;
+  EXPECT_FALSE(f.readAt(0, 3, &s));
+  EXPECT_FALSE(f.writeAt(-1, "x"));
+  EXPECT_FALSE(f.flush());
+  EXPECT_EQ(first, f.error());
+  // Nothing written was lost, so closing succeeds.
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ("abc", onDisk(path));
+  // Opening again starts afresh.
+  ASSERT_TRUE(f.openExisting(path, false));
+  ASSERT_TRUE(f.readAt(0, 3, &s));
+  EXPECT_EQ("abc", s);
+  EXPECT_EQ("", f.error());
+}
+
 TEST_F(PositionalFileTest, WriteFailureIsReportedAndSticky) {
   // /dev/full accepts the open but fails every write with ENOSPC.
   PositionalFile f;

@@ -1,10 +1,9 @@
 #ifndef LINK_PROGRAM_CONTEXT_H_
 #define LINK_PROGRAM_CONTEXT_H_
 
-#include <cstdint>
 #include <string>
 
-#include "startup/hp71_status.h"
+#include "link/hp71_status.h"
 
 struct Clock;
 struct Console;
@@ -25,11 +24,6 @@ struct ProgramContext {
   Hp71Status status;
   /// The one-line message the next screen of a dialogue shows; "" = none.
   std::string pendingMessage;
-  /// The PC coordinate file's first and last point as the last coordinate or
-  /// figure job left them (0 at program start); a figure receive starts from
-  /// the first.
-  int32_t coordFileFirstPoint = 0;
-  int32_t coordFileLastPoint = 0;
 };
 
 #endif  // LINK_PROGRAM_CONTEXT_H_

@@ -1,6 +1,6 @@
 #include "sim/connect_command.h"
 
-#include "link/number_text.h"
+#include "base/number_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "sim/point_stream_command.h"
 
-#include "link/number_text.h"
+#include "base/number_text.h"
 #include "sim/zeb_prompts.h"
 
 namespace {

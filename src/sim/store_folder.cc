@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "link/number_text.h"
+#include "base/number_text.h"
 
 namespace fs = std::filesystem;
 

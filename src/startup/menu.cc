@@ -31,15 +31,16 @@ MenuSelection chooseFromMenu(ProgramContext& ctx) {
 
 void dispatch(ProgramContext& ctx, const MenuSelection& selection, const Transfers& transfers) {
   const std::string& choice = selection.menuChoice;
-  if (choice == "1" || choice == "2") {
-    if (transfers.runCoordinateJob)
-      transfers.runCoordinateJob(ctx, choice == "1" ? Direction::Send : Direction::Receive,
-                                 selection.figureMode);
-  } else if (choice == "3") {
-    if (transfers.sendTextFile) transfers.sendTextFile(ctx);
-  } else if (choice == "4") {
-    if (transfers.receiveTextFile) transfers.receiveTextFile(ctx);
-  }
+  const Transfer* transfer = nullptr;
+  if (choice == "1")
+    transfer = selection.figureMode ? &transfers.sendFigures : &transfers.sendCoordinates;
+  else if (choice == "2")
+    transfer = selection.figureMode ? &transfers.receiveFigures : &transfers.receiveCoordinates;
+  else if (choice == "3")
+    transfer = &transfers.sendTextFile;
+  else if (choice == "4")
+    transfer = &transfers.receiveTextFile;
+  if (transfer && *transfer) (*transfer)(ctx);
 }
 
 void runMenu(ProgramContext& ctx, const Transfers& transfers) {

@@ -6,15 +6,18 @@
 
 struct ProgramContext;
 
-/// Which way a coordinate or figure job moves points.
-enum class Direction { Send, Receive };
+/// One transfer behind a menu line.
+typedef std::function<void(ProgramContext&)> Transfer;
 
-/// The transfers behind the menu lines. An empty one returns to the menu at
-/// once (a transfer not built into the program).
+/// The six transfers behind the menu lines, bound by each program. An empty
+/// one returns to the menu at once (a transfer not built into the program).
 struct Transfers {
-  std::function<void(ProgramContext&, Direction, bool figureMode)> runCoordinateJob;
-  std::function<void(ProgramContext&)> sendTextFile;
-  std::function<void(ProgramContext&)> receiveTextFile;
+  Transfer sendCoordinates;     ///< "1"
+  Transfer receiveCoordinates;  ///< "2"
+  Transfer sendTextFile;        ///< "3"
+  Transfer receiveTextFile;     ///< "4"
+  Transfer sendFigures;         ///< "5"
+  Transfer receiveFigures;      ///< "6"
 };
 
 /// The operator's choice at the menu: "1" to "4"; "5" and "6" arrive as "1"

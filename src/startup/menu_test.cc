@@ -58,11 +58,14 @@ TEST(MenuTest, EveryTransferComesBackToTheMenu) {
   TestProgram t;
   std::vector<std::string> calls;
   Transfers transfers;
-  transfers.runCoordinateJob = [&](ProgramContext&, Direction d, bool figures) {
-    calls.push_back(std::string(d == Direction::Send ? "send" : "receive") +
-                    (figures ? " figures" : " coordinates"));
+  auto record = [&](const char* name) {
+    return [&calls, name](ProgramContext&) { calls.push_back(name); };
   };
-  transfers.sendTextFile = [&](ProgramContext&) { calls.push_back("send text"); };
+  transfers.sendCoordinates = record("send coordinates");
+  transfers.receiveCoordinates = record("receive coordinates");
+  transfers.sendFigures = record("send figures");
+  transfers.receiveFigures = record("receive figures");
+  transfers.sendTextFile = record("send text");
   // Receiving text is not built in: the menu comes back at once.
   t.console.type("513462\x1b");
   EXPECT_EQ(0, t.run([&] { runMenu(t.ctx, transfers); }));

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "base/number_text.h"
 #include "console/dialogue.h"
 #include "link/link_port.h"
-#include "link/number_text.h"
 #include "link/program_context.h"
 
 namespace {

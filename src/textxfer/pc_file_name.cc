@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/number_text.h"
 #include "console/dialogue.h"
-#include "link/number_text.h"
 #include "link/program_context.h"
 #include "platform/console.h"
 #include "platform/fail.h"

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "link/number_text.h"
+#include "base/number_text.h"
 #include "link/test_program.h"
 #include "platform/scratch_dir.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "link/number_text.h"
+#include "base/number_text.h"
 #include "platform/fail.h"
 
 namespace {

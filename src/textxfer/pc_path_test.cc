@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/number_text.h"
+#include "base/number_text.h"
 #include "platform/scratch_dir.h"
 
 namespace {

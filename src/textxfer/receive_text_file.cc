@@ -1,9 +1,9 @@
 #include "textxfer/receive_text_file.h"
 
+#include "base/number_text.h"
 #include "console/dialogue.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/number_text.h"
 #include "link/program_context.h"
 #include "platform/console.h"
 #include "platform/fail.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/number_text.h"
 #include "console/dialogue.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/number_text.h"
 #include "link/program_context.h"
 #include "platform/console.h"
 #include "textxfer/notice_screen.h"

@@ -1,10 +1,12 @@
-#ifndef STARTUP_HP71_STATUS_H_
-#define STARTUP_HP71_STATUS_H_
+#ifndef LINK_HP71_STATUS_H_
+#define LINK_HP71_STATUS_H_
 
 #include <cstdint>
 #include <string>
 
-/// What the HP-71 reports about its current files; held for the whole run.
+/// What the HP-71 reports about its current files, in its reply to the
+/// connect command and after a coordinate file is chosen; held in the
+/// ProgramContext for the whole run.
 struct Hp71Status {
   /// HP-71 coordinate file offered as default; "?" = none.
   std::string defaultHp71CoordFile = "?";
@@ -16,4 +18,4 @@ struct Hp71Status {
   std::string defaultHp71TextFile = "?";
 };
 
-#endif  // STARTUP_HP71_STATUS_H_
+#endif  // LINK_HP71_STATUS_H_

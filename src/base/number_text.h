@@ -1,5 +1,5 @@
-#ifndef LINK_NUMBER_TEXT_H_
-#define LINK_NUMBER_TEXT_H_
+#ifndef BASE_NUMBER_TEXT_H_
+#define BASE_NUMBER_TEXT_H_
 
 #include <cstdint>
 #include <string>
@@ -33,4 +33,4 @@ int16_t int16Value(const std::string& text);
 /// Upper-cases a to z; every other character stays as it is.
 std::string upperCase(const std::string& text);
 
-#endif  // LINK_NUMBER_TEXT_H_
+#endif  // BASE_NUMBER_TEXT_H_
