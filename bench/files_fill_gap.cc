@@ -20,7 +20,7 @@ int main() {
     check(f.writePoint(1, &north, &east, &elevation, "FIRST", &why), why);
     check(f.fillGap(999999, &why), why);
     check(f.writePoint(999999, &north, &east, &elevation, "LAST", &why), why);
-    check(f.updateHeader(true), f.error());
+    check(f.updateHeader(), f.error());
     check(f.close(), f.error());
   }
   double seconds = secondsSince(start);

@@ -18,7 +18,7 @@ int main() {
       check(f.fillGap(n, &why), why);
       check(f.writePoint(n, &north, &east, &elevation, "POINT", &why), why);
     }
-    check(f.updateHeader(true), f.error());
+    check(f.updateHeader(), f.error());
   }
 
   FixedRecordFile f;

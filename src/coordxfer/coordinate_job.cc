@@ -68,6 +68,7 @@ bool setUpSending(ProgramContext& ctx, CoordinateJob& job) {
     showEmptyFile(ctx, job.pcFileName);
     return false;
   }
+  if (!range.notice.empty()) showNoticeScreen(ctx, {range.notice});
   job.memory->coordFileFirstPoint = range.first;
   job.memory->coordFileLastPoint = range.last;
   job.descriptionWidth = range.width;

@@ -129,7 +129,7 @@ TEST(CoordinateJobTest, FixedFileBeginningCoordIsAcceptedForSending) {
 
 TEST(CoordinateJobTest, CsvFileWithoutAUsablePointIsEmpty) {
   ScratchDir dir;
-  dir.write("JOB.CSV", "0,1,2,3,\r\n5,1,2,3,\r\n");
+  dir.write("JOB.CSV", "0,1,2,3,\r\nX,1,2,3,\r\n-5,1,2,3,\r\n");
   TestProgram t;
   CoordFileMemory memory;
   t.ctx.status = {"JOB", 5, 10, "?"};

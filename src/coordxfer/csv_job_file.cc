@@ -5,15 +5,18 @@
 #include "textxfer/pc_file_name.h"
 
 bool CsvJobFile::openForSending(const PcFileAnswer& answer, std::string* err) {
+  name_ = answer.name;
   if (file_.openForSending(answer.path)) return true;
   return fail(err, file_.error() + ".");
 }
 
 bool CsvJobFile::readRange(JobFileRange* range) {
   int32_t lo = 0, hi = 0;
-  if (!file_.scanRange(&lo, &hi)) return false;
+  bool headerRow = false;
+  if (!file_.scanRange(&lo, &hi, &headerRow)) return false;
   range->empty = lo == 0;
   if (range->empty) return true;
+  if (headerRow) range->notice = "The first line of " + name_ + " is not a point and is not sent.";
   first_ = range->first = lo;
   last_ = range->last = hi;
   return true;
@@ -32,14 +35,25 @@ bool CsvJobFile::nextPoint(PointTexts* point) {
       file_.skipRestOfLine();
       continue;
     }
-    file_.readPointFields(point);
+    if (!file_.readPointFields(point)) {
+      passedOver_.push_back("Line " + std::to_string(file_.lineNumber()) + " of " + name_ +
+                            " has fewer than five fields and is not sent.");
+      continue;
+    }
     point->number = number.text;
     return true;
   }
   return false;
 }
 
+std::vector<std::string> CsvJobFile::takePassedOver() {
+  std::vector<std::string> lines;
+  lines.swap(passedOver_);
+  return lines;
+}
+
 bool CsvJobFile::createForReceiving(const PcFileAnswer& answer, std::string* err) {
+  name_ = answer.name;
   if (file_.createForReceiving(answer.path)) return true;
   return fail(err, file_.error() + ".");
 }
@@ -57,7 +71,10 @@ bool CsvJobFile::storePoint(PointValues* point, std::string* err) {
   return fail(err, file_.error());
 }
 
-bool CsvJobFile::endPass(bool) { return file_.flush(); }
+bool CsvJobFile::endPass(bool) {
+  file_.dropUnfinishedLine();
+  return file_.sync();
+}
 
 void runCsvCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
                          bool figureMode) {

@@ -1,6 +1,9 @@
 #ifndef COORDXFER_CSV_JOB_FILE_H_
 #define COORDXFER_CSV_JOB_FILE_H_
 
+#include <string>
+#include <vector>
+
 #include "coordxfer/direction.h"
 #include "coordxfer/field_writer.h"
 #include "coordxfer/job_file.h"
@@ -20,20 +23,24 @@ class CsvJobFile : public JobFile, public FieldWriter {
 
   bool openForSending(const PcFileAnswer& answer, std::string* err) override;
   /// Scans the file for its lowest and highest point; a file without a
-  /// usable point is empty.
+  /// usable point is empty. A first line that is not a point is told.
   bool readRange(JobFileRange* range) override;
   bool beginSending(int32_t first, int32_t last, bool figureMode) override;
-  /// The lines in file order whose number lies in the pass's range.
+  /// The lines in file order whose number lies in the pass's range; one
+  /// with fewer than five fields is passed over.
   bool nextPoint(PointTexts* point) override;
+  std::vector<std::string> takePassedOver() override;
 
   bool createForReceiving(const PcFileAnswer& answer, std::string* err) override;
   /// Writes nothing: the file has no header.
   bool startReceiving(bool figureMode, int width, int32_t firstPoint) override;
   void clearFirstPoint() override { first_ = 0; }
   bool writeField(const std::string& text) override;
-  /// Ends the point's line; the values stay as received.
+  /// Ends the point's line and writes it; the values stay as received. A
+  /// point that is not ended never reaches the file.
   bool storePoint(PointValues* point, std::string* err) override;
-  /// Hands the pass's lines to the disk.
+  bool savePoints() override { return file_.flush(); }
+  /// Forgets a point cut short and puts the pass's lines on the disk.
   bool endPass(bool firstPass) override;
 
   int32_t firstPoint() const override { return first_; }
@@ -44,6 +51,8 @@ class CsvJobFile : public JobFile, public FieldWriter {
 
  private:
   CsvCoordinateFile file_;
+  std::string name_;  ///< the PC file name as the operator knows it
+  std::vector<std::string> passedOver_;
   int32_t first_ = 0;
   int32_t last_ = 0;
   int32_t sendFirst_ = 0;

@@ -21,6 +21,7 @@ bool FixedJobFile::openForSending(const PcFileAnswer& answer, std::string* err) 
   bool isCoordinateFile = false;
   if (!file_.openForSending(answer.path, &isCoordinateFile)) return fail(err, file_.error() + ".");
   if (!isCoordinateFile) return fail(err, answer.name + " is not a Velmira coordinate file.");
+  name_ = answer.name;
   return true;
 }
 
@@ -30,6 +31,13 @@ bool FixedJobFile::readRange(JobFileRange* range) {
   range->first = header.first;
   range->last = header.last;
   range->width = header.width;
+  // Records are placed from F on: a header without a first point places none.
+  int32_t onFile = file_.lastPointOnFile();
+  range->empty = header.first < 1 || (header.first <= header.last && onFile < header.first);
+  if (!range->empty && header.last > onFile) {
+    range->last = onFile;
+    range->notice = name_ + " holds points up to " + std::to_string(onFile) + " only.";
+  }
   return true;
 }
 
@@ -44,6 +52,7 @@ bool FixedJobFile::beginSending(int32_t first, int32_t last, bool figureMode) {
 bool FixedJobFile::nextPoint(PointTexts* point) {
   while (next_ <= end_) {
     int32_t n = static_cast<int32_t>(next_++);
+    if (n < 1) continue;  // no point number below 1 ever goes out
     if (!file_.readPoint(n, point)) return false;
     bool empty = numericValue(point->north) == 0 && numericValue(point->east) == 0;
     if (empty && !figureMode_) continue;
@@ -75,7 +84,7 @@ bool FixedJobFile::storePoint(PointValues* point, std::string* err) {
                           point->description, err);
 }
 
-bool FixedJobFile::endPass(bool firstPass) { return file_.updateHeader(firstPass); }
+bool FixedJobFile::endPass(bool) { return file_.updateHeader(); }
 
 void runFixedCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
                            bool figureMode) {

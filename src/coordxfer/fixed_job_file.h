@@ -13,6 +13,8 @@ struct ProgramContext;
 /// whole record at a time.
 class FixedJobFile : public JobFile {
  public:
+  ~FixedJobFile() override { close(); }
+
   std::string sourcePrompt() const override { return "Enter Velmira source file name > "; }
   std::string destinationPrompt() const override {
     return "Enter Velmira destination file name > ";
@@ -21,17 +23,21 @@ class FixedJobFile : public JobFile {
   bool scansWholeFile() const override { return false; }
 
   bool openForSending(const PcFileAnswer& answer, std::string* err) override;
+  /// The header's range, starting at point 1 at the lowest and ending at
+  /// the last record the file holds.
   bool readRange(JobFileRange* range) override;
   bool beginSending(int32_t first, int32_t last, bool figureMode) override;
   /// Skips empty records, except in a figure job.
   bool nextPoint(PointTexts* point) override;
+  std::vector<std::string> takePassedOver() override { return {}; }
 
   bool createForReceiving(const PcFileAnswer& answer, std::string* err) override;
   bool startReceiving(bool figureMode, int width, int32_t firstPoint) override;
   void clearFirstPoint() override { file_.clearFirstPoint(); }
   /// Fills the gap before the point and writes its record.
   bool storePoint(PointValues* point, std::string* err) override;
-  /// Brings the header's first (first pass) and last point up to date.
+  bool savePoints() override { return file_.saveProgress(); }
+  /// Brings the header's first and last point up to date.
   bool endPass(bool firstPass) override;
 
   int32_t firstPoint() const override { return file_.firstPoint(); }
@@ -42,6 +48,7 @@ class FixedJobFile : public JobFile {
 
  private:
   FixedRecordFile file_;
+  std::string name_;         ///< the PC file name as the operator knows it
   std::string createdPath_;  ///< the file this job created, "" for none
   int64_t next_ = 0;
   int64_t end_ = -1;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/point_texts.h"
 
@@ -16,6 +17,9 @@ struct JobFileRange {
   int width = 10;
   /// The file holds no point that could be sent.
   bool empty = false;
+  /// What the operator is told about the file before the range is asked,
+  /// "" for nothing.
+  std::string notice;
 };
 
 /// One received point as the job turned its lines into values.
@@ -34,7 +38,8 @@ struct PointValues {
 ///
 /// Operations that can fail return false and keep the first failure's reason
 /// in error(). What was written reaches the disk at the latest when the
-/// object is destroyed, also while the abort sequence unwinds.
+/// object is destroyed, also while the abort sequence unwinds; after a
+/// failed write the file is left consistent, holding only whole points.
 class JobFile {
  public:
   virtual ~JobFile() = default;
@@ -60,6 +65,9 @@ class JobFile {
   /// cut to the HP-71's width. False at the end of the pass, or when reading
   /// failed (error() is then set).
   virtual bool nextPoint(PointTexts* point) = 0;
+  /// Why the last nextPoint() passed over parts of the file that are not
+  /// points it could send, a line on the screen for each.
+  virtual std::vector<std::string> takePassedOver() = 0;
 
   /// Creates the accepted destination. False when it cannot be created, with
   /// the message for above the name prompt in *err.
@@ -73,15 +81,21 @@ class JobFile {
   /// as the file keeps them. False when it was not stored, with the reason
   /// in *err; a point the file has no place for leaves the file usable.
   virtual bool storePoint(PointValues* point, std::string* err) = 0;
-  /// The end of a receive pass.
+  /// Hands the points stored so far to the system, and what names them in
+  /// the file, so that they outlive the program; called about once a second
+  /// while points arrive. False when writing failed (error()).
+  virtual bool savePoints() = 0;
+  /// The end of a receive pass: everything stored is on the disk.
   virtual bool endPass(bool firstPass) = 0;
 
   /// The file's first and last point as the job knows them.
   virtual int32_t firstPoint() const = 0;
   virtual int32_t lastPoint() const = 0;
 
-  /// Closes the file; false when something written may not have reached
-  /// the disk.
+  /// Closes the file, a file being received into once everything stored
+  /// is on the disk with what names it; false when something written may
+  /// not have reached the disk. Closing twice closes once. The owner also
+  /// closes it while the abort sequence unwinds.
   virtual bool close() = 0;
   virtual const std::string& error() const = 0;
 };

@@ -19,12 +19,18 @@ namespace {
 
 const double kLinkNoElevation = -999999;
 
+/// Received points reach the system at least this often while they arrive.
+const double kSaveSeconds = 1.0;
+
 /// The number of a received point; a figure job counts from the HP-71
-/// file's last point on.
-int32_t pointNumber(const std::string& line, bool figureMode, int32_t hp71Count) {
-  int64_t n = int32Value(line);
+/// file's last point on. False when the number lies beyond the 32-bit range.
+bool pointNumber(const std::string& line, bool figureMode, int32_t hp71Count, int32_t* number) {
+  int32_t received = 0;
+  if (!roundToInt32(numericValue(line), &received)) return false;
+  int64_t n = received;
   if (figureMode) n -= hp71Count;
-  return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
+  *number = static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
+  return true;
 }
 
 /// Shows why the file refused something, once for a run of the same reason
@@ -59,6 +65,8 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
 
   ProblemLines problems(ctx);
   PointValues point;
+  bool refused = false;  ///< the point arriving is not stored
+  double lastSave = ctx.clock.monotonicSeconds();
   int pointLineIndex = 1;
   for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine()) {
     ctx.console.printLine(line);
@@ -66,7 +74,12 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
     bool complete = false;
     switch (pointLineIndex) {
       case 1:
-        point.number = pointNumber(line, job.figureMode, ctx.status.hp71Count);
+        refused = !pointNumber(line, job.figureMode, ctx.status.hp71Count, &point.number);
+        if (refused)
+          problems.show("Point " + removeBlanks(line) +
+                        (numericValue(line) > 0
+                             ? " is above 2147483647 and is not stored."
+                             : " has no place in the PC file and is not stored."));
         field = removeBlanks(decimalText(point.number));
         break;
       case 2:
@@ -92,8 +105,9 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
         break;
     }
     FieldWriter* fields = job.fieldWriter;
-    if (pointLineIndex <= 4 && fields && !fields->writeField(field)) problems.show(fields->error());
-    if (complete) {
+    if (pointLineIndex <= 4 && fields && !refused && !fields->writeField(field))
+      problems.show(fields->error());
+    if (complete && !refused) {
       // The file may keep other values than those received; the listing
       // shows what it keeps.
       PointValues stored = point;
@@ -103,8 +117,14 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
       else if (job.listing)
         job.listingPrinter->printPoint(stored.number, stored.north, stored.east, stored.elevation,
                                        stored.description);
-      pointLineIndex = 0;
+      // By time, not per point: a full-speed stream is written in blocks.
+      double now = ctx.clock.monotonicSeconds();
+      if (now - lastSave >= kSaveSeconds) {
+        if (!file.savePoints()) problems.show(file.error());
+        lastSave = now;
+      }
     }
+    if (complete) pointLineIndex = 0;
     ++pointLineIndex;
   }
 

@@ -307,7 +307,7 @@ TEST_F(ReceiveTest, PointsTheFileCannotHoldAreShownAndTheStreamGoesOn) {
   EXPECT_EQ(120u + 2 * 60 + 1, file.size());
 }
 
-TEST_F(ReceiveTest, CsvKeepsTheFieldsOfAPointCutShortByTheEnd) {
+TEST_F(ReceiveTest, CsvDropsAPointCutShortByTheEnd) {
   hp71(5, 10);
   std::vector<Exchange> script;
   // The HP-71 stops in the middle of point 2; the operator gives up (the
@@ -322,7 +322,7 @@ TEST_F(ReceiveTest, CsvKeepsTheFieldsOfAPointCutShortByTheEnd) {
   t.console.typeLine("");
   EXPECT_EQ(0, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
   EXPECT_EQ("", wire.mismatches());
-  EXPECT_EQ("1,1,2,3,A\r\n2,5000.5,3000.25,", dir.read("OUT.CSV"));
+  EXPECT_EQ("1,1,2,3,A\r\n", dir.read("OUT.CSV"));
 }
 
 /// A printer on which the operator presses ESC while the given line prints.
@@ -347,8 +347,9 @@ TEST_F(ReceiveTest, EscDuringTheStreamKeepsThePointsWritten) {
     std::string file;
     std::string held;
   } cases[] = {
+      // The header names the point on disk.
       {"fixed", runFixedCoordinateJob, "OUT.CRD",
-       fixedHeader(10, "      ", "     ") +
+       fixedHeader(10, "     1", "    1") +
            fixedRecord("1.00000000", "2.00000000", "3.00000", "A         ") + " "},
       {"csv", runCsvCoordinateJob, "OUT.CSV", "1,1,2,3,A\r\n"},
   };

@@ -65,7 +65,7 @@ TEST(CoordinateRoundTripTest, PointsComeBackAsTheyWereSentFromEitherFileKind) {
   } cases[] = {
       {"fixed", runFixedCoordinateJob, fixed},
       {"csv", runCsvCoordinateJob,
-       "1,5000.1234,3000.5,101.25,IRON PIN\r\n2,10,-20.5,-999999,\r\n3,1,2,-55,X, Y\r\n"},
+       "1,5000.1234,3000.5,101.25,IRON PIN\r\n2,10,-20.5,-999999,\r\n3,1,2,-55,\"X, Y\"\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,7 +24,10 @@ bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int
   ctx.link.sendLine(job.figureMode ? "10" : "5");
   bool readable = file.beginSending(firstPoint, lastPoint, job.figureMode);
   PointTexts point;
-  while (readable && file.nextPoint(&point)) {
+  for (;;) {
+    bool more = readable && file.nextPoint(&point);
+    for (const std::string& line : file.takePassedOver()) ctx.console.printLine(line);
+    if (!more) break;
     // The file's no-elevation value, and anything below it, goes out as the link's.
     if (numericValue(point.elevation) <= -9999) point.elevation = "-999999";
     if (point.description.size() > width) point.description.resize(width);

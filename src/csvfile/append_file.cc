@@ -2,7 +2,10 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/fail.h"
 #include "platform/write_all.h"
@@ -13,6 +16,7 @@ bool AppendFile::create(const std::string& path) {
   close();
   path_ = path;
   error_.clear();
+  written_ = 0;
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     int e = errno;
@@ -31,16 +35,41 @@ bool AppendFile::append(const std::string& text) {
 
 bool AppendFile::flush() {
   std::string reason;
-  if (error_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size(), &reason)) {
+  if (error_.empty() && !buffer_.empty() &&
+      !writeAll(fd_, buffer_.data(), buffer_.size(), &reason)) {
     fail(&error_, "Cannot write to " + path_ + ": " + reason);
+    // Cut a torn line away: keep what reached the disk up to its last LF.
+    struct stat st;
+    int64_t kept = written_;
+    if (fstat(fd_, &st) == 0 && st.st_size > written_) {
+      size_t arrived = static_cast<size_t>(
+          std::min<int64_t>(st.st_size - written_, static_cast<int64_t>(buffer_.size())));
+      size_t lastEnd = buffer_.rfind('\n', arrived == 0 ? 0 : arrived - 1);
+      if (arrived > 0 && lastEnd != std::string::npos) kept += static_cast<int64_t>(lastEnd) + 1;
+    }
+    int ignored = ftruncate(fd_, static_cast<off_t>(kept));
+    (void)ignored;
+    written_ = kept;
+  } else if (error_.empty()) {
+    written_ += static_cast<int64_t>(buffer_.size());
   }
   buffer_.clear();
   return error_.empty();
 }
 
+bool AppendFile::sync() {
+  if (!flush()) return false;
+  // A device that cannot be synced (EINVAL) has nothing to put on a disk.
+  if (fd_ >= 0 && fdatasync(fd_) != 0 && errno != EINVAL) {
+    int e = errno;
+    return failErrno(&error_, "Cannot write to " + path_, e);
+  }
+  return true;
+}
+
 bool AppendFile::close() {
   if (fd_ < 0) return true;
-  bool ok = flush();
+  bool ok = sync();
   if (::close(fd_) != 0 && ok) {
     int e = errno;
     ok = failErrno(&error_, "Cannot close " + path_, e);

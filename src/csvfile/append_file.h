@@ -1,11 +1,14 @@
 #ifndef CSVFILE_APPEND_FILE_H_
 #define CSVFILE_APPEND_FILE_H_
 
+#include <cstdint>
 #include <string>
 
-/// A new disk file written from start to end through a buffer. Failures are
-/// reported by a false result; error() keeps the first one's reason (the file
-/// name and the system's text), and nothing is written after it.
+/// A new disk file of lines written from start to end through a buffer.
+/// Failures are reported by a false result; error() keeps the first one's
+/// reason (the file name and the system's text), and nothing is written
+/// after it. A write that fails part way leaves the file cut back to its
+/// last line end (LF) that reached the disk, so that no torn line remains.
 class AppendFile {
  public:
   AppendFile() = default;
@@ -18,7 +21,11 @@ class AppendFile {
   bool create(const std::string& path);
   bool isOpen() const { return fd_ >= 0; }
   bool append(const std::string& text);
+  /// Hands what is buffered to the system.
   bool flush();
+  /// Flushes and has the system put the file on the disk.
+  bool sync();
+  /// Syncs and closes.
   bool close();
 
   const std::string& error() const { return error_; }
@@ -27,6 +34,7 @@ class AppendFile {
   static constexpr size_t kBufferSize = 1 << 16;
 
   int fd_ = -1;
+  int64_t written_ = 0;  ///< bytes the system holds
   std::string path_;
   std::string error_;
   std::string buffer_;

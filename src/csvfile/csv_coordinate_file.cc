@@ -6,32 +6,47 @@
 bool CsvCoordinateFile::openForSending(const std::string& path) {
   error_.clear();
   haveLine_ = false;
+  lineNumber_ = linesRead_ = 0;
   if (!reader_.open(path)) return fail(&error_, reader_.error());
   return true;
 }
 
-bool CsvCoordinateFile::scanRange(int32_t* lo, int32_t* hi) {
+bool CsvCoordinateFile::scanRange(int32_t* lo, int32_t* hi, bool* firstLineNotPoint) {
   *lo = *hi = 0;
+  if (firstLineNotPoint) *firstLineNotPoint = false;
   if (!rewind()) return false;
   std::string line;
-  if (reader_.readLine(&line)) {
-    // The first line sets both bounds, whatever its number.
-    *lo = *hi = int32Value(parseCsvLine(line).number);
-    while (reader_.readLine(&line)) {
-      int32_t v = int32Value(parseCsvLine(line).number);
-      if (v <= 0) continue;
-      if (v > *hi)
-        *hi = v;
-      else if (v < *lo)
-        *lo = v;
-    }
+  for (bool first = true; readRecord(&line); first = false) {
+    // A number beyond the 32-bit range is no point number either.
+    int32_t v = 0;
+    bool point = roundToInt32(numericValue(parseCsvLine(line).number), &v) && v >= 1;
+    if (first && firstLineNotPoint) *firstLineNotPoint = !point;
+    if (!point) continue;
+    if (*lo == 0 || v < *lo) *lo = v;
+    if (v > *hi) *hi = v;
   }
   if (!reader_.error().empty()) return fail(&error_, reader_.error());
   return true;
 }
 
+bool CsvCoordinateFile::readRecord(std::string* record) {
+  std::string end;
+  if (!reader_.readLine(record, &end)) return false;
+  lineNumber_ = ++linesRead_;
+  if (lineNumber_ == 1 && record->compare(0, 3, "\xEF\xBB\xBF") == 0) record->erase(0, 3);
+  std::string more, moreEnd;
+  while (!end.empty() && record->size() < LineReader::kMaxLine && endsInsideQuotes(*record) &&
+         reader_.readLine(&more, &moreEnd)) {
+    ++linesRead_;
+    *record += end + more;
+    end = moreEnd;
+  }
+  return true;
+}
+
 bool CsvCoordinateFile::rewind() {
   haveLine_ = false;
+  lineNumber_ = linesRead_ = 0;
   if (!error_.empty()) return false;
   if (!reader_.isOpen()) return fail(&error_, "No file is open");
   if (!reader_.rewind()) return fail(&error_, reader_.error());
@@ -46,11 +61,11 @@ bool CsvCoordinateFile::readPointNumber(CsvPointNumber* number) {
   number->text.clear();
   number->value = 0;
   if (!error_.empty()) return false;
-  if (!reader_.readLine(&line)) {
+  if (!readRecord(&line)) {
     if (!reader_.error().empty()) fail(&error_, reader_.error());
     return false;
   }
-  current_ = parseCsvLine(line);
+  current_ = parseCsvLine(line, &complete_);
   haveLine_ = true;
   number->text = current_.number;
   number->value = int32Value(current_.number);
@@ -60,7 +75,8 @@ bool CsvCoordinateFile::readPointNumber(CsvPointNumber* number) {
 void CsvCoordinateFile::skipRestOfLine() { haveLine_ = false; }
 
 bool CsvCoordinateFile::readPointFields(PointTexts* fields) {
-  if (!haveLine_) {
+  if (!haveLine_ || !complete_) {
+    haveLine_ = false;
     *fields = PointTexts();
     return false;
   }
@@ -71,20 +87,25 @@ bool CsvCoordinateFile::readPointFields(PointTexts* fields) {
 
 bool CsvCoordinateFile::createForReceiving(const std::string& path) {
   error_.clear();
+  line_.clear();
   if (!writer_.create(path)) return fail(&error_, writer_.error());
   return true;
 }
 
 bool CsvCoordinateFile::writeField(const std::string& text) {
   if (!error_.empty()) return false;
-  if (!writer_.append(text + ",")) return fail(&error_, writer_.error());
+  line_ += csvField(text);
+  line_ += ',';
   return true;
 }
 
 bool CsvCoordinateFile::endLine(const std::string& text) {
   if (!error_.empty()) return false;
-  if (!writer_.append((text == "\x1b" ? std::string() : text) + "\r\n"))
-    return fail(&error_, writer_.error());
+  line_ += csvField(text == "\x1b" ? std::string() : text);
+  line_ += "\r\n";
+  bool written = writer_.append(line_);
+  line_.clear();
+  if (!written) return fail(&error_, writer_.error());
   return true;
 }
 
@@ -94,9 +115,16 @@ bool CsvCoordinateFile::flush() {
   return true;
 }
 
+bool CsvCoordinateFile::sync() {
+  if (!error_.empty()) return false;
+  if (!writer_.sync()) return fail(&error_, writer_.error());
+  return true;
+}
+
 bool CsvCoordinateFile::close() {
   reader_.close();
   haveLine_ = false;
+  line_.clear();
   if (writer_.close()) return true;
   if (error_.empty()) fail(&error_, writer_.error());
   return false;

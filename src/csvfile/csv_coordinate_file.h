@@ -17,20 +17,25 @@ struct CsvPointNumber {
 
 /// A comma-separated coordinate file, one line per point, read and written
 /// strictly in sequence. Lines are read one at a time (see parseCsvLine); a
-/// line end always ends the line. Written lines end in CR LF.
+/// line end ends the line except inside a quoted field, and a UTF-8
+/// byte-order mark before the first line is passed over. Written lines end
+/// in CR LF, each field in quotes only where it needs them (csvField).
 ///
 /// Operations that can fail return false and keep the first failure's reason
 /// in error(); after it every operation but close() fails, until the next
-/// open or create. Written text is buffered; it reaches the disk at flush(),
-/// close() and when the object is destroyed.
+/// open or create. A point's line reaches the file only once it is ended;
+/// ended lines are buffered and reach the system at flush(), sync(),
+/// close() and when the object is destroyed. After a failed write the file
+/// ends with its last whole line.
 class CsvCoordinateFile {
  public:
   /// Opens an existing file for reading.
   bool openForSending(const std::string& path);
-  /// Reads the whole file: lo is the number of the first line, lowered and
-  /// raised by later lines with numbers above 0. lo = 0 means the file holds
-  /// no usable point. Leaves the reading position at the end.
-  bool scanRange(int32_t* lo, int32_t* hi);
+  /// Reads the whole file: lo and hi are the lowest and highest number from
+  /// 1 up of its lines; lo = 0 means the file holds no usable point.
+  /// *firstLineNotPoint (when given) says whether the first line's number
+  /// is not one (a header row). Leaves the reading position at the end.
+  bool scanRange(int32_t* lo, int32_t* hi, bool* firstLineNotPoint = nullptr);
   bool rewind();
   /// True when no line is left to read.
   bool atEnd();
@@ -39,27 +44,41 @@ class CsvCoordinateFile {
   /// Drops the rest of the line whose number was read.
   void skipRestOfLine();
   /// The fields of the line whose number was read (field 1 included), the
-  /// description being the rest of the line.
+  /// description being the rest of the line. False, with empty fields, when
+  /// the line has fewer than four commas.
   bool readPointFields(PointTexts* fields);
+  /// The line number in the file (from 1) of the line last read.
+  int64_t lineNumber() const { return lineNumber_; }
 
   /// Creates a new file; fails when the file already exists.
   bool createForReceiving(const std::string& path);
-  /// Appends the text and ",".
+  /// Adds the text and "," to the point's line.
   bool writeField(const std::string& text);
-  /// Appends the text and CR LF; a text that is the single ESC character is
-  /// written as an empty text.
+  /// Adds the text and CR LF and writes the line; a text that is the single
+  /// ESC character is written as an empty text.
   bool endLine(const std::string& text);
+  /// Forgets the fields of a point that was not ended.
+  void dropUnfinishedLine() { line_.clear(); }
 
   bool flush();
+  /// Flushes and has the system put the file on the disk.
+  bool sync();
   /// Closes the file; false when written text was lost (error() says why).
   bool close();
   const std::string& error() const { return error_; }
 
  private:
+  /// Reads one line, with the line ends inside its quoted fields.
+  bool readRecord(std::string* record);
+
   LineReader reader_;
   AppendFile writer_;
   PointTexts current_;
   bool haveLine_ = false;
+  bool complete_ = false;
+  int64_t lineNumber_ = 0;  ///< where the line last read begins
+  int64_t linesRead_ = 0;   ///< lines of the file read so far
+  std::string line_;        ///< the point being written
   std::string error_;
 };
 

@@ -45,22 +45,24 @@ TEST_F(CsvCoordinateFileTest, ReceivedPointsAreAppendedLineByLine) {
     EXPECT_EQ(
         "12,5000.1234,3000.5,101.25,IRON PIN\r\n12,5000.1234,3000.5,101.25,\r\n13,1,2,-999999,\r\n",
         onDisk());
-    // The transfer ends while a point is arriving.
+    // The transfer ends while a point is arriving: it never reaches the file.
     ASSERT_TRUE(f.writeField("14"));
     ASSERT_TRUE(f.writeField("7"));
   }
-  EXPECT_EQ("14,7,", onDisk().substr(onDisk().size() - 5));
+  EXPECT_EQ("13,1,2,-999999,\r\n", onDisk().substr(onDisk().size() - 17));
 }
 
-TEST_F(CsvCoordinateFileTest, WrittenFieldsSurviveAnAbort) {
+TEST_F(CsvCoordinateFileTest, EndedLinesSurviveAnAbortAndAnUnfinishedOneDoesNot) {
   try {
     CsvCoordinateFile f;
     ASSERT_TRUE(f.createForReceiving(path));
-    ASSERT_TRUE(f.writeField("1"));
+    for (const char* field : {"1", "2", "3", "4"}) ASSERT_TRUE(f.writeField(field));
+    ASSERT_TRUE(f.endLine("A"));
+    ASSERT_TRUE(f.writeField("2"));
     throw ProgramExit{0};
   } catch (const ProgramExit&) {
   }
-  EXPECT_EQ("1,", onDisk());
+  EXPECT_EQ("1,2,3,4,A\r\n", onDisk());
 }
 
 TEST_F(CsvCoordinateFileTest, CreateNeverOverwrites) {
@@ -77,25 +79,38 @@ TEST_F(CsvCoordinateFileTest, ScanRange) {
   struct Case {
     const char* bytes;
     int32_t lo, hi;
+    bool headerRow = false;
   } cases[] = {
       {"3,1,1,1,\r\n1,1,1,1,\r\n7,1,1,1,\r\n5,1,1,1,\r\n", 1, 7},
       {"", 0, 0},
-      {"0,1,1,1,\r\n5,1,1,1,\r\n", 0, 5},  // lo = 0: empty
-      {"ABC,1,1,1,\r\n5,1,1,1,\r\n", 0, 5},
+      // A first line that is not a point (a header row) is told and passed over.
+      {"0,1,1,1,\r\n5,1,1,1,\r\n", 5, 5, true},
+      {"ABC,1,1,1,\r\n5,1,1,1,\r\n", 5, 5, true},
+      {"-5\r\n3\r\n", 3, 3, true},
+      {"Point,North,East,Elevation,Description\r\n", 0, 0, true},
       {"4\n2\n\n-6\n0\nX\n9", 2, 9},
       {"12.5,1,1,1,\r\n13.5\r\n", 12, 14},
       {" 8 ,a,b,c\r\n\"3\",x\r\n", 3, 8},
-      {"5\r\n1E999\r\n", 5, 2147483647},
-      {"-5\r\n3\r\n", -5, 3},
+      // Numbers beyond the 32-bit range are no point numbers.
+      {"5\r\n1E999\r\n", 5, 5},
+      {"5\r\n2147483648\r\n2147483647\r\n", 5, 2147483647},
+      // A byte-order mark before the first line.
+      {"\xEF\xBB\xBF"
+       "7,1,1,1,\r\n",
+       7, 7},
+      // A line end inside quotes belongs to the field: "9" is no line of its own.
+      {"3,1,1,1,\"A\r\n9\"\r\n4,1,1,1,\r\n", 3, 4},
   };
   for (const Case& c : cases) {
     writeFile(c.bytes);
     CsvCoordinateFile f;
     ASSERT_TRUE(f.openForSending(path));
     int32_t lo = -1, hi = -1;
-    ASSERT_TRUE(f.scanRange(&lo, &hi)) << c.bytes;
+    bool headerRow = !c.headerRow;
+    ASSERT_TRUE(f.scanRange(&lo, &hi, &headerRow)) << c.bytes;
     EXPECT_EQ(c.lo, lo) << c.bytes;
     EXPECT_EQ(c.hi, hi) << c.bytes;
+    EXPECT_EQ(c.headerRow, headerRow) << c.bytes;
   }
 }
 
@@ -123,14 +138,18 @@ TEST_F(CsvCoordinateFileTest, SendingReadsTheChosenRangeInFileOrder) {
         continue;
       }
       PointTexts p;
-      ASSERT_TRUE(f.readPointFields(&p));
+      if (!f.readPointFields(&p)) {
+        sent += "line " + std::to_string(f.lineNumber()) + " incomplete\n";
+        continue;
+      }
       sent +=
           n.text + "|" + p.north + "|" + p.east + "|" + p.elevation + "|" + p.description + "\n";
     }
+    // A line with fewer than four commas has no point to send.
     EXPECT_EQ(
         "007|100.5|200.25|-9999|CORNER\n"
         "4|100.0|200.0|55.5|PIN, NE CORNER\n"
-        "7|8|9|10|\n",
+        "line 4 incomplete\n",
         sent);
   }
   CsvPointNumber n;

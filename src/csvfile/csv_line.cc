@@ -12,12 +12,14 @@ std::string trimmed(const std::string& text) {
 }
 
 /// Reads one field from *at up to the next comma outside quotes and moves
-/// *at behind that comma. Returns false when the line ended instead.
+/// *at behind that comma. Returns false when the line ended instead. Text in
+/// quotes is kept as it is; blanks outside them are dropped.
 bool readField(const std::string& line, size_t* at, std::string* field) {
   std::string text;
   size_t i = *at;
   while (i < line.size() && isBlank(line[i])) ++i;
-  if (i < line.size() && line[i] == '"') {
+  bool quoted = i < line.size() && line[i] == '"';
+  if (quoted) {
     ++i;
     while (i < line.size()) {
       if (line[i] == '"') {
@@ -32,8 +34,17 @@ bool readField(const std::string& line, size_t* at, std::string* field) {
       text += line[i++];
     }
   }
+  size_t quotedEnd = text.size();
   while (i < line.size() && line[i] != ',') text += line[i++];
-  *field = trimmed(text);
+  if (quoted) {
+    // Blanks after the closing quote are dropped; the quoted text stays whole.
+    size_t end = text.size();
+    while (end > quotedEnd && isBlank(text[end - 1])) --end;
+    text.erase(end);
+    *field = text;
+  } else {
+    *field = trimmed(text);
+  }
   if (i >= line.size()) {
     *at = line.size();
     return false;
@@ -63,12 +74,50 @@ std::string unquotedDescription(const std::string& text) {
 
 }  // namespace
 
-PointTexts parseCsvLine(const std::string& line) {
+PointTexts parseCsvLine(const std::string& line, bool* complete) {
   PointTexts out;
   std::string* fields[] = {&out.number, &out.north, &out.east, &out.elevation};
   size_t at = 0;
+  if (complete) *complete = false;
   for (std::string* field : fields)
     if (!readField(line, &at, field)) return out;
+  if (complete) *complete = true;
   out.description = unquotedDescription(line.substr(at));
   return out;
+}
+
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+bool endsInsideQuotes(const std::string& text) {
+  size_t i = 0;
+  for (int field = 1; i <= text.size(); ++field) {
+    while (i < text.size() && isBlank(text[i])) ++i;
+    if (i < text.size() && text[i] == '"') {
+      // A quoted field: open until a quote that is not doubled.
+      for (++i;; ++i) {
+        if (i >= text.size()) return true;
+        if (text[i] != '"') continue;
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+          ++i;
+          continue;
+        }
+        ++i;
+        break;
+      }
+    }
+    // The description (field 5) runs to the end of the line.
+    if (field == 5) return false;
+    while (i < text.size() && text[i] != ',') ++i;
+    if (i >= text.size()) return false;
+    ++i;
+  }
+  return false;
 }

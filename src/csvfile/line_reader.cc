@@ -30,7 +30,6 @@ bool LineReader::open(const std::string& path) {
   size_ = fstat(fd_, &st) == 0 ? st.st_size : 0;
   buffer_.resize(kBufferSize);
   pos_ = len_ = 0;
-  skipLf_ = false;
   return true;
 }
 
@@ -56,20 +55,11 @@ bool LineReader::fill() {
   }
 }
 
-bool LineReader::atEnd() {
-  if (!fill()) return true;
-  if (skipLf_) {
-    skipLf_ = false;
-    if (buffer_[pos_] == '\n') {
-      ++pos_;
-      return !fill();
-    }
-  }
-  return false;
-}
+bool LineReader::atEnd() { return !fill(); }
 
-bool LineReader::readLine(std::string* line) {
+bool LineReader::readLine(std::string* line, std::string* lineEnd) {
   line->clear();
+  if (lineEnd) lineEnd->clear();
   if (atEnd()) return false;
   while (fill()) {
     size_t start = pos_;
@@ -77,8 +67,11 @@ bool LineReader::readLine(std::string* line) {
     if (line->size() < kMaxLine)
       line->append(buffer_, start, std::min(pos_ - start, kMaxLine - line->size()));
     if (pos_ < len_) {
-      skipLf_ = buffer_[pos_] == '\r';
-      ++pos_;
+      char end = buffer_[pos_++];
+      // An LF right after a CR belongs to the same line end.
+      bool crLf = end == '\r' && fill() && buffer_[pos_] == '\n';
+      if (crLf) ++pos_;
+      if (lineEnd) *lineEnd = crLf ? "\r\n" : std::string(1, end);
       return true;
     }
   }
@@ -92,6 +85,5 @@ bool LineReader::rewind() {
     return failErrno(&error_, "Cannot read " + path_, e);
   }
   pos_ = len_ = 0;
-  skipLf_ = false;
   return true;
 }

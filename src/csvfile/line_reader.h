@@ -26,7 +26,9 @@ class LineReader {
   bool atEnd();
   /// Reads the next line; false at the end of the file or on a read failure
   /// (error() then keeps the reason, and every later read fails too).
-  bool readLine(std::string* line);
+  /// *lineEnd (when given) receives the line end as it stood: "\r\n", "\n",
+  /// "\r", or "" at the end of the file.
+  bool readLine(std::string* line, std::string* lineEnd = nullptr);
   /// Back to the first byte.
   bool rewind();
 
@@ -43,7 +45,6 @@ class LineReader {
   std::string buffer_;
   size_t pos_ = 0;
   size_t len_ = 0;
-  bool skipLf_ = false;  ///< the last line ended with CR; an LF after it belongs to it
 };
 
 #endif  // CSVFILE_LINE_READER_H_

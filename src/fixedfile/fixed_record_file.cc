@@ -1,5 +1,6 @@
 #include "fixedfile/fixed_record_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/number_text.h"
@@ -34,6 +35,7 @@ std::string padded(std::string text, size_t size) {
 
 bool FixedRecordFile::openForSending(const std::string& path, bool* isCoordinateFile) {
   error_.clear();
+  receiving_ = false;
   *isCoordinateFile = false;
   if (!file_.openExisting(path, false)) return fail(&error_, file_.error());
   std::string signature;
@@ -88,8 +90,14 @@ bool FixedRecordFile::readPoint(int32_t n, PointTexts* point) {
   return true;
 }
 
+int32_t FixedRecordFile::lastPointOnFile() const {
+  int64_t whole = std::max<int64_t>((file_.size() - headerSize()) / recordSize(), 0);
+  return static_cast<int32_t>(std::min<int64_t>(first_ + whole - 1, INT32_MAX));
+}
+
 bool FixedRecordFile::createForReceiving(const std::string& path) {
   error_.clear();
+  receiving_ = false;
   if (!file_.create(path)) return fail(&error_, file_.error());
   return true;
 }
@@ -108,7 +116,10 @@ bool FixedRecordFile::writeHeader(bool figures, int width, int32_t firstPoint) {
   header += std::to_string(width);
   header.append(2 * static_cast<size_t>(width - 10), ' ');
   header += "\r\n ";
-  if (!file_.writeAt(0, header)) return fail(&error_, file_.error());
+  // The header goes out at once, so that the record buffer never holds it.
+  if (!file_.writeAt(0, header) || !file_.flush()) return fail(&error_, file_.error());
+  receiving_ = true;
+  firstPass_ = true;
   first_ = firstPoint;
   next_ = firstPoint;
   last_ = firstPoint - 1;
@@ -153,14 +164,35 @@ bool FixedRecordFile::writeRecord(int32_t n, const std::string& northText,
   return true;
 }
 
-bool FixedRecordFile::updateHeader(bool firstPass) {
-  if (!error_.empty()) return false;
-  std::string first, last;
-  if (!fieldText(first_, 5, &first) || !fieldText(last_, 6, &last))
-    return fail(&error_, "The first or last point does not fit the file header.");
-  if (firstPass && !file_.writeAt(12, first)) return fail(&error_, file_.error());
-  if (!file_.writeAt(5, last) || !file_.flush()) return fail(&error_, file_.error());
-  return true;
+bool FixedRecordFile::updateHeader() {
+  bool ok = writeHeaderFields(true);
+  firstPass_ = false;
+  return ok;
+}
+
+bool FixedRecordFile::saveProgress() { return writeHeaderFields(false); }
+
+bool FixedRecordFile::writeHeaderFields(bool toDisk) {
+  if (!file_.isOpen()) return error_.empty();
+  bool recordsOut = error_.empty() && file_.flush();
+  if (!recordsOut && error_.empty()) fail(&error_, file_.error());
+  int64_t last = last_;
+  if (!recordsOut && first_ != 0) {
+    // Only the records that reached the disk whole may be named.
+    int64_t whole = (file_.diskSize() - headerSize()) / recordSize();
+    last = std::min<int64_t>(last, first_ + std::max<int64_t>(whole, 0) - 1);
+  }
+  std::string first, lastText;
+  if (!fieldText(first_, 5, &first) || !fieldText(last, 6, &lastText)) {
+    if (error_.empty()) fail(&error_, "The first or last point does not fit the file header.");
+    return false;
+  }
+  // L and F lie side by side: "LLLLLL,FFFFF" from byte 5, one write.
+  bool headerOut = first_ != 0 || firstPass_ ? file_.writeThrough(5, lastText + "," + first)
+                                             : file_.writeThrough(5, lastText);
+  if (!headerOut && error_.empty()) fail(&error_, file_.error());
+  if (headerOut && toDisk && recordsOut && !file_.sync()) fail(&error_, file_.error());
+  return error_.empty();
 }
 
 bool FixedRecordFile::writePoint(int32_t n, double* north, double* east, double* elevation,
@@ -205,7 +237,12 @@ bool FixedRecordFile::flush() {
 }
 
 bool FixedRecordFile::close() {
-  if (file_.close()) return true;
+  bool saved = true;
+  if (receiving_) {
+    receiving_ = false;
+    saved = writeHeaderFields(true);
+  }
+  if (file_.close() && saved) return true;
   if (error_.empty()) fail(&error_, file_.error());
   return false;
 }

@@ -25,9 +25,13 @@ struct FixedHeader {
 ///
 /// A point that has no place in the file is refused: false, with the reason
 /// in *err, and the file goes on. Any other operation that fails returns
-/// false and keeps the first failure's reason in error(); nothing is written
-/// after it. Written data is buffered; it reaches the disk at updateHeader(),
-/// flush(), close() and when the object is destroyed.
+/// false and keeps the first failure's reason in error(); no record is
+/// written after it, but the header is still brought in line with the
+/// records that reached the disk. Written records are buffered; they reach
+/// the system at saveProgress(), updateHeader(), flush(), close() and when
+/// the object is destroyed. The header never names a record before the
+/// record is wholly on disk: records go first, the header in a write of its
+/// own after them.
 class FixedRecordFile {
  public:
   static constexpr int32_t kHighestFirstPoint = 99999;
@@ -36,6 +40,8 @@ class FixedRecordFile {
   FixedRecordFile() = default;
   FixedRecordFile(const FixedRecordFile&) = delete;
   FixedRecordFile& operator=(const FixedRecordFile&) = delete;
+  /// Closes, as close().
+  ~FixedRecordFile() { close(); }
 
   /// Opens an existing file for reading and checks that it begins with
   /// "2CORD" or "COORD"; *isCoordinateFile says whether it does, and a file
@@ -54,6 +60,9 @@ class FixedRecordFile {
   /// file) reads as an empty record: "0.00000000", "0.00000000", "-9999.00000"
   /// and a blank description.
   bool readPoint(int32_t n, PointTexts* point);
+  /// After readHeader(): the highest point whose record lies wholly in the
+  /// file (F - 1 when there is none).
+  int32_t lastPointOnFile() const;
 
   /// Creates a new file; fails when the file already exists.
   bool createForReceiving(const std::string& path);
@@ -65,8 +74,13 @@ class FixedRecordFile {
   /// point must have a record position at or before the end of the file.
   bool writeRecord(int32_t n, const std::string& northText, const std::string& eastText,
                    const std::string& elevationText, const std::string& description);
-  /// Writes F (first pass only) and L into the header, then flushes.
-  bool updateHeader(bool firstPass);
+  /// Hands the records to the system, then writes F (in a later pass only
+  /// once the file has a first point) and L into the header, L naming only records wholly on
+  /// disk, and has the system put it all on the disk.
+  bool updateHeader();
+  /// updateHeader() without waiting for the disk: what has been received
+  /// survives the program, not a power cut.
+  bool saveProgress();
 
   /// Formats the values (which then hold the values as stored) and writes
   /// the record. A point that cannot be stored is left out: false, with the
@@ -81,8 +95,10 @@ class FixedRecordFile {
   void clearFirstPoint() { first_ = 0; }
 
   bool flush();
-  /// Closes the file; false when written data was lost (error() says why).
+  /// Closes the file, a file being received into after updateHeader();
+  /// false when written data was lost (error() says why).
   bool close();
+
   const std::string& error() const { return error_; }
 
   int width() const { return width_; }
@@ -95,6 +111,7 @@ class FixedRecordFile {
   int64_t recordSize() const { return static_cast<int64_t>(slotWidth_) + 50; }
   int64_t recordOffset(int64_t n) const { return (n - first_) * recordSize() + headerSize(); }
   bool checkStorable(int32_t n, std::string* err) const;
+  bool writeHeaderFields(bool toDisk);
 
   PositionalFile file_;
   std::string error_;
@@ -103,6 +120,8 @@ class FixedRecordFile {
   int32_t first_ = 0;
   int32_t last_ = 0;
   int32_t next_ = 0;
+  bool receiving_ = false;  ///< the header has been written: close() updates it
+  bool firstPass_ = false;  ///< no pass has ended: F is written even while 0
 };
 
 #endif  // FIXEDFILE_FIXED_RECORD_FILE_H_

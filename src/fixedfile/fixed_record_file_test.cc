@@ -65,7 +65,7 @@ TEST_F(FixedRecordFileTest, NewFileWidth10WithoutPoints) {
   FixedRecordFile f;
   ASSERT_TRUE(f.createForReceiving(path));
   ASSERT_TRUE(f.writeHeader(false, 10, 5));
-  ASSERT_TRUE(f.updateHeader(true));
+  ASSERT_TRUE(f.updateHeader());
   EXPECT_EQ(header10("     4", "    5") + " ", onDisk());
   EXPECT_EQ(121u, onDisk().size());
 }
@@ -75,7 +75,7 @@ TEST_F(FixedRecordFileTest, NewFigureFileWidth40) {
   ASSERT_TRUE(f.createForReceiving(path));
   ASSERT_TRUE(f.writeHeader(true, 40, 1));
   receive(f, 1, 1, 2, 3, "A");
-  ASSERT_TRUE(f.updateHeader(true));
+  ASSERT_TRUE(f.updateHeader());
   std::string bytes = onDisk();
   std::string title =
       "2CORD     1,    1,          Halvorine plan and profile figures uploaded from Quintavellorn";
@@ -105,7 +105,7 @@ TEST_F(FixedRecordFileTest, GapFillingWithRequestedFirstPoint) {
   receive(f, 9, -1, -2, -9999, "A DESCRIPTION LONGER THAN TEN");
   EXPECT_EQ(9, f.lastPoint());
   EXPECT_EQ(10, f.nextPoint());
-  ASSERT_TRUE(f.updateHeader(true));
+  ASSERT_TRUE(f.updateHeader());
   EXPECT_EQ(header10("     9", "    5") +
                 "    5000.12345679,    3000.50000000,  101.25000,IRON PIN  \r\n" + kEmpty10 +
                 kEmpty10 + kEmpty10 +
@@ -122,7 +122,7 @@ TEST_F(FixedRecordFileTest, ClearedFirstPointStartsAtTheFirstPointReceived) {
   receive(f, 7, &north7, &east7, &elevation7, "P7");
   double north9 = 100000000, east9 = 20, elevation9 = 100000;
   receive(f, 9, &north9, &east9, &elevation9, "P9");
-  ASSERT_TRUE(f.updateHeader(true));
+  ASSERT_TRUE(f.updateHeader());
   EXPECT_EQ(7, f.firstPoint());
   EXPECT_EQ(header10("     9", "    7") +
                 "      10.00000000,      20.00000000,    0.00000,P7        \r\n" + kEmpty10 +
@@ -141,7 +141,7 @@ TEST_F(FixedRecordFileTest, ListingOnAndNoPointReceived) {
   ASSERT_TRUE(f.createForReceiving(path));
   ASSERT_TRUE(f.writeHeader(false, 10, 5));
   f.clearFirstPoint();
-  ASSERT_TRUE(f.updateHeader(true));
+  ASSERT_TRUE(f.updateHeader());
   EXPECT_EQ(header10("     4", "    0") + " ", onDisk());
 }
 
@@ -163,7 +163,7 @@ TEST_F(FixedRecordFileTest, RewriteChangesOnlyItsOwnRecordAndLaterPassesOnlyL) {
   ASSERT_TRUE(f.createForReceiving(path));
   ASSERT_TRUE(f.writeHeader(false, 10, 12));
   for (int n = 12; n <= 15; ++n) receive(f, n, n, n, n, "P");
-  ASSERT_TRUE(f.updateHeader(true));
+  ASSERT_TRUE(f.updateHeader());
   std::string before = onDisk();
 
   // A later pass sends 13 again and then 4711.
@@ -177,7 +177,7 @@ TEST_F(FixedRecordFileTest, RewriteChangesOnlyItsOwnRecordAndLaterPassesOnlyL) {
 
   receive(f, 4711, 1, 1, 1, "");
   f.clearFirstPoint();  // must not reach the header in a later pass
-  ASSERT_TRUE(f.updateHeader(false));
+  ASSERT_TRUE(f.updateHeader());
   std::string bytes = onDisk();
   EXPECT_EQ("2CORD  4711,   12,", bytes.substr(0, 18));
   EXPECT_EQ(121u + (4711 - 12 + 1) * 60, bytes.size());
@@ -288,7 +288,7 @@ TEST_F(FixedRecordFileTest, RoundTripGivesTheTextsToSend) {
     receive(f, 12, 5000.123456789, 3000.5, 101.25, "IRON PIN");
     receive(f, 13, -123.5, 0.25, -9999, "");
     receive(f, 14, 1, 2, numericValue("1E999"), "THE DESCRIPTION IS CUT");
-    ASSERT_TRUE(f.updateHeader(true));
+    ASSERT_TRUE(f.updateHeader());
   }
   FixedRecordFile f;
   ASSERT_TRUE(opensAsCoordinateFile(f));

@@ -102,6 +102,9 @@ bool PositionalFile::writeOut(int64_t offset, const char* data, size_t count) {
   if (!writeAllAt(fd_, data, count, static_cast<off_t>(offset), nullptr)) {
     int e = errno;
     writeFailed_ = true;
+    // Part of the data may have reached the disk before the failure.
+    struct stat st;
+    if (fstat(fd_, &st) == 0) diskSize_ = st.st_size;
     return failErrno(&error_, "Cannot write to " + path_, e);
   }
   diskSize_ = std::max(diskSize_, offset + static_cast<int64_t>(count));
@@ -114,6 +117,34 @@ bool PositionalFile::flush() {
   bool ok = writeOut(bufferOffset_, buffer_.data(), buffer_.size());
   buffer_.clear();
   return ok;
+}
+
+bool PositionalFile::sync() {
+  if (!flush()) return false;
+  // A device that cannot be synced (EINVAL) has nothing to put on a disk.
+  if (fd_ >= 0 && fdatasync(fd_) != 0 && errno != EINVAL) {
+    int e = errno;
+    writeFailed_ = true;
+    return failErrno(&error_, "Cannot write to " + path_, e);
+  }
+  return true;
+}
+
+bool PositionalFile::writeThrough(int64_t offset, const std::string& data) {
+  if (fd_ < 0 || !writable_ || offset < 0) {
+    if (error_.empty()) fail(&error_, "Cannot write to " + path_);
+    return false;
+  }
+  if (!writeAllAt(fd_, data.data(), data.size(), static_cast<off_t>(offset), nullptr)) {
+    int e = errno;
+    writeFailed_ = true;
+    std::string reason;
+    failErrno(&reason, "Cannot write to " + path_, e);
+    if (error_.empty()) error_ = reason;
+    return false;
+  }
+  diskSize_ = std::max(diskSize_, offset + static_cast<int64_t>(data.size()));
+  return true;
 }
 
 bool PositionalFile::close() {

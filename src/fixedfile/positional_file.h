@@ -32,9 +32,19 @@ class PositionalFile {
   bool writeAt(int64_t offset, const std::string& data);
   /// Length of the file including what is still buffered.
   int64_t size() const;
+  /// Length of the file as the system holds it; after a failed write, what
+  /// the system kept of it.
+  int64_t diskSize() const { return diskSize_; }
 
   /// Hands everything buffered to the system.
   bool flush();
+  /// Flushes and makes the system put the data on the disk itself.
+  bool sync();
+  /// Writes `data` at `offset` at once, past the buffer, also after an
+  /// earlier write failure: for a file's own index, brought in line with
+  /// what did reach the disk. The range must not be buffered. False when
+  /// this write fails (error() keeps the first failure).
+  bool writeThrough(int64_t offset, const std::string& data);
   /// Flushes and closes; false when written data was lost: a write failed,
   /// now or earlier, or closing failed. True when nothing was open.
   bool close();
