@@ -1,5 +1,7 @@
 #include "sim/zebsim_options.h"
 
+#include "platform/fail.h"
+
 const char kZebsimUsage[] =
     "usage: zebsim [options]\n"
     "Simulates ZEB on an HP-71 at the end of a pseudo-terminal and prints the\n"
@@ -49,7 +51,7 @@ bool takesValue(const std::string& option) {
 }  // namespace
 
 bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* options,
-                        std::string* error) {
+                        std::string* err) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (option == "--help") {
@@ -65,12 +67,10 @@ bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* opt
       continue;
     }
     if (!takesValue(option)) {
-      *error = "unknown option " + option;
-      return false;
+      return fail(err, "unknown option " + option);
     }
     if (i + 1 == args.size()) {
-      *error = option + " needs a value";
-      return false;
+      return fail(err, option + " needs a value");
     }
     const std::string& value = args[++i];
     SimFaults& faults = options->sim.faults;
@@ -104,8 +104,7 @@ bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* opt
       ok = number(value, 1, &options->emptyLineMs);
     }
     if (!ok) {
-      *error = "bad value for " + option + ": " + value;
-      return false;
+      return fail(err, "bad value for " + option + ": " + value);
     }
   }
   return true;
