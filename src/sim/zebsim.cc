@@ -1,7 +1,6 @@
 // zebsim: the HP-71 running ZEB, at the end of a pseudo-terminal.
 
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include "platform/fail.h"
 #include "platform/stop_signals.h"
 #include "sim/append_log.h"
+#include "sim/device_link.h"
 #include "sim/hp71_on_cable.h"
 #include "sim/hp71_simulator.h"
 #include "sim/pty_line.h"
@@ -43,43 +43,6 @@ SimOptions savingOptions(const ZebsimOptions& options, Hp71Store& store, StoreFo
     if (!folder.saveCoordFile(store, name, &err)) report(err);
   };
   return sim;
-}
-
-/// A symbolic link to the device, removed again when this goes, unless it
-/// has been made to point elsewhere meanwhile.
-class DeviceLink {
- public:
-  DeviceLink() {}
-  ~DeviceLink();
-  DeviceLink(const DeviceLink&) = delete;
-  DeviceLink& operator=(const DeviceLink&) = delete;
-
-  /// Makes `link` point to `target`; an old symbolic link there is
-  /// replaced, anything else is left alone.
-  bool make(const std::string& link, const std::string& target, std::string* err);
-
- private:
-  std::string link_;
-  std::string target_;
-};
-
-bool DeviceLink::make(const std::string& link, const std::string& target, std::string* err) {
-  struct stat st;
-  if (lstat(link.c_str(), &st) == 0) {
-    if (!S_ISLNK(st.st_mode)) return fail(err, link + " exists and is no symbolic link");
-    unlink(link.c_str());
-  }
-  if (symlink(target.c_str(), link.c_str()) != 0) return failErrno(err, link, errno);
-  link_ = link;
-  target_ = target;
-  return true;
-}
-
-DeviceLink::~DeviceLink() {
-  if (link_.empty()) return;
-  char buffer[4096];
-  ssize_t n = readlink(link_.c_str(), buffer, sizeof buffer);
-  if (n > 0 && std::string(buffer, n) == target_) unlink(link_.c_str());
 }
 
 /// Moves bytes between the pseudo-terminal and the HP-71 until a stop
