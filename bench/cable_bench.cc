@@ -96,6 +96,17 @@ class Relay {
     std::lock_guard<std::mutex> lock(mutex_);
     keySinceReply_ = true;
   }
+  /// Waits until no byte has passed for `seconds`: a program may show its
+  /// menu before the relay has passed its last line on.
+  void settle(double seconds) {
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (now() - lastByte_ >= seconds) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   /// The traffic since the last call.
   Traffic take() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -120,6 +131,7 @@ class Relay {
     double t = now();
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      lastByte_ = t;
       if (traffic_.toHp71 + traffic_.toPc == 0) traffic_.first = t;
       if (fromPc) {
         if (replied_ && !keySinceReply_) ++traffic_.pacedAnswers;
@@ -146,6 +158,7 @@ class Relay {
   Traffic traffic_;
   bool replied_ = false;
   bool keySinceReply_ = false;
+  double lastByte_ = 0;
 };
 
 /// The HP-71's files: a job of kPoints points with a figure, a text file.
@@ -259,6 +272,7 @@ bool benchProgram(const Program& p, const std::string& build, bool* allMet) {
   if (!program.expect("Touch any key when ready.")) return false;
   type(" ");
   if (!program.expect("<ESC> = EXIT")) return false;
+  relay.settle(0.3);
   relay.take();
 
   for (const Transfer& t : transfers(p)) {
@@ -272,6 +286,7 @@ bool benchProgram(const Program& p, const std::string& build, bool* allMet) {
       type(step.answer);
     }
     if (!program.expect("<ESC> = EXIT", 120)) return false;
+    relay.settle(0.3);
     Traffic traffic = relay.take();
     double quiet = 0;
     if (t.textSend)
