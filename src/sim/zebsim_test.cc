@@ -239,6 +239,40 @@ TEST(ZebsimTest, WritesReceivedPointsBackUnlessReadOnly) {
   }
 }
 
+// At --baud 2400 the cable carries 240 characters a second each way: no
+// exchange can be over before the line the HP-71 answers has come through
+// and the reply has gone back, one character after the other. Only lower
+// bounds are checked; a busy machine makes every exchange slower.
+TEST(ZebsimTest, BaudPacesBothDirectionsLikeTheCable) {
+  if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
+  StoreDir store;
+  Zebsim zebsim;
+  ASSERT_TRUE(zebsim.start({"--store", store.path, "--baud", "2400"}));
+  int port = openPort(zebsim.device);
+  ASSERT_GE(port, 0);
+  struct Step {
+    std::string bytes, reply;
+  } steps[] = {
+      // Ignored before ZEB runs, but it has to come through the cable first.
+      {"A LINE THE HP-71 IGNORES\r\n1\r\n", "JOB12\r\n 12\r\n 16\r\nNOTES\r\n"},
+      {"1\r\n", "JOB12\r\n 12\r\n 16\r\nNOTES\r\n"},
+      {"3\r\n", "HELLO\r\n?\r\n"},
+  };
+  for (const Step& step : steps) {
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(static_cast<ssize_t>(step.bytes.size()),
+              write(port, step.bytes.data(), step.bytes.size()));
+    int lines = static_cast<int>(std::count(step.reply.begin(), step.reply.end(), '\n'));
+    EXPECT_EQ(step.reply, readLines(port, lines)) << step.bytes;
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double cable = (step.bytes.size() + step.reply.size()) / 240.0;
+    EXPECT_GE(seconds, cable) << step.bytes;
+  }
+  close(port);
+  EXPECT_EQ(0, zebsim.stop());
+}
+
 TEST(ZebsimTest, HelpAndBadOptions) {
   if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
   std::string program = zebsimPath();
