@@ -35,6 +35,9 @@ int run(const AppKind& kind, const AppOptions& options) {
   PosixPrinter printer(options.printer);
   SystemClock clock;
   PosixConsole console;
+  // ESC and the stop signals end a wait for a print command that hangs.
+  printer.setOperatorWantsOut(
+      [&console] { return console.takeKey() == Key(1, kEsc) || console.stopStatus() > 0; });
   LinkPort link(port, console, options.devices);
   ProgramContext ctx(console, link, printer, clock);
   try {
