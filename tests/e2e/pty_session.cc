@@ -103,6 +103,11 @@ void PtySession::send(const std::string& bytes) {
 
 void PtySession::kill(int signal) { ::kill(pid_, signal); }
 
+void PtySession::hangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 int PtySession::wait(double seconds) {
   double end = now() + seconds;
   for (;;) {

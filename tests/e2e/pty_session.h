@@ -28,6 +28,9 @@ class PtySession {
   void send(const std::string& bytes);
   /// Sends a signal to the program.
   void kill(int signal);
+  /// Closes the terminal, as closing its window does: the program's side of
+  /// it hangs up.
+  void hangUp();
   /// Waits for the program to end: its exit status, 128 + N after signal N,
   /// or -1 when it has not ended within `seconds` (it is then killed).
   int wait(double seconds = 20);
