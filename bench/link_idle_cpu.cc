@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/e2e/pty_session.h"
+#include "testing/pty_session.h"
 
 namespace {
 

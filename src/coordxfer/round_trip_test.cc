@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "coordxfer/coordinate_test_support.h"
+#include "testing/coordinate_test_support.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
 #include "sim/hp71_simulator.h"
-#include "sim/simulated_serial_port.h"
+#include "testing/simulated_serial_port.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "coordxfer/coordinate_test_support.h"
+#include "testing/coordinate_test_support.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
 

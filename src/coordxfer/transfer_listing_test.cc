@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_clock.h"
-#include "platform/string_printer.h"
+#include "testing/fake_clock.h"
+#include "testing/string_printer.h"
 
 TEST(ListingPointLineTest, Layouts) {
   EXPECT_EQ("    12     5000.1235     3000.5000   101.25  IRON PIN",

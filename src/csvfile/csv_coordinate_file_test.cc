@@ -9,7 +9,7 @@
 
 #include "link/number_text.h"
 #include "link/program_exit.h"
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 

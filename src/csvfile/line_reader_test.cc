@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 

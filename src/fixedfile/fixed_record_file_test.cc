@@ -10,9 +10,9 @@
 #include "coordxfer/transfer_listing.h"
 #include "link/number_text.h"
 #include "link/program_exit.h"
-#include "platform/fake_clock.h"
-#include "platform/scratch_dir.h"
-#include "platform/string_printer.h"
+#include "testing/fake_clock.h"
+#include "testing/scratch_dir.h"
+#include "testing/string_printer.h"
 
 namespace {
 

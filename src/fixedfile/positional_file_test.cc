@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 

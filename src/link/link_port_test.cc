@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "link/program_exit.h"
-#include "platform/fake_console.h"
-#include "platform/fake_serial_port.h"
+#include "testing/fake_console.h"
+#include "testing/fake_serial_port.h"
 
 namespace {
 

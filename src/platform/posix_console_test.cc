@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/stop_signals.h"
-#include "platform/test_pty.h"
+#include "testing/test_pty.h"
 
 namespace {
 

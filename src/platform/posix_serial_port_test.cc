@@ -13,7 +13,7 @@
 
 #include "platform/posix_console.h"
 #include "platform/stop_signals.h"
-#include "platform/test_pty.h"
+#include "testing/test_pty.h"
 
 namespace {
 

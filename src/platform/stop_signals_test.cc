@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/test_pty.h"
+#include "testing/test_pty.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "link/test_program.h"
-#include "platform/scratch_dir.h"
-#include "textxfer/file_size_limit.h"
-#include "textxfer/scripted_hp71.h"
+#include "testing/test_program.h"
+#include "testing/scratch_dir.h"
+#include "testing/file_size_limit.h"
+#include "testing/scripted_hp71.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "link/test_program.h"
-#include "platform/scratch_dir.h"
+#include "testing/test_program.h"
+#include "testing/scratch_dir.h"
 #include "sim/hp71_simulator.h"
-#include "sim/simulated_serial_port.h"
+#include "testing/simulated_serial_port.h"
 #include "textxfer/receive_text_file.h"
 #include "textxfer/send_text_file.h"
 

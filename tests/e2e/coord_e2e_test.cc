@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/e2e/pty_session.h"
+#include "testing/pty_session.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "tests/e2e/pty_session.h"
+#include "testing/pty_session.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "tests/e2e/pty_session.h"
+#include "testing/pty_session.h"
 
 namespace {
 

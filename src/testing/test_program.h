@@ -1,15 +1,15 @@
-#ifndef LINK_TEST_PROGRAM_H_
-#define LINK_TEST_PROGRAM_H_
+#ifndef TESTING_TEST_PROGRAM_H_
+#define TESTING_TEST_PROGRAM_H_
 
 #include <functional>
 
 #include "link/link_port.h"
 #include "link/program_context.h"
 #include "link/program_exit.h"
-#include "platform/fake_clock.h"
-#include "platform/fake_console.h"
-#include "platform/fake_serial_port.h"
-#include "platform/string_printer.h"
+#include "testing/fake_clock.h"
+#include "testing/fake_console.h"
+#include "testing/fake_serial_port.h"
+#include "testing/string_printer.h"
 
 /// The program's context on test doubles, for scenario tests: scripted keys,
 /// recorded screens, a serial port whose other end the test plays (or a
@@ -36,4 +36,4 @@ struct TestProgram {
   ProgramContext ctx{console, link, printer, clock};
 };
 
-#endif  // LINK_TEST_PROGRAM_H_
+#endif  // TESTING_TEST_PROGRAM_H_

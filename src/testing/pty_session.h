@@ -1,5 +1,5 @@
-#ifndef TESTS_E2E_PTY_SESSION_H_
-#define TESTS_E2E_PTY_SESSION_H_
+#ifndef TESTING_PTY_SESSION_H_
+#define TESTING_PTY_SESSION_H_
 
 #include <sys/types.h>
 #include <termios.h>
@@ -85,4 +85,4 @@ std::string readFile(const std::string& path);
 /// Waits until `path` exists; false after `seconds`.
 bool waitForPath(const std::string& path, double seconds = 20);
 
-#endif  // TESTS_E2E_PTY_SESSION_H_
+#endif  // TESTING_PTY_SESSION_H_

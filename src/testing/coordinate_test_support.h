@@ -1,12 +1,12 @@
-#ifndef COORDXFER_COORDINATE_TEST_SUPPORT_H_
-#define COORDXFER_COORDINATE_TEST_SUPPORT_H_
+#ifndef TESTING_COORDINATE_TEST_SUPPORT_H_
+#define TESTING_COORDINATE_TEST_SUPPORT_H_
 
 #include <string>
 #include <vector>
 
-#include "link/test_program.h"
-#include "platform/scratch_dir.h"
-#include "textxfer/scripted_hp71.h"
+#include "testing/test_program.h"
+#include "testing/scratch_dir.h"
+#include "testing/scripted_hp71.h"
 
 /// For tests: the lines, each followed by CR LF.
 inline std::string crlf(const std::vector<std::string>& lines) {
@@ -50,4 +50,4 @@ inline std::string emptyRecord(int w) {
   return fixedRecord("0.00000000", "0.00000000", "-9999.00000", std::string(w, ' '));
 }
 
-#endif  // COORDXFER_COORDINATE_TEST_SUPPORT_H_
+#endif  // TESTING_COORDINATE_TEST_SUPPORT_H_

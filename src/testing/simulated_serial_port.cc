@@ -1,6 +1,6 @@
-#include "sim/simulated_serial_port.h"
+#include "testing/simulated_serial_port.h"
 
-#include "platform/fake_serial_port.h"
+#include "testing/fake_serial_port.h"
 #include "sim/hp71_simulator.h"
 
 void attach(FakeSerialPort& port, Hp71Simulator& hp71) {

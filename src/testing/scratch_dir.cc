@@ -1,4 +1,4 @@
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,0 +1,32 @@
+#include "testing/fake_serial_port.h"
+
+std::string FakeSerialPort::open(const std::string& dev) {
+  auto it = refusals.find(dev);
+  if (it != refusals.end()) return it->second;
+  open_ = true;
+  device = dev;
+  ++opens;
+  return "";
+}
+
+void FakeSerialPort::deliver(const std::string& bytes) {
+  if (bytes.empty()) return;
+  deliveries_.push_back(bytes);
+  waiting_ += bytes.size();
+}
+
+std::string FakeSerialPort::take(size_t max) {
+  if (deliveries_.empty()) return "";
+  std::string& first = deliveries_.front();
+  std::string out = first.substr(0, max);
+  first.erase(0, out.size());
+  if (first.empty()) deliveries_.pop_front();
+  waiting_ -= out.size();
+  return out;
+}
+
+void FakeSerialPort::write(const std::string& bytes) {
+  if (!open_) return;
+  sent += bytes;
+  if (peer) peer(bytes);
+}
