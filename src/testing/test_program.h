@@ -11,6 +11,17 @@
 #include "testing/fake_serial_port.h"
 #include "testing/string_printer.h"
 
+/// Runs `f`; returns the exit status when it ends the program through the
+/// abort sequence, -1 when it returns.
+inline int exitStatusOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ProgramExit& e) {
+    return e.status;
+  }
+  return -1;
+}
+
 /// The program's context on test doubles, for scenario tests: scripted keys,
 /// recorded screens, a serial port whose other end the test plays (or a
 /// simulated HP-71 attached to `port`), printed bytes and a still clock.
@@ -19,14 +30,7 @@ struct TestProgram {
 
   /// Runs `f`; returns the exit status when it ends the program through the
   /// abort sequence, -1 when it returns.
-  int run(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const ProgramExit& e) {
-      return e.status;
-    }
-    return -1;
-  }
+  int run(const std::function<void()>& f) { return exitStatusOf(f); }
 
   FakeSerialPort port;
   FakeConsole console;
