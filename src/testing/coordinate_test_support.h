@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_program.h"
 #include "testing/scratch_dir.h"
 #include "testing/scripted_hp71.h"
+#include "testing/test_program.h"
 
 /// For tests: the lines, each followed by CR LF.
 inline std::string crlf(const std::vector<std::string>& lines) {

@@ -11,8 +11,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -161,19 +159,6 @@ std::string buildDir() {
   std::string path = absolute ? absolute : ".";
   free(absolute);
   return path;
-}
-
-std::string makeTempDir() {
-  char path[] = "/tmp/linke2eXXXXXX";
-  if (!mkdtemp(path)) throw std::runtime_error("mkdtemp failed");
-  return path;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 bool waitForPath(const std::string& path, double seconds) {

@@ -76,12 +76,6 @@ int runPiped(const std::vector<std::string>& argv, const std::string& input, con
 /// The build directory (from LINK_BUILD_DIR).
 std::string buildDir();
 
-/// A new empty temporary folder.
-std::string makeTempDir();
-
-/// The whole content of a file ("" when it cannot be read).
-std::string readFile(const std::string& path);
-
 /// Waits until `path` exists; false after `seconds`.
 bool waitForPath(const std::string& path, double seconds = 20);
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "link/link_port.h"
+#include "sim/hp71_simulator.h"
 #include "testing/fake_console.h"
 #include "testing/fake_serial_port.h"
-#include "sim/hp71_simulator.h"
 
 namespace {
 
