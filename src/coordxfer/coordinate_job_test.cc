@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/coordinate_test_support.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
+#include "testing/coordinate_test_support.h"
 
 namespace {
 

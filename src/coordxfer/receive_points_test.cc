@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/coordinate_test_support.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
+#include "testing/coordinate_test_support.h"
+#include "testing/esc_while_printing.h"
 
 namespace {
 
@@ -261,21 +262,6 @@ TEST_F(ReceiveTest, PointsTheFileCannotHoldAreShownAndTheStreamGoesOn) {
   EXPECT_EQ(fixedHeader(10, "     6", "    5"), file.substr(0, 120));
   EXPECT_EQ(120u + 2 * 60 + 1, file.size());
 }
-
-/// A printer on which the operator presses ESC while the given line prints.
-class EscWhilePrinting : public StringPrinter {
- public:
-  EscWhilePrinting(FakeConsole& console, int line) : console_(console), line_(line) {}
-  void printLine(const std::string& text) override {
-    StringPrinter::printLine(text);
-    if (++printed_ == line_) console_.pressDuringWait("\x1b");
-  }
-
- private:
-  FakeConsole& console_;
-  int line_;
-  int printed_ = 0;
-};
 
 TEST_F(ReceiveTest, EscDuringTheStreamKeepsThePointsWritten) {
   const struct {

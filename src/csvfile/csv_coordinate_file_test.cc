@@ -9,21 +9,15 @@
 
 #include "link/number_text.h"
 #include "link/program_exit.h"
+#include "testing/file_bytes.h"
 #include "testing/scratch_dir.h"
 
 namespace {
 
 struct CsvCoordinateFileTest : testing::Test {
   void SetUp() override { path = dir + "/JOB.CSV"; }
-  std::string onDisk() {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void writeFile(const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  }
+  std::string onDisk() { return readFile(path); }
+  void writeFile(const std::string& bytes) { ::writeFile(path, bytes); }
   ScratchDir scratch;
   std::string dir = scratch.path();
   std::string path;

@@ -11,6 +11,7 @@
 #include "link/number_text.h"
 #include "link/program_exit.h"
 #include "testing/fake_clock.h"
+#include "testing/file_bytes.h"
 #include "testing/scratch_dir.h"
 #include "testing/string_printer.h"
 
@@ -29,16 +30,8 @@ std::string header10(const std::string& last6, const std::string& first5) {
 struct FixedRecordFileTest : testing::Test {
   void SetUp() override { path = dir + "/JOB.DAT"; }
 
-  std::string onDisk() {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void writeFile(const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-  }
+  std::string onDisk() { return readFile(path); }
+  void writeFile(const std::string& bytes) { ::writeFile(path, bytes); }
   /// Receives one point the way a receiving transfer does.
   void receive(FixedRecordFile& f, int32_t n, double north, double east, double elevation,
                const std::string& description) {

@@ -8,17 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "testing/file_bytes.h"
 #include "testing/scratch_dir.h"
 
 namespace {
 
 struct PositionalFileTest : testing::Test {
-  std::string onDisk(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string onDisk(const std::string& path) { return readFile(path); }
   ScratchDir scratch;
   std::string dir = scratch.path();
 };

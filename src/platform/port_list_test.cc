@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "testing/scratch_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -14,8 +16,6 @@ namespace {
 /// devices, a USB adapter with a stable name, a modem and other terminals.
 struct FakeMachine {
   FakeMachine() {
-    char dir[] = "/tmp/port_list_test_XXXXXX";
-    root = mkdtemp(dir);
     for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyS10", "ttyUSB0", "ttyACM1", "tty0",
                              "tty", "ttyUSB", "console", "null"})
       touch(root / "dev" / name);
@@ -28,8 +28,6 @@ struct FakeMachine {
                        root / "dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XYZ-if00-port0");
     fs::create_symlink("../../ttyUSB7", root / "dev/serial/by-id/usb-gone-if00-port0");
   }
-  ~FakeMachine() { fs::remove_all(root); }
-
   void touch(const fs::path& path) {
     fs::create_directories(path.parent_path());
     std::ofstream(path.string());
@@ -39,7 +37,8 @@ struct FakeMachine {
     std::ofstream(root / "sys/class/tty" / name / "type") << type << "\n";
   }
 
-  fs::path root;
+  ScratchDir scratch;
+  fs::path root = scratch.path();
 };
 
 TEST(PortListTest, FindsTheSerialDevicesWithTheirStableNames) {

@@ -13,6 +13,7 @@
 
 #include "platform/posix_console.h"
 #include "platform/stop_signals.h"
+#include "testing/scratch_dir.h"
 #include "testing/test_pty.h"
 
 namespace {
@@ -103,15 +104,13 @@ TEST_F(PosixSerialPortTest, ADeviceThatIsNotThereOrNotSerialIsExplained) {
       "Cannot open /dev/ttyNoSuchPort9: No such file or directory\n"
       "See linkcsv --list-ports for the serial devices of this machine.",
       port.open("/dev/ttyNoSuchPort9"));
-  char path[] = "/tmp/serial_port_test_XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  ScratchDir dir;
+  dir.write("plain", "");
+  const std::string path = dir.path() + "/plain";
   EXPECT_EQ(std::string("Cannot open ") + path +
                 ": it is not a serial device.\n"
                 "See linkcsv --list-ports for the serial devices of this machine.",
             port.open(path));
-  unlink(path);
   EXPECT_FALSE(port.isOpen());
 }
 

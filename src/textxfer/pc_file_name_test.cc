@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "link/number_text.h"
-#include "testing/test_program.h"
 #include "testing/scratch_dir.h"
+#include "testing/test_program.h"
 
 namespace {
 
