@@ -1,5 +1,6 @@
 #include "coordxfer/receive_points.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "coordxfer/csv_job_file.h"
@@ -61,13 +62,12 @@ TEST_F(ReceiveTest, FixedFileFillsGapsAndLaterPassesOnlyMoveTheLastPoint) {
                 " ",
             dir.read("OUT.CRD"));
   std::string transcript = t.console.transcript();
-  EXPECT_NE(std::string::npos,
-            transcript.find("[CLS]\n5\n5000.12345679\n3000.5\n101.25\nIRON PIN\n8\n1\n2\n0\n\x1b\n"
-                            "[CLS]\nDo you wish to transfer more? (Y/N)\n"))
-      << transcript;
-  EXPECT_NE(std::string::npos, transcript.find("[CLS]\n\aFirst point must be between 5 and 10.\n\n"
-                                               "Enter first point to transfer > 9\n"))
-      << transcript;
+  EXPECT_THAT(
+      transcript,
+      testing::HasSubstr("[CLS]\n5\n5000.12345679\n3000.5\n101.25\nIRON PIN\n8\n1\n2\n0\n\x1b\n"
+                         "[CLS]\nDo you wish to transfer more? (Y/N)\n"));
+  EXPECT_THAT(transcript, testing::HasSubstr("[CLS]\n\aFirst point must be between 5 and 10.\n\n"
+                                             "Enter first point to transfer > 9\n"));
   EXPECT_EQ(5, t.ctx.coordFileFirstPoint);
   EXPECT_EQ(9, t.ctx.coordFileLastPoint);
   EXPECT_EQ("", t.printer.out);
@@ -85,8 +85,7 @@ TEST_F(ReceiveTest, FixedFileThatCannotStartAtTheFirstPointIsNotLeftBehind) {
   EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, false); }));
   EXPECT_EQ("", wire.mismatches());
   EXPECT_FALSE(dir.exists("OUT.CRD"));
-  EXPECT_NE(std::string::npos, t.console.screen().find("OUT.CRD was not kept."))
-      << t.console.screen();
+  EXPECT_THAT(t.console.screen(), testing::HasSubstr("OUT.CRD was not kept."));
   EXPECT_TRUE(t.console.scriptUsedUp());
 }
 
@@ -227,8 +226,8 @@ TEST_F(ReceiveTest, CsvListingHasTheFigureLineAndTheLinksNoElevation) {
   EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, Direction::Receive, true); }));
   EXPECT_EQ("", wire.mismatches());
   std::string printed = t.printer.out;
-  EXPECT_NE(std::string::npos,
-            printed.find("Quintavellorn\r\nHalvorine plan and profile figures\r\n"));
+  EXPECT_THAT(printed,
+              testing::HasSubstr("Quintavellorn\r\nHalvorine plan and profile figures\r\n"));
   EXPECT_NE(std::string::npos,
             printed.find("\r\n     1       10.5000       20.2500" + std::string(11, ' ') +
                          "\r\n"
@@ -257,7 +256,7 @@ TEST_F(ReceiveTest, PointsTheFileCannotHoldAreShownAndTheStreamGoesOn) {
   EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, Direction::Receive, false); }));
   EXPECT_EQ("", wire.mismatches());
   const std::string refused = "Point 3 lies below the file's first point 5 and is not stored.\n";
-  EXPECT_NE(std::string::npos, t.console.transcript().find("3\n2\n2\n2\n" + refused + "6\n"));
+  EXPECT_THAT(t.console.transcript(), testing::HasSubstr("3\n2\n2\n2\n" + refused + "6\n"));
   std::string file = dir.read("OUT.CRD");
   EXPECT_EQ(fixedHeader(10, "     6", "    5"), file.substr(0, 120));
   EXPECT_EQ(120u + 2 * 60 + 1, file.size());

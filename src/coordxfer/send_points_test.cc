@@ -1,5 +1,6 @@
 #include "coordxfer/send_points.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "coordxfer/csv_job_file.h"
@@ -108,10 +109,10 @@ TEST(SendPointsTest, CsvLinesGoInFileOrderAsReadOutsideTheRangeSkipped) {
   t.console.type("N");
   EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, Direction::Send, false); }));
   EXPECT_EQ("", wire.mismatches());
-  EXPECT_NE(std::string::npos, t.console.transcript().find("[CLS]\nScanning IN.CSV\n"));
+  EXPECT_THAT(t.console.transcript(), testing::HasSubstr("[CLS]\nScanning IN.CSV\n"));
   // The bounds: the scan's lowest point to the HP-71's count.
-  EXPECT_NE(std::string::npos,
-            t.console.transcript().find("Enter last point to transfer (default = 10) > \n"));
+  EXPECT_THAT(t.console.transcript(),
+              testing::HasSubstr("Enter last point to transfer (default = 10) > \n"));
 }
 
 TEST(SendPointsTest, CsvFigureJobSendsTheScannedRangeWithoutDescriptions) {

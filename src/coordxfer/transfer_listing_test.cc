@@ -1,5 +1,6 @@
 #include "coordxfer/transfer_listing.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "testing/fake_clock.h"
@@ -49,9 +50,9 @@ TEST_F(TransferListingTest, WholeListing) {
 TEST_F(TransferListingTest, FigureHeaderHasItsExtraLine) {
   listing.setOn(true);
   listing.printHeader("FIG.DAT", true);
-  EXPECT_NE(std::string::npos, printer.out.find("Quintavellorn\r\n"
-                                                "Halvorine plan and profile figures\r\n"
-                                                "12:05:09 a.m."));
+  EXPECT_THAT(printer.out, testing::HasSubstr("Quintavellorn\r\n"
+                                              "Halvorine plan and profile figures\r\n"
+                                              "12:05:09 a.m."));
 }
 
 TEST_F(TransferListingTest, OffPrintsNothing) {

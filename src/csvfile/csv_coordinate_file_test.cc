@@ -1,5 +1,6 @@
 #include "csvfile/csv_coordinate_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -61,10 +62,10 @@ TEST_F(CsvCoordinateFileTest, CreateNeverOverwrites) {
   writeFile("old");
   CsvCoordinateFile f;
   EXPECT_FALSE(f.createForReceiving(path));
-  EXPECT_NE(std::string::npos, f.lastError().find("File exists")) << f.lastError();
+  EXPECT_THAT(f.lastError(), testing::HasSubstr("File exists"));
   EXPECT_EQ("old", onDisk());
   EXPECT_FALSE(f.openForSending(dir + "/MISSING.CSV"));
-  EXPECT_NE(std::string::npos, f.lastError().find("No such file")) << f.lastError();
+  EXPECT_THAT(f.lastError(), testing::HasSubstr("No such file"));
 }
 
 TEST_F(CsvCoordinateFileTest, ScanRange) {

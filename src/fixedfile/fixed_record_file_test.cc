@@ -1,5 +1,6 @@
 #include "fixedfile/fixed_record_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -234,7 +235,7 @@ TEST_F(FixedRecordFileTest, Signature) {
   }
   FixedRecordFile f;
   EXPECT_EQ(FixedRecordFile::kCannotOpen, f.openForSending(dir + "/MISSING.DAT"));
-  EXPECT_NE(std::string::npos, f.lastError().find("No such file")) << f.lastError();
+  EXPECT_THAT(f.lastError(), testing::HasSubstr("No such file"));
 }
 
 TEST_F(FixedRecordFileTest, HeaderFields) {
@@ -343,7 +344,7 @@ TEST_F(FixedRecordFileTest, SendingFileIsNeverWritten) {
   FixedRecordFile f;
   ASSERT_EQ(FixedRecordFile::kAccepted, f.openForSending(path));
   EXPECT_FALSE(f.writeHeader(false, 10, 1));
-  EXPECT_NE(std::string::npos, f.lastError().find("reading only")) << f.lastError();
+  EXPECT_THAT(f.lastError(), testing::HasSubstr("reading only"));
 }
 
 }  // namespace

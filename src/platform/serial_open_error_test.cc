@@ -1,5 +1,6 @@
 #include "platform/serial_open_error.h"
 
+#include <gmock/gmock.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -60,8 +61,8 @@ TEST(SerialOpenErrorTest, EveryReasonFitsTheScreen) {
     EXPECT_EQ(0u, line.find("Cannot open " + device + ": ")) << error;
     while (std::getline(text, line)) EXPECT_LE(line.size(), 80u) << error << ": " << line;
   }
-  EXPECT_NE(std::string::npos,
-            serialOpenError("/dev/ttyS1", EIO, "linkcsv").find("See linkcsv --list-ports"));
+  EXPECT_THAT(serialOpenError("/dev/ttyS1", EIO, "linkcsv"),
+              testing::HasSubstr("See linkcsv --list-ports"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "sim/store_folder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -80,7 +81,7 @@ TEST(StoreFolderTest, MissingFolderIsAnError) {
   StoreFolder folder;
   std::string error;
   EXPECT_FALSE(folder.load("/nonexistent/zebsim", &store, &error));
-  EXPECT_NE(std::string::npos, error.find("/nonexistent/zebsim"));
+  EXPECT_THAT(error, testing::HasSubstr("/nonexistent/zebsim"));
 }
 
 TEST(StoreFolderTest, SavedTextFileReadsBackTheSame) {
