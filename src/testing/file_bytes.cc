@@ -1,28 +1,24 @@
 #include "testing/file_bytes.h"
 
 #include <poll.h>
-#include <time.h>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
 
-namespace {
+#include "platform/system_clock.h"
 
-double monotonicNow() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
+namespace {
 
 /// Reads `path` again and again until `done` says its content is complete
 /// or `seconds` have passed.
 std::string readUntil(const std::string& path, double seconds,
                       const std::function<bool(const std::string&)>& done) {
-  double end = monotonicNow() + seconds;
+  SystemClock clock;
+  double end = clock.monotonicSeconds() + seconds;
   for (;;) {
     std::string bytes = readFile(path);
-    if (done(bytes) || monotonicNow() > end) return bytes;
+    if (done(bytes) || clock.monotonicSeconds() > end) return bytes;
     poll(nullptr, 0, 5);  // let the writer run
   }
 }
