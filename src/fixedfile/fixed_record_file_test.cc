@@ -13,19 +13,16 @@
 #include "link/program_exit.h"
 #include "testing/fake_clock.h"
 #include "testing/file_bytes.h"
+#include "testing/fixed_file_text.h"
 #include "testing/scratch_dir.h"
 #include "testing/string_printer.h"
 
 namespace {
 
-const std::string kTitle = "2CORD      ,     ,          Coordinates uploaded from Quintavellorn";
-const std::string kEmpty10 = "       0.00000000,       0.00000000,-9999.00000,          \r\n";
+const std::string kEmpty10 = emptyRecord(10);
 
 std::string header10(const std::string& last6, const std::string& first5) {
-  std::string h = kTitle + std::string(49, ' ') + "10\r\n";
-  h.replace(5, 6, last6);
-  h.replace(12, 5, first5);
-  return h;
+  return fixedHeader(10, last6, first5);
 }
 
 struct FixedRecordFileTest : testing::Test {
