@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "sample_zebsim.h"
 #include "testing/file_bytes.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
@@ -31,10 +32,7 @@ const Program kPrograms[] = {
 
 struct CoordE2eTest : testing::TestWithParam<Program> {
   void SetUp() override {
-    sim.start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
-               "--read-only", "--link", dir + "/com1", "--log", dir + "/wire.log"},
-              dir + "/zebsim.out");
-    ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
+    ASSERT_EQ("", startSampleZebsim(sim, dir));
     program.start({buildDir() + "/" + GetParam().name, "--com1", dir + "/com1", "--printer",
                    dir + "/printed.txt"},
                   dir);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "sample_zebsim.h"
 #include "testing/file_bytes.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
@@ -29,10 +30,7 @@ struct ProgramE2eTest : testing::TestWithParam<const char*> {
     dir = scratch->path();
     sim = std::make_unique<BackgroundProcess>();
     program = std::make_unique<PtySession>();
-    sim->start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
-                "--read-only", "--link", dir + "/com1", "--log", dir + "/wire.log"},
-               dir + "/zebsim.out");
-    ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
+    ASSERT_EQ("", startSampleZebsim(*sim, dir));
   }
 
   void startProgram() {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sample_zebsim.h"
 #include "testing/file_bytes.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
@@ -10,13 +11,7 @@
 namespace {
 
 struct TextE2eTest : testing::TestWithParam<const char*> {
-  void SetUp() override {
-    sim.start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
-               "--read-only", "--empty-line-ms", "2000", "--link", dir + "/com1", "--log",
-               dir + "/wire.log"},
-              dir + "/zebsim.out");
-    ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
-  }
+  void SetUp() override { ASSERT_EQ("", startSampleZebsim(sim, dir, {"--empty-line-ms", "2000"})); }
 
   ScratchDir scratch;  ///< removed last, after zebsim has ended
   std::string dir = scratch.path();
