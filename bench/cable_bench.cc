@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/pty_session.h"
+#include "testing/pty_session.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "platform/stop_signals.h"
-#include "platform/test_pty.h"
+#include "testing/test_pipe.h"
+#include "testing/test_pty.h"
 
 namespace {
 
@@ -41,31 +42,6 @@ termios settingsOf(int fd) {
   EXPECT_EQ(0, tcgetattr(fd, &t));
   return t;
 }
-
-/// A pipe standing for standard input redirected from a script.
-struct Pipe {
-  Pipe() {
-    int fds[2];
-    if (pipe(fds) == 0) {
-      readEnd = fds[0];
-      writeEnd = fds[1];
-    }
-  }
-  ~Pipe() {
-    closeWrite();
-    if (readEnd >= 0) close(readEnd);
-  }
-  void send(const std::string& bytes) {
-    ssize_t n = write(writeEnd, bytes.data(), bytes.size());
-    EXPECT_EQ(static_cast<ssize_t>(bytes.size()), n);
-  }
-  void closeWrite() {
-    if (writeEnd >= 0) close(writeEnd);
-    writeEnd = -1;
-  }
-  int readEnd = -1;
-  int writeEnd = -1;
-};
 
 TEST_F(PosixConsoleTest, TerminalKeysAreSingleBytesOrOneKeyPerEscapeSequence) {
   const Key esc(1, kEsc);
@@ -170,10 +146,10 @@ TEST_F(PosixConsoleTest, ScreenControlsGoStraightOut) {
 }
 
 TEST_F(PosixConsoleTest, PipedInputTakesCrLfAsOneEnterAndEndsTheProgramAtItsEnd) {
-  Pipe in;
-  Pipe out;
+  TestPipe in;
+  TestPipe out;
   PosixConsole console(in.readEnd, out.writeEnd);
-  in.send("abc\r\nde\ny\r\n\r\r\nlast");
+  EXPECT_TRUE(in.send("abc\r\nde\ny\r\n\r\r\nlast"));
   in.closeWrite();
   EXPECT_EQ("abc", console.readLine());
   EXPECT_EQ("de", console.readLine());
@@ -187,10 +163,10 @@ TEST_F(PosixConsoleTest, PipedInputTakesCrLfAsOneEnterAndEndsTheProgramAtItsEnd)
 }
 
 TEST_F(PosixConsoleTest, ALastLineIsUsedBeforeTheEndOfInputCounts) {
-  Pipe in;
-  Pipe out;
+  TestPipe in;
+  TestPipe out;
   PosixConsole console(in.readEnd, out.writeEnd);
-  in.send("y\r\n");
+  EXPECT_TRUE(in.send("y\r\n"));
   in.closeWrite();
   EXPECT_EQ("y", console.readLine());
   EXPECT_EQ(-1, console.stopStatus());

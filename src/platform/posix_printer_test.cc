@@ -1,5 +1,6 @@
 #include "platform/posix_printer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -10,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/scratch_dir.h"
 #include "platform/stop_signals.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ TEST(PosixPrinterTest, FailedDocumentsAreKeptAndToldOnce) {
     std::string notice = p.takeNotice();
     if (c.said.empty()) {
       EXPECT_EQ(0u, notice.find("The printer failed: ")) << notice;
-      EXPECT_NE(std::string::npos, notice.find("no-such-print-command-here: ")) << notice;
-      EXPECT_NE(std::string::npos, notice.find("not found")) << notice;
+      EXPECT_THAT(notice, testing::HasSubstr("no-such-print-command-here: "));
+      EXPECT_THAT(notice, testing::HasSubstr("not found"));
     } else {
       EXPECT_EQ(c.said + "\nThe document is kept in PRINT001.TXT.", notice) << c.destination;
     }

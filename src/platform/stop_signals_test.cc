@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/test_pty.h"
+#include "testing/test_pty.h"
 
 namespace {
 

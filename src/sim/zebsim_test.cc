@@ -17,6 +17,9 @@
 #include <sstream>
 #include <thread>
 
+#include "testing/file_bytes.h"
+#include "testing/scratch_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,13 +27,6 @@ namespace {
 std::string zebsimPath() {
   const char* dir = getenv("LINK_BUILD_DIR");
   return dir ? std::string(dir) + "/zebsim" : "";
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
 }
 
 /// Reads from `fd` until `lines` CR LF pairs have come, or 5 s pass.
@@ -119,23 +115,24 @@ struct Zebsim {
   std::string device;
 };
 
+/// A store folder with a coordinate and a text file, in a scratch folder
+/// that also takes zebsim's link and log.
 struct StoreDir {
   StoreDir() {
-    char pattern[] = "/tmp/zebsim_test_XXXXXX";
-    path = mkdtemp(pattern);
-    std::ofstream(path + "/status") << "coord JOB12\ntext NOTES\n";
-    std::ofstream(path + "/JOB12.coord") << "16\n1,100,200,10,PIN\n12,110,210,11,NAIL\n";
-    std::ofstream(path + "/NOTES.txt") << "HELLO\r\n";
+    scratch.makeDir("store");
+    scratch.write("store/status", "coord JOB12\ntext NOTES\n");
+    scratch.write("store/JOB12.coord", "16\n1,100,200,10,PIN\n12,110,210,11,NAIL\n");
+    scratch.write("store/NOTES.txt", "HELLO\r\n");
   }
-  ~StoreDir() { fs::remove_all(path); }
-  std::string path;
+  ScratchDir scratch;
+  std::string path = scratch.path() + "/store";
 };
 
 TEST(ZebsimTest, ServesThePseudoTerminal) {
   if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
   StoreDir store;
-  std::string log = store.path + "/../" + fs::path(store.path).filename().string() + ".log";
-  std::string link = store.path + ".com1";
+  std::string log = store.scratch.path() + "/wire.log";
+  std::string link = store.scratch.path() + "/com1";
   Zebsim zebsim;
   ASSERT_TRUE(zebsim.start(
       {"--store", store.path, "--log", log, "--link", link, "--empty-line-ms", "150"}));
@@ -164,12 +161,9 @@ TEST(ZebsimTest, ServesThePseudoTerminal) {
   }
   ASSERT_EQ(4, write(port, "?\r\n\r", 4));
   sent += "?\r\n\r";
-  std::string memo;
-  for (int i = 0; i < 50 && memo.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    memo = readFile(store.path + "/MEMO.txt");
-  }
-  EXPECT_EQ("AB\r\n\r\nC\x1b\xff\r\n", memo);
+  // zebsim writes the file once the upload has ended, on its own time.
+  const std::string memo = "AB\r\n\r\nC\x1b\xff\r\n";
+  EXPECT_EQ(memo, readFileOnceItHasAtLeast(store.path + "/MEMO.txt", memo.size(), 5));
 
   // The PC program closes its port and opens it again: ZEB is still there.
   close(port);
@@ -183,7 +177,6 @@ TEST(ZebsimTest, ServesThePseudoTerminal) {
   EXPECT_EQ(0, zebsim.stop());
   EXPECT_EQ(sent, readFile(log));
   EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
-  fs::remove(log);
 }
 
 TEST(ZebsimTest, WritesReceivedPointsBackUnlessReadOnly) {

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/pty_session.h"
+#include "testing/file_bytes.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ class Session {
   /// `asJob`: run as the foreground job of a job-control shell (job_shell)
   /// instead of as the terminal's session leader.
   Session(const std::string& program, bool asJob, const std::string& printer = "") {
-    dir_ = makeTempDir();
+    dir_ = scratch_.path();
     sim_.start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
                 "--read-only", "--link", dir_ + "/com1", "--log", dir_ + "/wire.log"},
                dir_ + "/zebsim.out");
@@ -79,12 +81,12 @@ class Session {
   ~Session() {
     if (pid > 0 && pid != pty.pid()) ::kill(pid, SIGKILL);
     sim_.stop();
-    std::filesystem::remove_all(dir_);
   }
 
   bool ok() const { return ok_; }
   const std::string& dir() const { return dir_; }
-  std::string wire() const { return readFile(dir_ + "/wire.log"); }
+  /// What zebsim logged, once the end command "7" has reached it.
+  std::string wire() const { return readFileOnceItHolds(dir_ + "/wire.log", "7\r\n"); }
   /// Sends a signal to the program itself (not to the job shell).
   void signal(int sig) { ::kill(pid, sig); }
 
@@ -111,6 +113,7 @@ class Session {
     close(fd);
   }
 
+  ScratchDir scratch_;  ///< removed last, after zebsim has ended
   PtySession pty;
   pid_t pid = -1;
 
