@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
@@ -246,7 +247,8 @@ std::vector<Transfer> transfers(const Program& p) {
 
 /// Runs the six transfers of one program; false when one goes wrong.
 bool benchProgram(const Program& p, const std::string& build, bool* allMet) {
-  std::string dir = makeTempDir();
+  ScratchDir scratch;  // removed with everything in it when the run ends
+  std::string dir = scratch.path();
   std::string store = dir + "/store";
   mkdir(store.c_str(), 0755);
   std::vector<std::string> textLines = makeStore(store);
@@ -307,8 +309,7 @@ bool benchProgram(const Program& p, const std::string& build, bool* allMet) {
   type("\x1b");
   program.wait();
   sim.stop();
-  std::string rm = "rm -rf '" + dir + "'";
-  return system(rm.c_str()) == 0;
+  return true;
 }
 
 }  // namespace
