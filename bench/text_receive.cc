@@ -191,7 +191,8 @@ int main() {
   WatchedPort port;
   PosixConsole console(keys[0], screenSlave);
   LinkPort link(port, console, PortDevices{serialName, serialName});
-  check(link.open(), "open " + std::string(serialName) + ": " + link.openError());
+  std::string openErr;
+  check(link.open(&openErr), "open " + std::string(serialName) + ": " + openErr);
   PosixPrinter printer("PRINTED.TXT");
   SteadyClock clock;
   ProgramContext ctx(console, link, printer, clock);
