@@ -66,9 +66,22 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
   ProblemLines problems(ctx);
   PointValues point;
   bool refused = false;  ///< the point arriving is not stored
+  // Stored points reach the system once a second while they stream, and
+  // whenever the program is about to wait for the HP-71: a stream that stops
+  // leaves nothing in memory, and a full-speed one is written in blocks.
   double lastSave = ctx.clock.monotonicSeconds();
+  bool unsaved = false;
+  auto save = [&] {
+    if (!file.savePoints()) problems.show(file.error());
+    lastSave = ctx.clock.monotonicSeconds();
+    unsaved = false;
+  };
+  auto nextLine = [&] {
+    if (unsaved && !ctx.link.hasInput()) save();
+    return ctx.link.receiveLine();
+  };
   int pointLineIndex = 1;
-  for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine()) {
+  for (std::string line = nextLine(); line != "?"; line = nextLine()) {
     ctx.console.printLine(line);
     std::string field;
     bool complete = false;
@@ -117,12 +130,8 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
       else if (job.listing)
         job.listingPrinter->printPoint(stored.number, stored.north, stored.east, stored.elevation,
                                        stored.description);
-      // By time, not per point: a full-speed stream is written in blocks.
-      double now = ctx.clock.monotonicSeconds();
-      if (now - lastSave >= kSaveSeconds) {
-        if (!file.savePoints()) problems.show(file.error());
-        lastSave = now;
-      }
+      unsaved = true;
+      if (ctx.clock.monotonicSeconds() - lastSave >= kSaveSeconds) save();
     }
     if (complete) pointLineIndex = 0;
     ++pointLineIndex;

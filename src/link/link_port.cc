@@ -57,6 +57,10 @@ std::string LinkPort::receiveLine() {
   }
 }
 
+bool LinkPort::hasInput() {
+  return pending_.find("\r\n") != std::string::npos || port_.available() > 0;
+}
+
 void endLink(LinkPort& link) {
   if (link.isOpen()) link.sendLine("7");
   link.close();

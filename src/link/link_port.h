@@ -45,6 +45,9 @@ class LinkPort {
   /// (ProgramExit is thrown). Characters after the CR LF stay for the next
   /// call.
   std::string receiveLine();
+  /// True when a whole line or further characters have arrived, so that
+  /// receiveLine() may return without waiting for the HP-71.
+  bool hasInput();
 
   Console& console() { return console_; }
 
