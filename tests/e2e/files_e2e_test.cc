@@ -1,0 +1,365 @@
+// The built programs in a pseudo-terminal against zebsim, receiving points
+// into their PC files through what a surveyor's day can bring: the operator
+// ending a transfer half way, a killed program, a full disk, a stream cut
+// short, texts that hold commas and quotes, and files made by other programs.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "testing/file_bytes.h"
+#include "testing/file_size_limit.h"
+#include "testing/fixed_file_text.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
+
+namespace {
+
+struct Program {
+  const char* name;
+  const char* destinationPrompt;
+  const char* sourcePrompt;
+  bool fixed;  ///< linkfix's fixed-record file, else linkcsv's comma-separated one
+};
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+
+const Program kLinkfix = {"linkfix", "Enter Velmira destination file name > ",
+                          "Enter Velmira source file name > ", true};
+const Program kLinkcsv = {"linkcsv", "Enter PC destination file name > ",
+                          "Enter PC source file name > ", false};
+
+// zebsim's reply lines before a point stream: the four of the connect and
+// the two range requests. Every point is five lines after them.
+const int kLinesBeforeStream = 6;
+
+/// The reply line count after which zebsim has sent `points` whole points.
+std::string afterPoints(int points) { return std::to_string(kLinesBeforeStream + 5 * points); }
+
+/// The north and east texts of point n as the HP-71 file holds them.
+std::string northOf(int n) { return std::to_string(5000 + n) + ".2500"; }
+std::string eastOf(int n) { return std::to_string(3000 + n) + ".7500"; }
+
+/// A description of point n of the HP-71 file; point 3's holds a comma and
+/// quotes.
+std::string descriptionOf(int n) {
+  return n == 3 ? "PIN, NE \"OLD\"" : "POINT " + std::to_string(n);
+}
+
+/// The linkcsv line of point n as received.
+std::string csvLineOf(int n, const std::string& description) {
+  return std::to_string(n) + "," + northOf(n) + "," + eastOf(n) + ",101.5," + description + "\r\n";
+}
+
+/// The linkfix file of width 16: header, then the records of points 1..n.
+std::string fixedRecordOf(int n) {
+  std::string description = descriptionOf(n);
+  description.resize(16, ' ');
+  return fixedRecord(northOf(n) + "0000", eastOf(n) + "0000", "101.50000", description);
+}
+
+double now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+/// For a file another process is writing: its content once it is exactly
+/// `expected`, or what it holds after `seconds` (a guard against hanging).
+std::string readFileOnceItIs(const std::string& path, const std::string& expected,
+                             double seconds = 20) {
+  double end = now() + seconds;
+  std::string bytes = readFile(path);
+  while (bytes != expected && now() < end) {
+    usleep(5000);
+    bytes = readFile(path);
+  }
+  return bytes;
+}
+
+/// The linkcsv lines of points 1..n as received.
+std::string csvLines(int n) {
+  std::string lines;
+  for (int i = 1; i <= n; ++i)
+    lines += csvLineOf(i, i == 3 ? "\"PIN, NE \"\"OLD\"\"\"" : descriptionOf(i));
+  return lines;
+}
+
+/// The linkfix file of points 1..n, its header naming them.
+std::string fixedFile(int n) {
+  std::string records;
+  for (int i = 1; i <= n; ++i) records += fixedRecordOf(i);
+  return fixedHeader(16, "     " + std::to_string(n), "    1") + records + " ";
+}
+
+/// One program against zebsim serving the HP-71 file BIG (12 points,
+/// description width 16), in a new folder removed at the end.
+class FileJob {
+ public:
+  explicit FileJob(const Program& program) : program_(program) {
+    dir = scratch_.path();
+    std::string store = "# Description width 16.\n16\n";
+    for (int n = 1; n <= 12; ++n)
+      store += std::to_string(n) + "," + northOf(n) + "," + eastOf(n) + ",101.5," +
+               descriptionOf(n) + "\n";
+    scratch_.makeDir("store");
+    scratch_.write("store/BIG.coord", store);
+    scratch_.write("store/status", "coord BIG\ntext NOTES\n");
+  }
+  ~FileJob() { sim_.stop(); }
+
+  /// Starts zebsim with `simOptions`, then the program; `fileLimit` > 0
+  /// lets the program's files grow to that many bytes only, as a full disk.
+  /// Returns "" once the menu is shown, else what went wrong.
+  std::string start(const std::vector<std::string>& simOptions, rlim_t fileLimit = 0) {
+    std::vector<std::string> argv = {buildDir() + "/zebsim", "--store", dir + "/store",
+                                     "--read-only"};
+    argv.insert(argv.end(), simOptions.begin(), simOptions.end());
+    argv.insert(argv.end(), {"--link", dir + "/com1", "--log", dir + "/wire.log"});
+    sim_.start(argv, dir + "/zebsim.out");
+    if (!waitForPath(dir + "/com1")) return "zebsim: " + readFile(dir + "/zebsim.out");
+    {
+      // Only the program inherits the limit; it ends with this scope here.
+      std::unique_ptr<FileSizeLimit> limit;
+      if (fileLimit > 0) limit = std::make_unique<FileSizeLimit>(fileLimit);
+      pty.start({buildDir() + "/" + program_.name, "--com1", dir + "/com1", "--printer",
+                 dir + "/printed.txt"},
+                dir);
+    }
+    if (!pty.expect("Okay? (Y/N)")) return pty.output();
+    pty.send("y");
+    if (!pty.expect("Touch any key when ready.")) return pty.output();
+    pty.send(" ");
+    if (!pty.expect("<ESC> = EXIT")) return pty.output();
+    return "";
+  }
+
+  /// Menu "2" into the new PC file `name`, the whole of BIG: returns ""
+  /// once the last range answer is typed and the stream begins.
+  std::string beginReceive(const std::string& name) {
+    pty.send("2");
+    if (!pty.expect("Enter HP-71 source coordinate file (default = BIG) > ")) return pty.output();
+    pty.send("\r");
+    if (!pty.expect(program_.destinationPrompt)) return pty.output();
+    pty.send(name + "\r");
+    if (!pty.expect("Do you wish to print a listing of the transferred points? (Y/N)"))
+      return pty.output();
+    pty.send("n");
+    if (!pty.expect("Enter first point to transfer (default = 1) > ")) return pty.output();
+    pty.send("\r");
+    if (!pty.expect("Enter last point to transfer (default = 12) > ")) return pty.output();
+    pty.send("\r");
+    return "";
+  }
+
+  /// Menu "1" from the PC file `name` up to its name answer.
+  std::string beginSend(const std::string& name) {
+    pty.send("1");
+    if (!pty.expect("Enter HP-71 destination coordinate file (default = BIG) > "))
+      return pty.output();
+    pty.send("\r");
+    if (!pty.expect(program_.sourcePrompt)) return pty.output();
+    pty.send(name + "\r");
+    return "";
+  }
+
+  /// The range prompts of a pass, answered with their defaults, and the
+  /// pass, up to the menu again.
+  std::string sendRange(const std::string& last) {
+    if (!pty.expect("Enter first point to transfer (default = 1) > ")) return pty.output();
+    pty.send("\r");
+    if (!pty.expect("Enter last point to transfer (default = " + last + ") > "))
+      return pty.output();
+    pty.send("\r");
+    if (!pty.expect("Do you wish to transfer more? (Y/N)")) return pty.output();
+    pty.send("n");
+    if (!pty.expect("<ESC> = EXIT")) return pty.output();
+    return "";
+  }
+
+  /// What zebsim logged, once the end command "7" has reached it.
+  std::string wire() const { return readFileOnceItHolds(dir + "/wire.log", "7\r\n"); }
+
+  std::string dir;
+  PtySession pty;
+
+ private:
+  const Program& program_;
+  ScratchDir scratch_;  ///< removed last, after zebsim has ended
+  BackgroundProcess sim_;
+};
+
+TEST(FilesE2eTest, EveryWayOutOfAReceiveLeavesAHeaderThatNamesThePointsOnDisk) {
+  struct Case {
+    const char* name;
+    void (*end)(PtySession&);
+    int status;
+  } cases[] = {
+      {"ESC", [](PtySession& p) { p.send("\x1b"); }, 0},
+      {"SIGTERM", [](PtySession& p) { p.kill(SIGTERM); }, 128 + SIGTERM},
+      {"closed terminal", [](PtySession& p) { p.hangUp(); }, 128 + SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileJob job(kLinkfix);
+    // The HP-71 falls silent after point 7 of 12.
+    ASSERT_EQ("", job.start({"--silent-after", afterPoints(7)}));
+    ASSERT_EQ("", job.beginReceive("cut.dat"));
+    ASSERT_TRUE(job.pty.expect(descriptionOf(7))) << job.pty.output();
+    c.end(job.pty);
+    EXPECT_EQ(c.status, job.pty.wait());
+    EXPECT_EQ(fixedFile(7), readFile(job.dir + "/CUT.DAT"));
+  }
+}
+
+TEST(FilesE2eTest, ASendOffersOnlyThePointsTheFileHolds) {
+  std::string records;
+  for (int n = 1; n <= 7; ++n) records += fixedRecordOf(n);
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* told;
+    const char* last;  ///< the last point offered, nullptr for none
+  } cases[] = {
+      // A header whose range runs past the records: told, and sent up to the last record.
+      {"range past the records", fixedHeader(16, "    12", "    1") + records + " ",
+       "OLD.DAT holds points up to 7 only.", "7"},
+      // A header without a first point places no record: nothing goes out as point 0.
+      {"blank header", fixedHeader(16, "      ", "     ") + records + " ", "OLD.DAT is empty.",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileJob job(kLinkfix);
+    writeFile(job.dir + "/OLD.DAT", c.file);
+    ASSERT_EQ("", job.start({}));
+    ASSERT_EQ("", job.beginSend("old.dat"));
+    ASSERT_TRUE(job.pty.expect(c.told)) << job.pty.output();
+    job.pty.send(" ");
+    if (c.last)
+      ASSERT_EQ("", job.sendRange(c.last));
+    else
+      ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+    job.pty.send("\x1b");
+    EXPECT_EQ(0, job.pty.wait());
+    std::string wire = job.wire();
+    EXPECT_EQ(std::string::npos, wire.find("\r\n0\r\n")) << wire;
+    if (c.last) {
+      EXPECT_NE(std::string::npos, wire.find("\r\n7\r\n" + northOf(7) + "0000\r\n")) << wire;
+      EXPECT_EQ(std::string::npos, wire.find("\r\n8\r\n")) << wire;
+    }
+  }
+}
+
+struct FilesBothE2eTest : testing::TestWithParam<Program> {};
+
+TEST_P(FilesBothE2eTest, ReceivedPointsReachTheFileWhileTheHp71WaitsAndSurviveAKill) {
+  FileJob job(GetParam());
+  ASSERT_EQ("", job.start({"--silent-after", afterPoints(7)}));
+  ASSERT_EQ("", job.beginReceive("kill.dat"));
+  ASSERT_TRUE(job.pty.expect(descriptionOf(7))) << job.pty.output();
+  // The program waits for the HP-71 with the seven points in the file.
+  std::string expected = GetParam().fixed ? fixedFile(7) : csvLines(7);
+  EXPECT_EQ(expected, readFileOnceItIs(job.dir + "/KILL.DAT", expected));
+  job.pty.kill(SIGKILL);
+  EXPECT_EQ(128 + SIGKILL, job.pty.wait());
+  EXPECT_EQ(expected, readFile(job.dir + "/KILL.DAT"));
+}
+
+TEST_P(FilesBothE2eTest, AFullDiskLeavesOnlyWholePointsNamedInTheFile) {
+  FileJob job(GetParam());
+  // Room for the header and five whole points, and part of the sixth.
+  size_t five = GetParam().fixed ? 132 + 5 * 66 : csvLines(5).size();
+  ASSERT_EQ("", job.start({}, five + 30));
+  ASSERT_EQ("", job.beginReceive("full.dat"));
+  // The size limit ends the program through the abort sequence; a full disk
+  // would leave it running. Either way the file must be consistent.
+  EXPECT_NE(-1, job.pty.wait(60)) << job.pty.output();
+  std::string file = readFile(job.dir + "/FULL.DAT");
+  EXPECT_LE(file.size(), five + 30);
+  if (GetParam().fixed) {
+    ASSERT_GE(file.size(), 132u + 5 * 66);
+    EXPECT_EQ(fixedHeader(16, "     5", "    1"), file.substr(0, 132));
+    for (int n = 1; n <= 5; ++n)
+      EXPECT_EQ(fixedRecordOf(n), file.substr(132 + (n - 1) * 66, 66)) << n;
+  } else {
+    EXPECT_EQ(csvLines(5), file);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, FilesBothE2eTest, testing::Values(kLinkfix, kLinkcsv),
+                         [](const testing::TestParamInfo<Program>& p) {
+                           return std::string(p.param.name);
+                         });
+
+TEST(FilesE2eTest, ACsvPointCutShortIsNotKept) {
+  FileJob job(kLinkcsv);
+  // Point 4 stops half way through its east line, and the HP-71 falls silent.
+  ASSERT_EQ("", job.start({"--cut-line", std::to_string(kLinesBeforeStream + 5 * 3 + 3)}));
+  ASSERT_EQ("", job.beginReceive("cut.csv"));
+  ASSERT_TRUE(job.pty.expect(northOf(4))) << job.pty.output();
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  EXPECT_EQ(csvLines(3), readFile(job.dir + "/CUT.CSV"));
+}
+
+TEST(FilesE2eTest, CsvTextsWithCommasAndQuotesGoBackAndComeAgainUnchanged) {
+  FileJob job(kLinkcsv);
+  ASSERT_EQ("", job.start({}));
+  ASSERT_EQ("", job.beginReceive("first.csv"));
+  ASSERT_TRUE(job.pty.expect("Do you wish to transfer more? (Y/N)")) << job.pty.output();
+  job.pty.send("n");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  std::string first = readFile(job.dir + "/FIRST.CSV");
+  // Quoted, so that an office program sees five fields.
+  EXPECT_EQ(0u, first.find(csvLines(3))) << first;
+
+  ASSERT_EQ("", job.beginSend("first.csv"));
+  ASSERT_EQ("", job.sendRange("12"));
+  ASSERT_EQ("", job.beginReceive("second.csv"));
+  ASSERT_TRUE(job.pty.expect("Do you wish to transfer more? (Y/N)")) << job.pty.output();
+  job.pty.send("n");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  EXPECT_EQ(first, readFile(job.dir + "/SECOND.CSV"));
+  // The HP-71 got the description back as it had it.
+  EXPECT_NE(std::string::npos, job.wire().find("\r\n" + descriptionOf(3) + "\r\n"));
+}
+
+TEST(FilesE2eTest, ACsvFileFromAnOfficeProgramIsSentWithWhatCannotBeSentTold) {
+  FileJob job(kLinkcsv);
+  writeFile(job.dir + "/OFFICE.CSV",
+            "\xEF\xBB\xBFPoint,North,East,Elevation,Description\r\n"
+            "1,10.5,20.5,30.5,A\r\n"
+            "2,11.5,21.5\r\n"
+            "3,12.5,22.5,32.5,C\r\n");
+  ASSERT_EQ("", job.start({}));
+  ASSERT_EQ("", job.beginSend("office.csv"));
+  ASSERT_TRUE(job.pty.expect("The first line of OFFICE.CSV is not a point and is not sent."))
+      << job.pty.output();
+  job.pty.send(" ");
+  ASSERT_TRUE(job.pty.expect("Enter first point to transfer (default = 1) > ")) << job.pty.output();
+  job.pty.send("\r");
+  ASSERT_TRUE(job.pty.expect("Enter last point to transfer (default = 3) > ")) << job.pty.output();
+  job.pty.send("\r");
+  ASSERT_TRUE(job.pty.expect("Line 3 of OFFICE.CSV has fewer than five fields and is not sent."))
+      << job.pty.output();
+  ASSERT_TRUE(job.pty.expect("Do you wish to transfer more? (Y/N)")) << job.pty.output();
+  job.pty.send("n");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  std::string wire = job.wire();
+  EXPECT_NE(std::string::npos, wire.find("\r\n1\r\n10.5\r\n")) << wire;
+  EXPECT_NE(std::string::npos, wire.find("\r\n3\r\n12.5\r\n")) << wire;
+  EXPECT_EQ(std::string::npos, wire.find("\r\n2\r\n")) << wire;
+}
+
+}  // namespace
