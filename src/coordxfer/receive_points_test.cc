@@ -362,4 +362,113 @@ TEST_F(ReceiveTest, EscDuringTheStreamKeepsThePointsWritten) {
   }
 }
 
+/// A printer at which a second passes with every second listing line, and
+/// which notes what the PC file holds on disk when each line prints.
+class SnapshotPrinter : public StringPrinter {
+ public:
+  SnapshotPrinter(FakeClock& clock, const ScratchDir& dir, std::string file)
+      : clock_(clock), dir_(dir), file_(std::move(file)) {}
+  void printLine(const std::string& text) override {
+    StringPrinter::printLine(text);
+    clock_.monotonic += 0.6;
+    onDisk.push_back(dir_.exists(file_) ? dir_.read(file_) : "");
+  }
+  std::vector<std::string> onDisk;
+
+ private:
+  FakeClock& clock_;
+  const ScratchDir& dir_;
+  std::string file_;
+};
+
+TEST_F(ReceiveTest, PointsReachTheFileOnceASecondWhileTheyStream) {
+  const struct {
+    const char* name;
+    void (*job)(ProgramContext&, CoordFileMemory&, Direction, bool);
+    std::string file;
+    std::string atFifthPoint;  ///< the file on disk when point 5 is listed
+  } cases[] = {
+      {"fixed", runFixedCoordinateJob, "OUT.CRD",
+       fixedHeader(10, "     4", "    1") +
+           fixedRecord("1.00000000", "2.00000000", "3.00000", "P1        ") +
+           fixedRecord("1.00000000", "2.00000000", "3.00000", "P2        ") +
+           fixedRecord("1.00000000", "2.00000000", "3.00000", "P3        ") +
+           fixedRecord("1.00000000", "2.00000000", "3.00000", "P4        ") + " "},
+      {"csv", runCsvCoordinateJob, "OUT.CSV",
+       "1,1,2,3,P1\r\n2,1,2,3,P2\r\n3,1,2,3,P3\r\n4,1,2,3,P4\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir caseDir;
+    TestProgram p;
+    CoordFileMemory memory;
+    SnapshotPrinter printer(p.clock, caseDir, c.file);
+    ProgramContext ctx(p.console, p.link, printer, p.clock);
+    ctx.status = {"JOB", 6, 10, "?"};
+    std::vector<std::string> stream;
+    for (int n = 1; n <= 6; ++n)
+      stream.insert(stream.end(), {std::to_string(n), "1", "2", "3", "P" + std::to_string(n)});
+    stream.push_back("?");
+    std::vector<Exchange> script;
+    addReceivePass(&script, "6", " 1", " 6", stream);
+    ScriptedHp71 wire(p, script);
+    p.console.typeLine("");
+    p.console.typeLine(c.file);
+    p.console.type("Y");
+    p.console.typeLine("");
+    p.console.typeLine("");
+    p.console.type("N");
+    EXPECT_EQ(-1, p.run([&] { c.job(ctx, memory, Direction::Receive, false); }));
+    EXPECT_EQ("", wire.mismatches());
+    // The listing's header lines come first, then one line per point.
+    size_t points = 6, headerLines = printer.onDisk.size() - points - 1;  // and the end
+    ASSERT_GT(printer.onDisk.size(), points + 1);
+    EXPECT_EQ(c.atFifthPoint, printer.onDisk[headerLines + 4]);
+  }
+}
+
+TEST_F(ReceiveTest, APointNumberBeyondTheThirtyTwoBitRangeIsToldAndNotStored) {
+  const struct {
+    const char* name;
+    void (*job)(ProgramContext&, CoordFileMemory&, Direction, bool);
+    std::string file;
+    std::string held;
+  } cases[] = {
+      {"fixed", runFixedCoordinateJob, "OUT.CRD",
+       fixedHeader(10, "     2", "    2") +
+           fixedRecord("1.00000000", "2.00000000", "3.00000", "B         ") + " "},
+      {"csv", runCsvCoordinateJob, "OUT.CSV", "2,1,2,3,B\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir caseDir;
+    TestProgram p;
+    CoordFileMemory memory;
+    p.ctx.status = {"JOB", 5, 10, "?"};
+    std::vector<Exchange> script;
+    addReceivePass(&script, "6", " 1", " 5",
+                   {"3000000000", "1", "2", "3", "A", "2", "1", "2", "3", "B", "-3000000000", "1",
+                    "2", "3", "C", "?"});
+    ScriptedHp71 wire(p, script);
+    p.console.typeLine("");
+    p.console.typeLine(c.file);
+    p.console.type("Y");
+    p.console.typeLine("");
+    p.console.typeLine("");
+    p.console.type("N");
+    EXPECT_EQ(-1, p.run([&] { c.job(p.ctx, memory, Direction::Receive, false); }));
+    EXPECT_EQ("", wire.mismatches());
+    EXPECT_EQ(c.held, caseDir.read(c.file));
+    std::string transcript = p.console.transcript();
+    EXPECT_NE(std::string::npos,
+              transcript.find("3000000000\nPoint 3000000000 is above 2147483647 and is not "
+                              "stored.\n1\n"))
+        << transcript;
+    EXPECT_NE(std::string::npos,
+              transcript.find("Point -3000000000 has no place in the PC file and is not stored."))
+        << transcript;
+    EXPECT_EQ(std::string::npos, transcript.find("2147483647\n")) << transcript;
+  }
+}
+
 }  // namespace

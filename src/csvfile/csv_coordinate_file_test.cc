@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "base/number_text.h"
 #include "link/program_exit.h"
 #include "testing/file_bytes.h"
+#include "testing/file_size_limit.h"
 #include "testing/scratch_dir.h"
 
 namespace {
@@ -58,6 +60,77 @@ TEST_F(CsvCoordinateFileTest, EndedLinesSurviveAnAbortAndAnUnfinishedOneDoesNot)
   } catch (const ProgramExit&) {
   }
   EXPECT_EQ("1,2,3,4,A\r\n", onDisk());
+}
+
+TEST_F(CsvCoordinateFileTest, AFailedWriteLeavesTheFileEndingWithAWholeLine) {
+  const std::string line = "12,5000.1234,3000.5,101.25,IRON PIN\r\n";
+  struct Case {
+    const char* name;
+    size_t room;  ///< bytes the file may grow to
+  } cases[] = {
+      {"torn third line", 2 * line.size() + 10},
+      {"torn first line", 10},
+      {"room for exactly two lines", 2 * line.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    CsvCoordinateFile f;
+    {
+      FileSizeLimit limit(c.room);
+      ASSERT_TRUE(f.createForReceiving(path));
+      for (int n = 0; n < 5; ++n) {
+        for (const char* field : {"12", "5000.1234", "3000.5", "101.25"})
+          ASSERT_TRUE(f.writeField(field));
+        ASSERT_TRUE(f.endLine("IRON PIN"));
+      }
+      EXPECT_FALSE(f.flush());
+      EXPECT_NE(std::string::npos, f.error().find("File too large")) << f.error();
+    }
+    std::string whole;
+    for (size_t n = 0; n < c.room / line.size(); ++n) whole += line;
+    EXPECT_EQ(whole, onDisk());
+    EXPECT_FALSE(f.close());
+  }
+}
+
+TEST_F(CsvCoordinateFileTest, FieldsThatNeedQuotesComeBackExactly) {
+  const std::vector<std::string> texts = {"5000,5", "say \"hi\"", "CR\rLF\nCRLF\r\nend", "PIN, NE"};
+  {
+    CsvCoordinateFile f;
+    ASSERT_TRUE(f.createForReceiving(path));
+    ASSERT_TRUE(f.writeField("1"));
+    for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(f.writeField(texts[i]));
+    ASSERT_TRUE(f.endLine(texts[3]));
+    for (const char* field : {"2", "1", "2", "3"}) ASSERT_TRUE(f.writeField(field));
+    ASSERT_TRUE(f.endLine("A \"QUOTE\" IN, IT"));
+    ASSERT_TRUE(f.close());
+  }
+  EXPECT_EQ(
+      "1,\"5000,5\",\"say \"\"hi\"\"\",\"CR\rLF\nCRLF\r\nend\",\"PIN, NE\"\r\n"
+      "2,1,2,3,\"A \"\"QUOTE\"\" IN, IT\"\r\n",
+      onDisk());
+  CsvCoordinateFile f;
+  ASSERT_TRUE(f.openForSending(path));
+  int32_t lo, hi;
+  ASSERT_TRUE(f.scanRange(&lo, &hi));
+  EXPECT_EQ(1, lo);
+  EXPECT_EQ(2, hi);
+  ASSERT_TRUE(f.rewind());
+  CsvPointNumber n;
+  PointTexts p;
+  ASSERT_TRUE(f.readPointNumber(&n));
+  ASSERT_TRUE(f.readPointFields(&p));
+  EXPECT_EQ(1, f.lineNumber());
+  EXPECT_EQ(texts[0], p.north);
+  EXPECT_EQ(texts[1], p.east);
+  EXPECT_EQ(texts[2], p.elevation);
+  EXPECT_EQ(texts[3], p.description);
+  ASSERT_TRUE(f.readPointNumber(&n));
+  ASSERT_TRUE(f.readPointFields(&p));
+  EXPECT_EQ(5, f.lineNumber());  // the line ends inside quotes are lines of the file too
+  EXPECT_EQ("A \"QUOTE\" IN, IT", p.description);
+  EXPECT_FALSE(f.readPointNumber(&n));
 }
 
 TEST_F(CsvCoordinateFileTest, CreateNeverOverwrites) {

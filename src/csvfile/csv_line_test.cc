@@ -40,3 +40,74 @@ TEST(CsvLineTest, Fields) {
     EXPECT_EQ(c.fields.description, got.description) << c.line;
   }
 }
+
+TEST(CsvLineTest, OnlyFieldsThatNeedQuotesGetThemAndReadBackExactly) {
+  struct Case {
+    const char* text;
+    const char* field;
+  } cases[] = {
+      {"IRON PIN", "IRON PIN"},
+      {"", ""},
+      {" lead and trail ", " lead and trail "},
+      {"5000.1234", "5000.1234"},
+      {"PIN, NE", "\"PIN, NE\""},
+      {"6\" PIPE", "\"6\"\" PIPE\""},
+      {"\"", "\"\"\"\""},
+      {"\"QUOTED\"", "\"\"\"QUOTED\"\"\""},
+      {"CR\rIN", "\"CR\rIN\""},
+      {"LF\nIN", "\"LF\nIN\""},
+      {" , ", "\" , \""},
+      {"\x1b[>q", "\x1b[>q"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.field, csvField(c.text)) << c.text;
+    // As every field of a line, and as the description.
+    std::string f = csvField(c.text);
+    bool complete = false;
+    PointTexts got = parseCsvLine("1," + f + "," + f + "," + f + "," + f, &complete);
+    EXPECT_TRUE(complete) << c.text;
+    std::string text = c.text;
+    bool blanksAround = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+    // An unquoted field 2 to 4 loses blanks around it, as it always has.
+    if (!blanksAround) {
+      EXPECT_EQ(text, got.north) << c.text;
+      EXPECT_EQ(text, got.east) << c.text;
+      EXPECT_EQ(text, got.elevation) << c.text;
+    }
+    EXPECT_EQ(text, got.description) << c.text;
+  }
+}
+
+TEST(CsvLineTest, CompleteLinesHaveFourCommas) {
+  struct Case {
+    const char* line;
+    bool complete;
+  } cases[] = {
+      {"1,2,3,4,D", true}, {"1,2,3,4,", true},       {"1,2,3,4", false}, {"1", false},
+      {"", false},         {"\"1,2,3,4\",x", false}, {",,,,", true},     {"1,\"2,3\",4,5", false},
+  };
+  for (const Case& c : cases) {
+    bool complete = !c.complete;
+    parseCsvLine(c.line, &complete);
+    EXPECT_EQ(c.complete, complete) << c.line;
+  }
+}
+
+TEST(CsvLineTest, ALineEndInsideQuotesBelongsToTheField) {
+  struct Case {
+    const char* text;
+    bool open;
+  } cases[] = {
+      {"1,2,3,4,D", false},
+      {"1,\"2", true},
+      {"1,\"2\"", false},
+      {"1,\"2\"\"", true},  // a doubled quote does not close
+      {"1,2,3,4,\"DESC", true},
+      {"1,2,3,4,\"DESC\" AND \"MORE", false},  // only a field's first quote opens
+      {"1,2,3,4,6\" PIPE", false},
+      {"  \"A", true},
+      {"\"A\",\"B,C", true},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.open, endsInsideQuotes(c.text)) << c.text;
+}

@@ -12,6 +12,7 @@
 #include "link/program_exit.h"
 #include "testing/fake_clock.h"
 #include "testing/file_bytes.h"
+#include "testing/file_size_limit.h"
 #include "testing/fixed_file_text.h"
 #include "testing/scratch_dir.h"
 #include "testing/string_printer.h"
@@ -222,8 +223,52 @@ TEST_F(FixedRecordFileTest, EverythingWrittenSurvivesAnAbort) {
     throw ProgramExit{0};
   } catch (const ProgramExit&) {
   }
-  // The header was not updated, but every point is in the file.
-  EXPECT_EQ(121u + 3 * 60, onDisk().size());
+  // Every point is in the file, and the header names them.
+  std::string bytes = onDisk();
+  EXPECT_EQ(121u + 3 * 60, bytes.size());
+  EXPECT_EQ(header10("     3", "    1"), bytes.substr(0, 120));
+}
+
+TEST_F(FixedRecordFileTest, SavedProgressIsInTheFileWhileItIsOpen) {
+  FixedRecordFile f;
+  ASSERT_TRUE(f.createForReceiving(path));
+  ASSERT_TRUE(f.writeHeader(false, 10, 5));
+  EXPECT_EQ(header10("      ", "     ") + " ", onDisk());
+  receive(f, 5, 1, 1, 1, "");
+  receive(f, 6, 1, 1, 1, "");
+  ASSERT_TRUE(f.saveProgress());
+  std::string bytes = onDisk();
+  EXPECT_EQ(header10("     6", "    5"), bytes.substr(0, 120));
+  EXPECT_EQ(121u + 2 * 60, bytes.size());
+}
+
+TEST_F(FixedRecordFileTest, AfterAFailedWriteTheHeaderNamesOnlyWholeRecords) {
+  // Room for the header and four records, and part of the fifth.
+  const size_t room = 120 + 4 * 60 + 30;
+  struct Case {
+    const char* name;
+    bool (*end)(FixedRecordFile&);
+  } cases[] = {
+      {"pass end", [](FixedRecordFile& f) { return f.updateHeader(); }},
+      {"saved progress", [](FixedRecordFile& f) { return f.saveProgress(); }},
+      {"close", [](FixedRecordFile& f) { return f.close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    FixedRecordFile f;
+    {
+      FileSizeLimit limit(room);
+      ASSERT_TRUE(f.createForReceiving(path));
+      ASSERT_TRUE(f.writeHeader(false, 10, 1));
+      for (int n = 1; n <= 10; ++n) receive(f, n, n, n, n, "P");
+      EXPECT_FALSE(c.end(f));
+      EXPECT_NE(std::string::npos, f.error().find("File too large")) << f.error();
+    }
+    std::string bytes = onDisk();
+    EXPECT_EQ(room, bytes.size());
+    EXPECT_EQ(header10("     4", "    1"), bytes.substr(0, 120));
+  }
 }
 
 TEST_F(FixedRecordFileTest, Signature) {
