@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "platform/fail.h"
 #include "platform/write_all.h"
 
@@ -29,6 +27,7 @@ bool AppendFile::append(const std::string& text) {
   if (!error_.empty()) return false;
   if (fd_ < 0) return fail(&error_, "No file is open");
   buffer_ += text;
+  pieceEnds_.push_back(buffer_.size());
   if (buffer_.size() >= kBufferSize) return flush();
   return true;
 }
@@ -38,14 +37,13 @@ bool AppendFile::flush() {
   if (error_.empty() && !buffer_.empty() &&
       !writeAll(fd_, buffer_.data(), buffer_.size(), &reason)) {
     fail(&error_, "Cannot write to " + path_ + ": " + reason);
-    // Cut a torn line away: keep what reached the disk up to its last LF.
+    // Cut a torn piece away: keep the pieces that reached the disk whole.
     struct stat st;
     int64_t kept = written_;
     if (fstat(fd_, &st) == 0 && st.st_size > written_) {
-      size_t arrived = static_cast<size_t>(
-          std::min<int64_t>(st.st_size - written_, static_cast<int64_t>(buffer_.size())));
-      size_t lastEnd = buffer_.rfind('\n', arrived == 0 ? 0 : arrived - 1);
-      if (arrived > 0 && lastEnd != std::string::npos) kept += static_cast<int64_t>(lastEnd) + 1;
+      int64_t arrived = st.st_size - written_;
+      for (size_t end : pieceEnds_)
+        if (static_cast<int64_t>(end) <= arrived) kept = written_ + static_cast<int64_t>(end);
     }
     int ignored = ftruncate(fd_, static_cast<off_t>(kept));
     (void)ignored;
@@ -54,6 +52,7 @@ bool AppendFile::flush() {
     written_ += static_cast<int64_t>(buffer_.size());
   }
   buffer_.clear();
+  pieceEnds_.clear();
   return error_.empty();
 }
 

@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-/// A new disk file of lines written from start to end through a buffer.
-/// Failures are reported by a false result; error() keeps the first one's
-/// reason (the file name and the system's text), and nothing is written
-/// after it. A write that fails part way leaves the file cut back to its
-/// last line end (LF) that reached the disk, so that no torn line remains.
+/// A new disk file written from start to end through a buffer, in pieces
+/// (whole lines, say) given to append(). Failures are reported by a false
+/// result; error() keeps the first one's reason (the file name and the
+/// system's text), and nothing is written after it. A write that fails part
+/// way leaves the file cut back to the end of the last piece that reached
+/// the disk whole, so that no torn line remains.
 class AppendFile {
  public:
   AppendFile() = default;
@@ -20,6 +22,7 @@ class AppendFile {
   /// Creates the file; fails when it already exists.
   bool create(const std::string& path);
   bool isOpen() const { return fd_ >= 0; }
+  /// Adds one piece.
   bool append(const std::string& text);
   /// Hands what is buffered to the system.
   bool flush();
@@ -38,6 +41,7 @@ class AppendFile {
   std::string path_;
   std::string error_;
   std::string buffer_;
+  std::vector<size_t> pieceEnds_;  ///< where each buffered piece ends in buffer_
 };
 
 #endif  // CSVFILE_APPEND_FILE_H_

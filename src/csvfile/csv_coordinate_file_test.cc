@@ -64,13 +64,18 @@ TEST_F(CsvCoordinateFileTest, EndedLinesSurviveAnAbortAndAnUnfinishedOneDoesNot)
 
 TEST_F(CsvCoordinateFileTest, AFailedWriteLeavesTheFileEndingWithAWholeLine) {
   const std::string line = "12,5000.1234,3000.5,101.25,IRON PIN\r\n";
+  // A description from the cable may hold a line end of its own.
+  const std::string quoted = "12,5000.1234,3000.5,101.25,\"TWO\nLINES\"\r\n";
   struct Case {
     const char* name;
-    size_t room;  ///< bytes the file may grow to
+    std::string description;
+    size_t room;   ///< bytes the file may grow to
+    size_t whole;  ///< lines that reach the disk whole
   } cases[] = {
-      {"torn third line", 2 * line.size() + 10},
-      {"torn first line", 10},
-      {"room for exactly two lines", 2 * line.size()},
+      {"torn third line", "IRON PIN", 2 * line.size() + 10, 2},
+      {"torn first line", "IRON PIN", 10, 0},
+      {"room for exactly two lines", "IRON PIN", 2 * line.size(), 2},
+      {"torn behind the line end in a field", "TWO\nLINES", 2 * quoted.size() + 32, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,13 +87,13 @@ TEST_F(CsvCoordinateFileTest, AFailedWriteLeavesTheFileEndingWithAWholeLine) {
       for (int n = 0; n < 5; ++n) {
         for (const char* field : {"12", "5000.1234", "3000.5", "101.25"})
           ASSERT_TRUE(f.writeField(field));
-        ASSERT_TRUE(f.endLine("IRON PIN"));
+        ASSERT_TRUE(f.endLine(c.description));
       }
       EXPECT_FALSE(f.flush());
       EXPECT_NE(std::string::npos, f.error().find("File too large")) << f.error();
     }
     std::string whole;
-    for (size_t n = 0; n < c.room / line.size(); ++n) whole += line;
+    for (size_t n = 0; n < c.whole; ++n) whole += c.description == "IRON PIN" ? line : quoted;
     EXPECT_EQ(whole, onDisk());
     EXPECT_FALSE(f.close());
   }
