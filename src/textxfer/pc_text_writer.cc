@@ -21,7 +21,12 @@ bool PcTextWriter::create(const std::string& path, std::string* err) {
 }
 
 void PcTextWriter::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  // The lines are on the disk itself, not only with the system, once the
+  // transfer is over.
+  int ignored = fdatasync(fd_);
+  (void)ignored;
+  ::close(fd_);
   fd_ = -1;
 }
 

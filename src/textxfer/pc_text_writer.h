@@ -20,6 +20,7 @@ class PcTextWriter {
   /// Creates the file empty; never replaces or follows anything already at
   /// `path`. False with the system's reason in *err when it cannot.
   bool create(const std::string& path, std::string* err);
+  /// Has the system put the file on the disk, then closes it.
   void close();
 
   /// Writes the line, then CR LF. False when the line was not written.

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -95,17 +98,18 @@ std::string csvLines(int n) {
 std::string fixedFile(int n) {
   std::string records;
   for (int i = 1; i <= n; ++i) records += fixedRecordOf(i);
-  return fixedHeader(16, "     " + std::to_string(n), "    1") + records + " ";
+  std::string last = std::to_string(n);
+  return fixedHeader(16, std::string(6 - last.size(), ' ') + last, "    1") + records + " ";
 }
 
-/// One program against zebsim serving the HP-71 file BIG (12 points,
-/// description width 16), in a new folder removed at the end.
+/// One program against zebsim serving the HP-71 file BIG (12 points unless
+/// told, description width 16), in a new folder removed at the end.
 class FileJob {
  public:
-  explicit FileJob(const Program& program) : program_(program) {
+  explicit FileJob(const Program& program, int points = 12) : program_(program), points_(points) {
     dir = scratch_.path();
     std::string store = "# Description width 16.\n16\n";
-    for (int n = 1; n <= 12; ++n)
+    for (int n = 1; n <= points; ++n)
       store += std::to_string(n) + "," + northOf(n) + "," + eastOf(n) + ",101.5," +
                descriptionOf(n) + "\n";
     scratch_.makeDir("store");
@@ -117,7 +121,8 @@ class FileJob {
   /// Starts zebsim with `simOptions`, then the program; `fileLimit` > 0
   /// lets the program's files grow to that many bytes only, as a full disk.
   /// Returns "" once the menu is shown, else what went wrong.
-  std::string start(const std::vector<std::string>& simOptions, rlim_t fileLimit = 0) {
+  std::string start(const std::vector<std::string>& simOptions, rlim_t fileLimit = 0,
+                    const std::string& cwd = "") {
     std::vector<std::string> argv = {buildDir() + "/zebsim", "--store", dir + "/store",
                                      "--read-only"};
     argv.insert(argv.end(), simOptions.begin(), simOptions.end());
@@ -130,7 +135,7 @@ class FileJob {
       if (fileLimit > 0) limit = std::make_unique<FileSizeLimit>(fileLimit);
       pty.start({buildDir() + "/" + program_.name, "--com1", dir + "/com1", "--printer",
                  dir + "/printed.txt"},
-                dir);
+                cwd.empty() ? dir : cwd);
     }
     if (!pty.expect("Okay? (Y/N)")) return pty.output();
     pty.send("y");
@@ -153,7 +158,8 @@ class FileJob {
     pty.send("n");
     if (!pty.expect("Enter first point to transfer (default = 1) > ")) return pty.output();
     pty.send("\r");
-    if (!pty.expect("Enter last point to transfer (default = 12) > ")) return pty.output();
+    if (!pty.expect("Enter last point to transfer (default = " + std::to_string(points_) + ") > "))
+      return pty.output();
     pty.send("\r");
     return "";
   }
@@ -191,6 +197,7 @@ class FileJob {
 
  private:
   const Program& program_;
+  int points_;
   ScratchDir scratch_;  ///< removed last, after zebsim has ended
   BackgroundProcess sim_;
 };
@@ -290,6 +297,56 @@ TEST_P(FilesBothE2eTest, AFullDiskLeavesOnlyWholePointsNamedInTheFile) {
       EXPECT_EQ(fixedRecordOf(n), file.substr(132 + (n - 1) * 66, 66)) << n;
   } else {
     EXPECT_EQ(csvLines(5), file);
+  }
+}
+
+/// A file system of `bytes` mounted at `path` while it lives, where this
+/// process may mount one (as root).
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::string& path, size_t bytes) : path_(path) {
+    mkdir(path.c_str(), 0755);
+    std::string options = "size=" + std::to_string(bytes);
+    mounted_ = geteuid() == 0 && mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+TEST_P(FilesBothE2eTest, OnAFullFileSystemTheReceiveGoesOnAndTheFileHoldsWholePoints) {
+  FileJob job(GetParam(), 300);
+  SmallFileSystem disk(job.dir + "/disk", 8192);
+  if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+  ASSERT_EQ("", job.start({}, 0, job.dir + "/disk"));
+  ASSERT_EQ("", job.beginReceive("full.dat"));
+  // The disk fills up part way: the stream is taken to its end, then the
+  // operator is told.
+  ASSERT_TRUE(job.pty.expect(descriptionOf(300), 60)) << job.pty.output();
+  ASSERT_TRUE(job.pty.expect("holds the points written before the failure.")) << job.pty.output();
+  job.pty.send(" ");
+  ASSERT_TRUE(job.pty.expect("FULL.DAT may not hold everything that was received."))
+      << job.pty.output();
+  job.pty.send(" ");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  std::string file = readFile(job.dir + "/disk/FULL.DAT");
+  ASSERT_LE(file.size(), 8192u);
+  if (GetParam().fixed) {
+    int last = std::stoi(file.substr(5, 6));
+    EXPECT_GT(last, 10);
+    EXPECT_GE(file.size(), 132u + last * 66);
+    EXPECT_EQ(fixedFile(last).substr(0, 132 + last * 66), file.substr(0, 132 + last * 66));
+  } else {
+    int lines = static_cast<int>(std::count(file.begin(), file.end(), '\n'));
+    EXPECT_GT(lines, 10);
+    EXPECT_EQ(csvLines(lines), file);
   }
 }
 
