@@ -107,7 +107,7 @@ void Server::writeDue(double now) {
   if (due == 0) return;
   ssize_t written = write(device_, cable_.toPcData(), due);
   if (written <= 0) return;
-  trace_.record(TraceKind::FromHp71, std::string(cable_.toPcData(), written));
+  if (trace_.isOpen()) trace_.record(TraceKind::FromHp71, std::string(cable_.toPcData(), written));
   cable_.sentToPc(now, written);
 }
 

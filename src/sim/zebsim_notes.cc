@@ -54,7 +54,8 @@ void ZebsimNotes::look() {
   bool running = hp71_.zebRunning();
   if (running && !running_) trace_.note("ZEB started on \"1\"");
   int lines = hp71_.linesSent();
-  for (const std::string& text : faultsFired(faults_, lines_, lines)) trace_.note(text);
+  if (lines != lines_)
+    for (const std::string& text : faultsFired(faults_, lines_, lines)) trace_.note(text);
   if (!running && running_) trace_.note("ZEB ended on \"7\"");
   running_ = running;
   lines_ = lines;
