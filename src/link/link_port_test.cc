@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/program_exit.h"
+#include "platform/fake_clock.h"
 #include "platform/fake_console.h"
 #include "platform/fake_serial_port.h"
 
@@ -11,7 +12,8 @@ namespace {
 struct LinkPortTest : testing::Test {
   FakeSerialPort port;
   FakeConsole console;
-  LinkPort link{port, console, PortDevices{"/dev/one", "/dev/two"}};
+  FakeClock clock;
+  LinkPort link{port, console, clock, PortDevices{"/dev/one", "/dev/two"}};
 
   int exitStatus(const std::function<void()>& f) {
     try {

@@ -9,6 +9,11 @@
 
 /// Serial port test double. What the program writes is recorded in `sent` and
 /// handed to `peer` (a simulated HP-71, say), which answers with deliver().
+///
+/// Unless `wholeReads` is set, take() hands out at most one line (up to and
+/// including its LF) at a time, as reads from the 2400 bit/s line do for a
+/// program that keeps up with it; with `wholeReads` a take() gets all it may,
+/// as when the HP-71 has streamed far ahead of the program.
 class FakeSerialPort : public SerialPort {
  public:
   bool open(const std::string& device, std::string* err) override;
@@ -18,9 +23,15 @@ class FakeSerialPort : public SerialPort {
   std::string take(size_t max) override;
   void write(const std::string& bytes) override;
   int pollFd() const override { return -1; }
+  bool vanished(std::string* reason) const override;
 
   /// Characters arriving from the other end.
   void deliver(const std::string& bytes) { received_ += bytes; }
+  /// The device goes away for good, reporting `reason`, once what has been
+  /// delivered is taken.
+  void vanish(const std::string& reason) { vanishReason_ = reason; }
+
+  bool wholeReads = false;
 
   /// Devices that refuse to open, with the reason open() reports.
   std::map<std::string, std::string> refusals;
@@ -35,6 +46,7 @@ class FakeSerialPort : public SerialPort {
  private:
   bool open_ = false;
   std::string received_;
+  std::string vanishReason_;  ///< "" = the device is there
 };
 
 #endif  // PLATFORM_FAKE_SERIAL_PORT_H_

@@ -1,6 +1,7 @@
 #include "platform/posix_console.h"
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,12 @@ const int kSequenceRestMs = 50;
 const int kPortRetryMs = 200;
 /// How long output waits for a terminal that takes nothing before it gives up.
 const int kStalledOutputMs = 1000;
+
+double monotonicMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 bool isContinuation(unsigned char c) { return c >= 0x80 && c < 0xC0; }
 
@@ -172,7 +179,8 @@ Key PosixConsole::takeKey() {
 
 bool PosixConsole::waitForKey() { return waitForKeyOrPort(nullptr); }
 
-bool PosixConsole::waitForKeyOrPort(SerialPort* port) {
+bool PosixConsole::waitForKeyOrPort(SerialPort* port, int timeoutMs) {
+  double until = monotonicMs() + timeoutMs;
   for (;;) {
     if (pendingStopSignal() != 0) return false;
     if (keyWaiting()) return true;
@@ -182,7 +190,13 @@ bool PosixConsole::waitForKeyOrPort(SerialPort* port) {
       return false;
     }
     int portFd = port != nullptr ? port->pollFd() : -1;
-    fillOrPort(port != nullptr && portFd < 0 ? kPortRetryMs : -1, portFd);
+    int wait = port != nullptr && portFd < 0 ? kPortRetryMs : -1;
+    if (timeoutMs >= 0) {
+      double left = until - monotonicMs();
+      if (left <= 0) return true;
+      if (wait < 0 || left < wait) wait = static_cast<int>(left) + 1;
+    }
+    fillOrPort(wait, portFd);
   }
 }
 

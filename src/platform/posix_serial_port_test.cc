@@ -48,6 +48,7 @@ struct CountingPort : SerialPort {
   std::string take(size_t max) override { return port.take(max); }
   void write(const std::string& bytes) override { port.write(bytes); }
   int pollFd() const override { return port.pollFd(); }
+  bool vanished(std::string* reason) const override { return port.vanished(reason); }
   SerialPort& port;
   std::atomic<int> looks{0};
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/link_port.h"
+#include "platform/fake_clock.h"
 #include "platform/fake_console.h"
 #include "platform/fake_serial_port.h"
 #include "sim/hp71_simulator.h"
@@ -18,9 +19,10 @@ TEST(SimulatedSerialPortTest, LinkPortTalksToTheSimulator) {
   store.coordFiles["JOB12"].count = 250;
   FakeSerialPort port;
   FakeConsole console;
+  FakeClock clock;
   Hp71Simulator hp71(store);
   attach(port, hp71);
-  LinkPort link(port, console, PortDevices{});
+  LinkPort link(port, console, clock, PortDevices{});
   ASSERT_TRUE(link.open());
 
   link.sendLine("1");
