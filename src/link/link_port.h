@@ -60,8 +60,8 @@ class LinkPort {
   /// status 1 and the reason for main to show.
   std::string receiveLine();
 
-  static const size_t kLongestLine = 1 << 20;
-  static const int kLinesPerKeyLook = 32;
+  static constexpr size_t kLongestLine = 1 << 20;
+  static constexpr int kLinesPerKeyLook = 32;
   static constexpr double kSilentSeconds = 5;
 
   Console& console() { return console_; }

@@ -43,7 +43,7 @@ class PosixSerialPort : public SerialPort {
   explicit PosixSerialPort(std::string program = "linkfix");
   /// How many received characters may wait unread before the device is no
   /// longer read; far more than any HP-71 sends in one go.
-  static const size_t kReadAhead = 1 << 20;
+  static constexpr size_t kReadAhead = 1 << 20;
   /// How long a hang-up must last before the device counts as gone.
   static constexpr double kVanishSeconds = 0.5;
 
