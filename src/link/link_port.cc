@@ -38,9 +38,9 @@ namespace {
 
 /// How much is taken from the port in one read.
 const size_t kReadPiece = 4096;
-/// How often a port with no descriptor to sleep on (hung up, say) is looked
-/// at during a wait, to notice that its device has gone.
-const int kPortLookMs = 100;
+/// How often the port is looked at during a wait, to notice that its device
+/// has gone (a hang-up shows only when the port is read).
+const int kPortLookMs = 250;
 
 const char kSilentNotice[] =
     "No answer from the HP-71 yet: is ZEB running, is the cable in? ESC ends.";
@@ -84,17 +84,16 @@ std::string LinkPort::receiveLine() {
       abortAndExit(*this, 1,
                    device() + " (" + portName_ + ") has gone: " + reason +
                        ". Check the cable and its adapter, then start the program again.");
-    int timeoutMs = -1;
+    int timeoutMs = kPortLookMs;
     if (!toldSilent) {
       double left = kSilentSeconds - (clock_.monotonicSeconds() - quietSince);
       if (left <= 0) {
         console_.printLine(kSilentNotice);
         toldSilent = true;
-      } else {
+      } else if (left * 1000 < kPortLookMs) {
         timeoutMs = static_cast<int>(left * 1000) + 1;
       }
     }
-    if (port_.pollFd() < 0 && (timeoutMs < 0 || timeoutMs > kPortLookMs)) timeoutMs = kPortLookMs;
     if (!console_.waitForKeyOrPort(&port_, timeoutMs)) abortAndExit(*this, console_.stopStatus());
   }
 }
