@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scratch_dir.h"
-#include "textxfer/file_size_limit.h"
+#include "testing/file_size_limit.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
-#include "tests/e2e/pty_session.h"
+#include "testing/file_bytes.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
@@ -17,11 +18,10 @@ const char kSilentNotice[] =
     "No answer from the HP-71 yet: is ZEB running, is the cable in? ESC ends.";
 
 struct LineE2eTest : testing::TestWithParam<const char*> {
-  void SetUp() override { dir = makeTempDir(); }
-  void TearDown() override {
-    sim.stop();
-    std::filesystem::remove_all(dir);
-  }
+  ScratchDir scratch;  ///< removed last, after zebsim has ended
+  std::string dir = scratch.path();
+  BackgroundProcess sim;
+  PtySession program;
 
   /// Starts zebsim on the files of `store` with the fault options `faults`.
   void startSim(const std::string& store, const std::vector<std::string>& faults) {
@@ -60,10 +60,6 @@ struct LineE2eTest : testing::TestWithParam<const char*> {
     termios after = program.settings();
     EXPECT_EQ(0, memcmp(&before, &after, sizeof before)) << "terminal settings changed";
   }
-
-  std::string dir;
-  BackgroundProcess sim;
-  PtySession program;
 };
 
 TEST_P(LineE2eTest, ASilentHp71IsToldOnceAndEscStillEndsTheWait) {
@@ -99,10 +95,10 @@ TEST_P(LineE2eTest, APulledCableEndsTheReceiveAsAnAbortWithTheDeviceNamed) {
 TEST_P(LineE2eTest, ALineWithoutAnEndIsCutAtOneMegabyteAndTheRestArrives) {
   std::string store = dir + "/store";
   std::filesystem::create_directory(store);
-  std::ofstream(store + "/status") << "coord JOB12\ntext BIG\n";
+  writeFile(store + "/status", "coord JOB12\ntext BIG\n");
   std::filesystem::copy(sample() + "/JOB12.coord", store + "/JOB12.coord");
   const std::string longLine(3 << 20, 'x');
-  std::ofstream(store + "/BIG.txt", std::ios::binary) << "FIRST\r\n" << longLine << "\r\nLAST\r\n";
+  writeFile(store + "/BIG.txt", "FIRST\r\n" + longLine + "\r\nLAST\r\n");
   startSim(store, {});
   startProgram();
   receiveText("back.txt");

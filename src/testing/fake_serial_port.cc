@@ -1,4 +1,4 @@
-#include "platform/fake_serial_port.h"
+#include "testing/fake_serial_port.h"
 
 #include <algorithm>
 
@@ -14,16 +14,26 @@ bool FakeSerialPort::open(const std::string& dev, std::string* err) {
 }
 
 bool FakeSerialPort::vanished(std::string* reason) const {
-  if (!open_ || vanishReason_.empty() || !received_.empty()) return false;
+  if (!open_ || vanishReason_.empty() || waiting_ > 0) return false;
   if (reason != nullptr) *reason = vanishReason_;
   return true;
 }
 
+void FakeSerialPort::deliver(const std::string& bytes) {
+  if (bytes.empty()) return;
+  deliveries_.push_back(bytes);
+  waiting_ += bytes.size();
+}
+
 std::string FakeSerialPort::take(size_t max) {
-  size_t lineEnd = received_.find('\n');
+  if (deliveries_.empty()) return "";
+  std::string& first = deliveries_.front();
+  size_t lineEnd = first.find('\n');
   if (!wholeReads && lineEnd != std::string::npos) max = std::min(max, lineEnd + 1);
-  std::string out = received_.substr(0, max);
-  received_.erase(0, out.size());
+  std::string out = first.substr(0, max);
+  first.erase(0, out.size());
+  if (first.empty()) deliveries_.pop_front();
+  waiting_ -= out.size();
   return out;
 }
 

@@ -1,6 +1,7 @@
-#ifndef PLATFORM_FAKE_SERIAL_PORT_H_
-#define PLATFORM_FAKE_SERIAL_PORT_H_
+#ifndef TESTING_FAKE_SERIAL_PORT_H_
+#define TESTING_FAKE_SERIAL_PORT_H_
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -9,24 +10,25 @@
 
 /// Serial port test double. What the program writes is recorded in `sent` and
 /// handed to `peer` (a simulated HP-71, say), which answers with deliver().
-///
-/// Unless `wholeReads` is set, take() hands out at most one line (up to and
-/// including its LF) at a time, as reads from the 2400 bit/s line do for a
-/// program that keeps up with it; with `wholeReads` a take() gets all it may,
-/// as when the HP-71 has streamed far ahead of the program.
+/// Each delivery arrives as a read of its own, as bytes trickle in over a
+/// slow line: take() never hands out more than what one deliver() gave. Unless
+/// `wholeReads` is set, a read also ends after a LF, as reads from the
+/// 2400 bit/s line do for a program that keeps up with it; with `wholeReads`
+/// a take() gets all of a delivery, as when the HP-71 has streamed far ahead
+/// of the program.
 class FakeSerialPort : public SerialPort {
  public:
   bool open(const std::string& device, std::string* err) override;
   void close() override { open_ = false; }
   bool isOpen() const override { return open_; }
-  size_t available() override { return received_.size(); }
+  size_t available() override { return waiting_; }
   std::string take(size_t max) override;
   void write(const std::string& bytes) override;
   int pollFd() const override { return -1; }
   bool vanished(std::string* reason) const override;
 
-  /// Characters arriving from the other end.
-  void deliver(const std::string& bytes) { received_ += bytes; }
+  /// Characters arriving from the other end, as one read.
+  void deliver(const std::string& bytes);
   /// The device goes away for good, reporting `reason`, once what has been
   /// delivered is taken.
   void vanish(const std::string& reason) { vanishReason_ = reason; }
@@ -45,8 +47,9 @@ class FakeSerialPort : public SerialPort {
 
  private:
   bool open_ = false;
-  std::string received_;
+  std::deque<std::string> deliveries_;
+  size_t waiting_ = 0;
   std::string vanishReason_;  ///< "" = the device is there
 };
 
-#endif  // PLATFORM_FAKE_SERIAL_PORT_H_
+#endif  // TESTING_FAKE_SERIAL_PORT_H_
