@@ -52,8 +52,9 @@ class LinkPort {
   /// kLinesPerKeyLook lines, so that ESC is noticed at once while the HP-71
   /// streams without costing a look per line.
   ///
-  /// After kSilentSeconds without a character, one line below the screen tells
-  /// the operator that no answer has come, once per call; the wait goes on.
+  /// After kSilentSeconds without a character, one line below what the screen
+  /// shows tells the operator that no answer has come, once per call; the
+  /// wait goes on.
   /// A line longer than kLongestLine keeps its first kLongestLine characters,
   /// the rest up to its CR LF is dropped, and one line tells the operator. A
   /// port whose device has gone ends the program as an abort does, with
