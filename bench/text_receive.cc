@@ -190,11 +190,11 @@ int main() {
 
   WatchedPort port;
   PosixConsole console(keys[0], screenSlave);
-  LinkPort link(port, console, PortDevices{serialName, serialName});
+  SteadyClock clock;
+  LinkPort link(port, console, clock, PortDevices{serialName, serialName});
   std::string openErr;
   check(link.open(&openErr), "open " + std::string(serialName) + ": " + openErr);
   PosixPrinter printer("PRINTED.TXT");
-  SteadyClock clock;
   ProgramContext ctx(console, link, printer, clock);
   ctx.status.defaultHp71TextFile = "BENCH";
 

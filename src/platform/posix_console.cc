@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,12 @@ const int kSequenceRestMs = 50;
 const int kPortRetryMs = 200;
 /// How long output waits for a terminal that takes nothing before it gives up.
 const int kStalledOutputMs = 1000;
+
+double monotonicMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 /// At most this much of what has been shown since the screen was cleared is
 /// kept for a redraw: far more than one screen holds.
@@ -155,7 +162,8 @@ Key PosixConsole::takeKey() {
 
 bool PosixConsole::waitForKey() { return waitForKeyOrPort(nullptr); }
 
-bool PosixConsole::waitForKeyOrPort(SerialPort* port) {
+bool PosixConsole::waitForKeyOrPort(SerialPort* port, int timeoutMs) {
+  double until = monotonicMs() + timeoutMs;
   for (;;) {
     resumeIfContinued();
     if (pendingStopSignal() != 0 || hungUp_) return false;
@@ -166,7 +174,13 @@ bool PosixConsole::waitForKeyOrPort(SerialPort* port) {
       return false;
     }
     int portFd = port != nullptr ? port->pollFd() : -1;
-    fillOrPort(port != nullptr && portFd < 0 ? kPortRetryMs : -1, portFd);
+    int wait = port != nullptr && portFd < 0 ? kPortRetryMs : -1;
+    if (timeoutMs >= 0) {
+      double left = until - monotonicMs();
+      if (left <= 0) return true;
+      if (wait < 0 || left < wait) wait = static_cast<int>(left) + 1;
+    }
+    fillOrPort(wait, portFd);
   }
 }
 

@@ -55,7 +55,7 @@ class PosixConsole : public Console {
   void print(const std::string& text) override;
   void beep() override;
   Key takeKey() override;
-  bool waitForKeyOrPort(SerialPort* port) override;
+  bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
   int stopStatus() const override;
 
