@@ -57,12 +57,30 @@ std::string LinkPort::receiveLine() {
   }
 }
 
+bool LinkPort::lineReady() {
+  size_t end = pending_.find("\r\n");
+  while (end == std::string::npos && port_.available() > 0) {
+    size_t from = pending_.empty() ? 0 : pending_.size() - 1;
+    pending_ += port_.take(4096);
+    end = pending_.find("\r\n", from);
+  }
+  return end != std::string::npos;
+}
+
+size_t LinkPort::discardReceived() {
+  size_t dropped = pending_.size();
+  pending_.clear();
+  while (size_t waiting = port_.available()) dropped += port_.take(waiting).size();
+  return dropped;
+}
+
 void endLink(LinkPort& link) {
   if (link.isOpen()) link.sendLine("7");
   link.close();
 }
 
 void abortAndExit(LinkPort& link, int status) {
+  link.console().flush();
   noteAbort(link.trace, status);
   endLink(link);
   link.console().clearScreen();

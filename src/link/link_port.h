@@ -46,6 +46,13 @@ class LinkPort {
   /// call.
   std::string receiveLine();
 
+  /// Whether receiveLine() would return without waiting: a whole line has
+  /// arrived. Takes in what the port has; never waits, reads no key.
+  bool lineReady();
+  /// Drops every received character not yet returned, those waiting in the
+  /// port included; returns how many were dropped.
+  size_t discardReceived();
+
   Console& console() { return console_; }
 
   /// The wire trace that the abort sequence is noted in; null = none.
