@@ -37,9 +37,9 @@ class PcTextWriter {
   Clock& clock_;
   int fd_ = -1;
   std::string error_;
-  std::string held_;       ///< whole lines not yet written
-  double heldSince_ = 0;   ///< when the oldest held line came
-  off_t written_ = 0;      ///< bytes in the file, all of them whole lines
+  std::string held_;      ///< whole lines not yet written
+  double heldSince_ = 0;  ///< when the oldest held line came
+  off_t written_ = 0;     ///< bytes in the file, all of them whole lines
 };
 
 #endif  // TEXTXFER_PC_TEXT_WRITER_H_
