@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -166,6 +167,36 @@ TEST_P(ScreenE2eTest, WithNoPortToOpenEscOrTheEndOfInputEndsThePortQuestion) {
   size_t clear = output.rfind("\x1b[H\x1b[2J");
   ASSERT_NE(std::string::npos, clear) << output;
   EXPECT_EQ(clear + 7, output.find("Cannot open " + com1, clear)) << output;
+}
+
+TEST_P(ScreenE2eTest, ATextReceiveHasEveryLineOnDiskWhileItWaitsForTheNext) {
+  // Lines are written in blocks, but never held while the program waits: a
+  // kill during a pause of the HP-71 loses nothing received.
+  Hp71Line line;
+  ASSERT_TRUE(line.ok());
+  program.start({buildDir() + "/" + GetParam().name, "--com1", line.device()}, dir);
+  ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
+  program.send("y");
+  ASSERT_TRUE(program.expect("Touch any key when ready.")) << program.output();
+  program.send(" ");
+  EXPECT_EQ("1\r\n", line.readUntil("1\r\n"));
+  line.send("JOB12\r\n 250\r\n20\r\nNOTES\r\n");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  program.send("4");
+  ASSERT_TRUE(program.expect("Enter HP-71 text file (default = NOTES) > ")) << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect("Enter destination file name > ")) << program.output();
+  program.send("notes.txt\r");
+  ASSERT_TRUE(program.expect("Do you wish to print this file? (Y/N)")) << program.output();
+  program.send("n");
+  EXPECT_EQ("3\r\n", line.readUntil("3\r\n"));
+  line.send("FIRST\r\nSECOND\r\nTHIRD LINE\r\nFOURTH, CUT SH");
+  ASSERT_TRUE(program.expect("THIRD LINE\r\n")) << program.output();
+  std::string expected = "FIRST\r\nSECOND\r\nTHIRD LINE\r\n";
+  for (int i = 0; i < 200 && readFile(dir + "/NOTES.TXT") != expected; ++i) usleep(10000);
+  program.kill(SIGKILL);
+  EXPECT_EQ(128 + SIGKILL, program.wait());
+  EXPECT_EQ(expected, readFile(dir + "/NOTES.TXT"));
 }
 
 /// The program against zebsim with a store whose texts hold terminal controls.
