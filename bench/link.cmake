@@ -2,8 +2,6 @@
 add_executable(link_latency ${CMAKE_CURRENT_LIST_DIR}/link_latency.cc)
 target_link_libraries(link_latency PRIVATE link platform util)
 
-add_executable(link_idle_cpu ${CMAKE_CURRENT_LIST_DIR}/link_idle_cpu.cc
-  ${CMAKE_SOURCE_DIR}/tests/e2e/pty_session.cc)
-target_link_libraries(link_idle_cpu PRIVATE util)
-target_include_directories(link_idle_cpu PRIVATE ${CMAKE_SOURCE_DIR})
+add_executable(link_idle_cpu ${CMAKE_CURRENT_LIST_DIR}/link_idle_cpu.cc)
+target_link_libraries(link_idle_cpu PRIVATE testing)
 add_dependencies(link_idle_cpu linkfix zebsim)

@@ -9,7 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/e2e/pty_session.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ double cpuSeconds(pid_t pid) {
 
 int main(int argc, char** argv) {
   std::string build = argc > 1 ? argv[1] : buildDir();
-  std::string dir = makeTempDir();
+  ScratchDir scratch;  // outlives zebsim and linkfix
+  std::string dir = scratch.path();
   BackgroundProcess sim;
   sim.start({build + "/zebsim", "--silent", "--link", dir + "/com1"}, dir + "/zebsim.out");
   if (!waitForPath(dir + "/com1")) {

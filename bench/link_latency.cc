@@ -71,8 +71,9 @@ int main() {
   PosixConsole console(keyboard.slave, keyboard.slave);
   PosixSerialPort port("bench");
   LinkPort link(port, console, PortDevices{line.name, line.name});
-  if (!link.open()) {
-    fprintf(stderr, "%s\n", link.openError().c_str());
+  std::string err;
+  if (!link.open(&err)) {
+    fprintf(stderr, "%s\n", err.c_str());
     return 1;
   }
 

@@ -138,7 +138,8 @@ int receiveOnce(double mb) {
     PosixSerialPort port("text_receive");
     PosixConsole console(keys[0], screenSlave);
     LinkPort link(port, console, PortDevices{serialName, serialName});
-    check(link.open(), "open " + std::string(serialName));
+    std::string openErr;
+    check(link.open(&openErr), "open " + std::string(serialName) + ": " + openErr);
     PosixPrinter printer("PRINTED.TXT");
     SystemClock clock;
     ProgramContext ctx(console, link, printer, clock);

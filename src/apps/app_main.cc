@@ -51,6 +51,9 @@ int run(const AppKind& kind, const AppOptions& options) {
     writeOut(stderr, kind.name + ": " + console.error() + "\n");
     return 1;
   }
+  // ESC and the stop signals end a wait for a print command that hangs.
+  printer.setOperatorWantsOut(
+      [&console] { return console.takeKey() == Key(1, kEsc) || console.stopStatus() > 0; });
   LinkPort link(port, console, options.devices);
   if (trace.isOpen()) link.trace = &trace;
   ProgramContext ctx(console, link, printer, clock);

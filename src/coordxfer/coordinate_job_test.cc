@@ -1,11 +1,12 @@
 #include "coordxfer/coordinate_job.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "coordxfer/coord_file_memory.h"
-#include "coordxfer/coordinate_test_support.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
+#include "testing/coordinate_test_support.h"
 
 namespace {
 
@@ -167,25 +168,23 @@ TEST(CoordinateJobTest, RangePromptsKeepTheirMessageUntilAnAnswerFits) {
   const std::string first = "First point must be between 1 and 250.";
   const std::string last = "Last point must be between 12 and 250.";
   std::string transcript = t.console.transcript();
-  EXPECT_NE(std::string::npos,
-            transcript.find("[CLS]\nEnter first point to transfer (default = 1) > 0\n"
-                            "[CLS]\n\a" +
-                            first +
-                            "\n\nEnter first point to transfer (default = 1) > 251\n"
-                            "[CLS]\n\a" +
-                            first +
-                            "\n\nEnter first point to transfer (default = 1) > 12.5\n"
-                            "[CLS]\nEnter last point to transfer (default = 250) > 5\n"
-                            "[CLS]\n\a" +
-                            last +
-                            "\n\nEnter last point to transfer (default = 250) > abc\n"
-                            "[CLS]\n\a" +
-                            last + "\n\nEnter last point to transfer (default = 250) > 13.5\n"))
-      << transcript;
-  EXPECT_NE(std::string::npos, transcript.find("[CLS]\nEnter first point to transfer > \n"
-                                               "[CLS]\nDo you wish to transfer more? (Y/N)\n"
-                                               "[CLS]\nDo you wish to transfer more? (Y/N)\n"))
-      << transcript;
+  EXPECT_THAT(transcript, testing::HasSubstr(
+                              "[CLS]\nEnter first point to transfer (default = 1) > 0\n"
+                              "[CLS]\n\a" +
+                              first +
+                              "\n\nEnter first point to transfer (default = 1) > 251\n"
+                              "[CLS]\n\a" +
+                              first +
+                              "\n\nEnter first point to transfer (default = 1) > 12.5\n"
+                              "[CLS]\nEnter last point to transfer (default = 250) > 5\n"
+                              "[CLS]\n\a" +
+                              last +
+                              "\n\nEnter last point to transfer (default = 250) > abc\n"
+                              "[CLS]\n\a" +
+                              last + "\n\nEnter last point to transfer (default = 250) > 13.5\n"));
+  EXPECT_THAT(transcript, testing::HasSubstr("[CLS]\nEnter first point to transfer > \n"
+                                             "[CLS]\nDo you wish to transfer more? (Y/N)\n"
+                                             "[CLS]\nDo you wish to transfer more? (Y/N)\n"));
   EXPECT_EQ("", dir.read("OUT.CSV"));
 }
 

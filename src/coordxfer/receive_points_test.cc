@@ -1,11 +1,13 @@
 #include "coordxfer/receive_points.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "coordxfer/coord_file_memory.h"
-#include "coordxfer/coordinate_test_support.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
+#include "testing/coordinate_test_support.h"
+#include "testing/esc_while_printing.h"
 
 namespace {
 
@@ -62,13 +64,11 @@ TEST_F(ReceiveTest, FixedFileFillsGapsAndLaterPassesOnlyMoveTheLastPoint) {
                 " ",
             dir.read("OUT.CRD"));
   std::string transcript = t.console.transcript();
-  EXPECT_NE(std::string::npos,
-            transcript.find("[CLS]\n5\n5000.12345679\n3000.5\n101.25\nIRON PIN\n8\n1\n2\n0\n^[\n"
-                            "[CLS]\nDo you wish to transfer more? (Y/N)\n"))
-      << transcript;
-  EXPECT_NE(std::string::npos, transcript.find("[CLS]\n\aFirst point must be between 5 and 10.\n\n"
-                                               "Enter first point to transfer > 9\n"))
-      << transcript;
+  EXPECT_THAT(transcript, testing::HasSubstr(
+                              "[CLS]\n5\n5000.12345679\n3000.5\n101.25\nIRON PIN\n8\n1\n2\n0\n^[\n"
+                              "[CLS]\nDo you wish to transfer more? (Y/N)\n"));
+  EXPECT_THAT(transcript, testing::HasSubstr("[CLS]\n\aFirst point must be between 5 and 10.\n\n"
+                                             "Enter first point to transfer > 9\n"));
   EXPECT_EQ(5, memory.coordFileFirstPoint);
   EXPECT_EQ(9, memory.coordFileLastPoint);
   EXPECT_EQ("", t.printer.out);
@@ -86,8 +86,7 @@ TEST_F(ReceiveTest, FixedFileThatCannotStartAtTheFirstPointIsNotLeftBehind) {
   EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
   EXPECT_EQ("", wire.mismatches());
   EXPECT_FALSE(dir.exists("OUT.CRD"));
-  EXPECT_NE(std::string::npos, t.console.screen().find("OUT.CRD was not kept."))
-      << t.console.screen();
+  EXPECT_THAT(t.console.screen(), testing::HasSubstr("OUT.CRD was not kept."));
   EXPECT_TRUE(t.console.scriptUsedUp());
 }
 
@@ -271,8 +270,8 @@ TEST_F(ReceiveTest, CsvListingHasTheFigureLineAndTheLinksNoElevation) {
   EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Receive, true); }));
   EXPECT_EQ("", wire.mismatches());
   std::string printed = t.printer.out;
-  EXPECT_NE(std::string::npos,
-            printed.find("Quintavellorn\r\nHalvorine plan and profile figures\r\n"));
+  EXPECT_THAT(printed,
+              testing::HasSubstr("Quintavellorn\r\nHalvorine plan and profile figures\r\n"));
   EXPECT_NE(std::string::npos,
             printed.find("\r\n     1       10.5000       20.2500" + std::string(11, ' ') +
                          "\r\n"
@@ -301,7 +300,7 @@ TEST_F(ReceiveTest, PointsTheFileCannotHoldAreShownAndTheStreamGoesOn) {
   EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
   EXPECT_EQ("", wire.mismatches());
   const std::string refused = "Point 3 lies below the file's first point 5 and is not stored.\n";
-  EXPECT_NE(std::string::npos, t.console.transcript().find("3\n2\n2\n2\n" + refused + "6\n"));
+  EXPECT_THAT(t.console.transcript(), testing::HasSubstr("3\n2\n2\n2\n" + refused + "6\n"));
   std::string file = dir.read("OUT.CRD");
   EXPECT_EQ(fixedHeader(10, "     6", "    5"), file.substr(0, 120));
   EXPECT_EQ(120u + 2 * 60 + 1, file.size());
@@ -324,21 +323,6 @@ TEST_F(ReceiveTest, CsvKeepsTheFieldsOfAPointCutShortByTheEnd) {
   EXPECT_EQ("", wire.mismatches());
   EXPECT_EQ("1,1,2,3,A\r\n2,5000.5,3000.25,", dir.read("OUT.CSV"));
 }
-
-/// A printer on which the operator presses ESC while the given line prints.
-class EscWhilePrinting : public StringPrinter {
- public:
-  EscWhilePrinting(FakeConsole& console, int line) : console_(console), line_(line) {}
-  void printLine(const std::string& text) override {
-    StringPrinter::printLine(text);
-    if (++printed_ == line_) console_.pressDuringWait("\x1b");
-  }
-
- private:
-  FakeConsole& console_;
-  int line_;
-  int printed_ = 0;
-};
 
 TEST_F(ReceiveTest, EscDuringTheStreamKeepsThePointsWritten) {
   const struct {

@@ -3,26 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "coordxfer/coord_file_memory.h"
-#include "coordxfer/coordinate_test_support.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
-#include "sim/hp71_simulator.h"
-#include "sim/simulated_serial_port.h"
+#include "testing/coordinate_test_support.h"
+#include "testing/simulated_hp71.h"
 
 namespace {
 
-struct SimulatedHp71 {
-  SimulatedHp71(TestProgram& t, int16_t descWidth) : hp71(store) {
-    store.coordFiles["JOB"].descWidth = descWidth;
-    store.coordFiles["JOB"].count = 20;
-    store.currentCoordFile = "JOB";
-    attach(t.port, hp71);
-    t.link.sendLine("1");
-    for (int i = 0; i < 4; ++i) t.link.receiveLine();
-  }
+/// An HP-71 whose current file JOB has room for 20 points.
+Hp71Store jobStore(int16_t descWidth) {
   Hp71Store store;
-  Hp71Simulator hp71;
-};
+  store.coordFiles["JOB"].descWidth = descWidth;
+  store.coordFiles["JOB"].count = 20;
+  store.currentCoordFile = "JOB";
+  return store;
+}
 
 typedef void (*JobFunction)(ProgramContext&, CoordFileMemory&, Direction, bool);
 
@@ -72,7 +67,7 @@ TEST(CoordinateRoundTripTest, PointsComeBackAsTheyWereSentFromEitherFileKind) {
     ScratchDir dir;
     dir.write("SRC.DAT", c.file);
     TestProgram t;
-    SimulatedHp71 sim(t, 16);
+    SimulatedHp71 sim(t, jobStore(16));
     roundTrip(t, c.job, false, "src.dat", "back.dat");
     EXPECT_EQ(c.file, dir.read("BACK.DAT"));
     EXPECT_EQ(3u, sim.store.coordFile("JOB")->points.size());
@@ -87,7 +82,7 @@ TEST(CoordinateRoundTripTest, FigureFileComesBackWithItsEmptyRecords) {
   ScratchDir dir;
   dir.write("FIG.CRD", figure);
   TestProgram t;
-  SimulatedHp71 sim(t, 16);
+  SimulatedHp71 sim(t, jobStore(16));
   roundTrip(t, runFixedCoordinateJob, true, "fig.crd", "back.crd");
   EXPECT_EQ(figure, dir.read("BACK.CRD"));
   EXPECT_EQ(3u, sim.store.coordFile("JOB")->figures.size());

@@ -1,11 +1,12 @@
 #include "coordxfer/send_points.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "coordxfer/coord_file_memory.h"
-#include "coordxfer/coordinate_test_support.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
+#include "testing/coordinate_test_support.h"
 
 namespace {
 
@@ -112,10 +113,10 @@ TEST(SendPointsTest, CsvLinesGoInFileOrderAsReadOutsideTheRangeSkipped) {
   t.console.type("N");
   EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Send, false); }));
   EXPECT_EQ("", wire.mismatches());
-  EXPECT_NE(std::string::npos, t.console.transcript().find("[CLS]\nScanning IN.CSV\n"));
+  EXPECT_THAT(t.console.transcript(), testing::HasSubstr("[CLS]\nScanning IN.CSV\n"));
   // The bounds: the scan's lowest point to the HP-71's count.
-  EXPECT_NE(std::string::npos,
-            t.console.transcript().find("Enter last point to transfer (default = 10) > \n"));
+  EXPECT_THAT(t.console.transcript(),
+              testing::HasSubstr("Enter last point to transfer (default = 10) > \n"));
 }
 
 TEST(SendPointsTest, CsvFigureJobSendsTheScannedRangeWithoutDescriptions) {

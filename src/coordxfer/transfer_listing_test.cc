@@ -1,9 +1,10 @@
 #include "coordxfer/transfer_listing.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/fake_clock.h"
-#include "platform/string_printer.h"
+#include "testing/fake_clock.h"
+#include "testing/string_printer.h"
 
 TEST(ListingPointLineTest, Layouts) {
   EXPECT_EQ("    12     5000.1235     3000.5000   101.25  IRON PIN",
@@ -41,7 +42,7 @@ TEST_F(TransferListingTest, WholeListing) {
 
 TEST_F(TransferListingTest, FigureHeaderHasItsExtraLine) {
   listing.printHeader("FIG.DAT", true);
-  EXPECT_NE(std::string::npos, printer.out.find("Quintavellorn\r\n"
-                                                "Halvorine plan and profile figures\r\n"
-                                                "12:05:09 a.m."));
+  EXPECT_THAT(printer.out, testing::HasSubstr("Quintavellorn\r\n"
+                                              "Halvorine plan and profile figures\r\n"
+                                              "12:05:09 a.m."));
 }

@@ -1,5 +1,6 @@
 #include "csvfile/csv_coordinate_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,21 +10,15 @@
 
 #include "base/number_text.h"
 #include "link/program_exit.h"
-#include "platform/scratch_dir.h"
+#include "testing/file_bytes.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
 struct CsvCoordinateFileTest : testing::Test {
   void SetUp() override { path = dir + "/JOB.CSV"; }
-  std::string onDisk() {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void writeFile(const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  }
+  std::string onDisk() { return readFile(path); }
+  void writeFile(const std::string& bytes) { ::writeFile(path, bytes); }
   ScratchDir scratch;
   std::string dir = scratch.path();
   std::string path;
@@ -67,10 +62,10 @@ TEST_F(CsvCoordinateFileTest, CreateNeverOverwrites) {
   writeFile("old");
   CsvCoordinateFile f;
   EXPECT_FALSE(f.createForReceiving(path));
-  EXPECT_NE(std::string::npos, f.error().find("File exists")) << f.error();
+  EXPECT_THAT(f.error(), testing::HasSubstr("File exists"));
   EXPECT_EQ("old", onDisk());
   EXPECT_FALSE(f.openForSending(dir + "/MISSING.CSV"));
-  EXPECT_NE(std::string::npos, f.error().find("No such file")) << f.error();
+  EXPECT_THAT(f.error(), testing::HasSubstr("No such file"));
 }
 
 TEST_F(CsvCoordinateFileTest, ScanRange) {

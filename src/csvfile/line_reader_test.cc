@@ -7,17 +7,15 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/scratch_dir.h"
+#include "testing/file_bytes.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
 struct LineReaderTest : testing::Test {
   std::vector<std::string> lines(const std::string& bytes) {
     std::string path = dir + "/f";
-    {
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out << bytes;
-    }
+    writeFile(path, bytes);
     LineReader r;
     EXPECT_TRUE(r.open(path));
     std::vector<std::string> got;
@@ -58,7 +56,7 @@ TEST_F(LineReaderTest, CrLfAcrossTheBufferAndLongLines) {
 
 TEST_F(LineReaderTest, Rewind) {
   std::string path = dir + "/r";
-  std::ofstream(path, std::ios::binary) << "1\r\n2\r\n";
+  writeFile(path, "1\r\n2\r\n");
   LineReader r;
   ASSERT_TRUE(r.open(path));
   std::string line;

@@ -1,5 +1,6 @@
 #include "fixedfile/fixed_record_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,33 +10,25 @@
 
 #include "base/number_text.h"
 #include "link/program_exit.h"
-#include "platform/scratch_dir.h"
+#include "testing/fake_clock.h"
+#include "testing/file_bytes.h"
+#include "testing/fixed_file_text.h"
+#include "testing/scratch_dir.h"
+#include "testing/string_printer.h"
 
 namespace {
 
-const std::string kTitle = "2CORD      ,     ,          Coordinates uploaded from Quintavellorn";
-const std::string kEmpty10 = "       0.00000000,       0.00000000,-9999.00000,          \r\n";
+const std::string kEmpty10 = emptyRecord(10);
 
 std::string header10(const std::string& last6, const std::string& first5) {
-  std::string h = kTitle + std::string(49, ' ') + "10\r\n";
-  h.replace(5, 6, last6);
-  h.replace(12, 5, first5);
-  return h;
+  return fixedHeader(10, last6, first5);
 }
 
 struct FixedRecordFileTest : testing::Test {
   void SetUp() override { path = dir + "/JOB.DAT"; }
 
-  std::string onDisk() {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void writeFile(const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-  }
+  std::string onDisk() { return readFile(path); }
+  void writeFile(const std::string& bytes) { ::writeFile(path, bytes); }
   /// Opens `path` for sending; true when it opened as a coordinate file.
   bool opensAsCoordinateFile(FixedRecordFile& f) {
     bool isCoordinateFile = false;
@@ -251,7 +244,7 @@ TEST_F(FixedRecordFileTest, Signature) {
   FixedRecordFile f;
   bool isCoordinateFile = true;
   EXPECT_FALSE(f.openForSending(dir + "/MISSING.DAT", &isCoordinateFile));
-  EXPECT_NE(std::string::npos, f.error().find("No such file")) << f.error();
+  EXPECT_THAT(f.error(), testing::HasSubstr("No such file"));
 }
 
 TEST_F(FixedRecordFileTest, HeaderFields) {
@@ -360,7 +353,7 @@ TEST_F(FixedRecordFileTest, SendingFileIsNeverWritten) {
   FixedRecordFile f;
   ASSERT_TRUE(opensAsCoordinateFile(f));
   EXPECT_FALSE(f.writeHeader(false, 10, 1));
-  EXPECT_NE(std::string::npos, f.error().find("reading only")) << f.error();
+  EXPECT_THAT(f.error(), testing::HasSubstr("reading only"));
 }
 
 }  // namespace

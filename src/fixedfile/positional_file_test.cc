@@ -1,5 +1,6 @@
 #include "fixedfile/positional_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -8,17 +9,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/scratch_dir.h"
+#include "testing/file_bytes.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
 struct PositionalFileTest : testing::Test {
-  std::string onDisk(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string onDisk(const std::string& path) { return readFile(path); }
   ScratchDir scratch;
   std::string dir = scratch.path();
 };
@@ -60,13 +57,13 @@ TEST_F(PositionalFileTest, LargeWritesAndFarWrites) {
 TEST_F(PositionalFileTest, FailuresCarryTheReason) {
   PositionalFile f;
   EXPECT_FALSE(f.openExisting(dir + "/missing", false));
-  EXPECT_NE(std::string::npos, f.error().find("No such file or directory")) << f.error();
+  EXPECT_THAT(f.error(), testing::HasSubstr("No such file or directory"));
 
   std::string path = dir + "/c";
   ASSERT_TRUE(f.create(path));
   ASSERT_TRUE(f.close());
   EXPECT_FALSE(f.create(path));  // never overwrites
-  EXPECT_NE(std::string::npos, f.error().find("exists")) << f.error();
+  EXPECT_THAT(f.error(), testing::HasSubstr("exists"));
 
   ASSERT_TRUE(f.openExisting(path, false));
   EXPECT_FALSE(f.writeAt(0, "x"));
@@ -107,7 +104,7 @@ TEST_F(PositionalFileTest, WriteFailureIsReportedAndSticky) {
   if (!f.openExisting("/dev/full", true)) GTEST_SKIP() << "no /dev/full";
   ASSERT_TRUE(f.writeAt(0, "x"));  // buffered
   EXPECT_FALSE(f.flush());
-  EXPECT_NE(std::string::npos, f.error().find("No space left")) << f.error();
+  EXPECT_THAT(f.error(), testing::HasSubstr("No space left"));
   EXPECT_FALSE(f.writeAt(0, "y"));
   EXPECT_FALSE(f.close());
 }

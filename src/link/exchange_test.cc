@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/test_program.h"
+#include "testing/test_program.h"
 
 namespace {
 

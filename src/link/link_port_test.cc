@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "link/program_exit.h"
-#include "platform/fake_console.h"
-#include "platform/fake_serial_port.h"
+#include <string>
+#include <vector>
+
+#include "testing/fake_console.h"
+#include "testing/fake_serial_port.h"
+#include "testing/test_program.h"
 
 namespace {
 
@@ -12,16 +15,14 @@ struct LinkPortTest : testing::Test {
   FakeSerialPort port;
   FakeConsole console;
   LinkPort link{port, console, PortDevices{"/dev/one", "/dev/two"}};
-
-  int exitStatus(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const ProgramExit& e) {
-      return e.status;
-    }
-    return -1;
-  }
 };
+
+/// The bytes of `text`, each in a read of its own.
+std::vector<std::string> eachByte(const std::string& text) {
+  std::vector<std::string> reads;
+  for (char c : text) reads.push_back(std::string(1, c));
+  return reads;
+}
 
 TEST_F(LinkPortTest, SendForms) {
   ASSERT_TRUE(link.open());
@@ -45,12 +46,46 @@ TEST_F(LinkPortTest, ReceiveLineSplitsOnlyAtCrLf) {
   EXPECT_FALSE(console.scriptUsedUp());
 }
 
+TEST(LinkPortSplitTest, ALineCutAcrossReadsComesOutWhole) {
+  // At 2400 bit/s a reply arrives over several reads; the CR of a line end
+  // is often the last byte of one read and its LF the first of the next.
+  const struct {
+    const char* name;
+    std::vector<std::string> reads;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"CR | LF", {"JOB12\r", "\n"}, {"JOB12"}},
+      {"CR | LF and the next line", {"JOB12\r", "\n 250\r\n"}, {"JOB12", " 250"}},
+      {"empty line, CR | LF", {"\r", "\n", "?\r\n"}, {"", "?"}},
+      {"mid-line", {"JO", "B1", "2\r\n"}, {"JOB12"}},
+      {"a cut in each of two lines", {"A\r\nB", "C\r", "\nD\r\n"}, {"A", "BC", "D"}},
+      {"a lone CR, then CR | LF", {"A\r", "B\r", "\n"}, {"A\rB"}},
+      {"CR | CR LF", {"A\r", "\r\n"}, {"A\r"}},
+      {"one byte at a time", eachByte("NAME\r\n\r\nA\rB\nC\r\n"), {"NAME", "", "A\rB\nC"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSerialPort port;
+    FakeConsole console;
+    LinkPort link(port, console, PortDevices{"/dev/one", "/dev/two"});
+    ASSERT_TRUE(link.open());
+    for (const std::string& read : c.reads) port.deliver(read);
+    std::vector<std::string> lines;
+    EXPECT_EQ(-1, exitStatusOf([&] {
+      for (size_t i = 0; i < c.lines.size(); ++i) lines.push_back(link.receiveLine());
+    }));
+    EXPECT_EQ(c.lines, lines);
+    EXPECT_EQ(0u, port.available());
+    EXPECT_EQ("", port.sent);  // no abort sequence
+  }
+}
+
 TEST_F(LinkPortTest, KeysDuringAWaitAreDiscardedAndEscAborts) {
   ASSERT_TRUE(link.open());
   console.pressDuringWait("a");
   console.pressDuringWait(std::string("\0A", 2));
   console.pressDuringWait("\x1b");
-  EXPECT_EQ(0, exitStatus([&] { link.receiveLine(); }));
+  EXPECT_EQ(0, exitStatusOf([&] { link.receiveLine(); }));
   EXPECT_EQ("7\r\n", port.sent);
   EXPECT_FALSE(link.isOpen());
   EXPECT_EQ(1, console.clears());
@@ -60,7 +95,7 @@ TEST_F(LinkPortTest, EndedInputAbortsOnlyWhenTheWaitWouldBlock) {
   ASSERT_TRUE(link.open());
   port.deliver("one\r\n");
   EXPECT_EQ("one", link.receiveLine());
-  EXPECT_EQ(0, exitStatus([&] { link.receiveLine(); }));
+  EXPECT_EQ(0, exitStatusOf([&] { link.receiveLine(); }));
   EXPECT_EQ("7\r\n", port.sent);
 }
 
@@ -69,7 +104,7 @@ TEST_F(LinkPortTest, StopSignalAbortsEvenWhileLinesArrive) {
   console.signalWhenDone(15);
   port.deliver("one\r\ntwo\r\n");
   console.waitForKeyOrPort(nullptr);  // the script is used up: the signal is raised
-  EXPECT_EQ(143, exitStatus([&] { link.receiveLine(); }));
+  EXPECT_EQ(143, exitStatusOf([&] { link.receiveLine(); }));
   EXPECT_EQ("7\r\n", port.sent);
 }
 
@@ -90,7 +125,7 @@ TEST_F(LinkPortTest, AFailedOpenIsReportedAndNothingIsSent) {
   std::string err;
   EXPECT_FALSE(link.open(&err));
   EXPECT_EQ("cannot open /dev/one: No such file or directory", err);
-  EXPECT_EQ(0, exitStatus([&] { abortAndExit(link); }));
+  EXPECT_EQ(0, exitStatusOf([&] { abortAndExit(link); }));
   EXPECT_EQ("", port.sent);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_clock.h"
+#include "testing/fake_clock.h"
 
 TEST(PaceWaitTest, PausesOneTenthOfASecond) {
   FakeClock clock;

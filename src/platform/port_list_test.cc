@@ -7,7 +7,8 @@
 #include <fstream>
 
 #include "platform/posix_serial_port.h"
-#include "platform/test_pty.h"
+#include "testing/scratch_dir.h"
+#include "testing/test_pty.h"
 
 namespace fs = std::filesystem;
 
@@ -17,8 +18,6 @@ namespace {
 /// devices, a USB adapter with a stable name, a modem and other terminals.
 struct FakeMachine {
   FakeMachine() {
-    char dir[] = "/tmp/port_list_test_XXXXXX";
-    root = mkdtemp(dir);
     for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyS10", "ttyUSB0", "ttyACM1", "tty0",
                              "tty", "ttyUSB", "console", "null"})
       touch(root / "dev" / name);
@@ -31,8 +30,6 @@ struct FakeMachine {
                        root / "dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XYZ-if00-port0");
     fs::create_symlink("../../ttyUSB7", root / "dev/serial/by-id/usb-gone-if00-port0");
   }
-  ~FakeMachine() { fs::remove_all(root); }
-
   void touch(const fs::path& path) {
     fs::create_directories(path.parent_path());
     std::ofstream(path.string());
@@ -46,7 +43,8 @@ struct FakeMachine {
     std::ofstream(root / "sys/class/tty" / name / "type") << type << "\n";
   }
 
-  fs::path root;
+  ScratchDir scratch;
+  fs::path root = scratch.path();
 };
 
 SerialDevice device(const std::string& path, std::vector<std::string> byId = {},

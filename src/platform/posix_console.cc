@@ -1,10 +1,12 @@
 #include "platform/posix_console.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/console_keys.h"
 #include "platform/fail.h"
 #include "platform/serial_port.h"
 #include "platform/stop_signals.h"
@@ -22,51 +24,9 @@ const int kStalledOutputMs = 1000;
 /// How much output is held back at most before it is written.
 const size_t kOutputBlock = 4096;
 
-bool isContinuation(unsigned char c) { return c >= 0x80 && c < 0xC0; }
-
-/// Removes the last character: a whole UTF-8 sequence, or else one byte.
-void eraseLastCharacter(std::string& line) {
-  size_t start = line.size() - 1;
-  while (start > 0 && line.size() - start < 4 &&
-         isContinuation(static_cast<unsigned char>(line[start])))
-    --start;
-  unsigned char lead = static_cast<unsigned char>(line[start]);
-  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (start + length == line.size() && length > 1)
-    line.erase(start);
-  else
-    line.pop_back();
-}
-
-/// The length of the escape sequence at the start of `s` (which begins with
-/// ESC [ or ESC O) and its final byte; `complete` is false while the final
-/// byte has not arrived. A byte that cannot be part of the sequence ends it
-/// early, without a final byte (0).
-size_t sequenceLength(const std::string& s, char* final, bool* complete) {
-  *complete = true;
-  *final = 0;
-  size_t from = 2;
-  if (s[1] == 'O' || (s.size() > 2 && s[2] == '[')) {
-    // SS3, or the Linux console's function keys ESC [ [ A to ESC [ [ E: the
-    // next byte is the final one.
-    from = s[1] == 'O' ? 2 : 3;
-    if (s.size() > from) {
-      *final = s[from];
-      return from + 1;
-    }
-  } else {
-    for (size_t i = from; i < s.size(); ++i) {
-      unsigned char b = static_cast<unsigned char>(s[i]);
-      if (b >= 0x40 && b <= 0x7E) {
-        *final = s[i];
-        return i + 1;
-      }
-      if (b < 0x20 || b > 0x3F) return i;  // the byte of another key
-    }
-  }
-  *complete = false;
-  return s.size();
-}
+/// At most this much of what has been shown since the screen was cleared is
+/// kept for a redraw: far more than one screen holds.
+const size_t kScreenKeep = 8192;
 
 }  // namespace
 
@@ -83,6 +43,7 @@ PosixConsole::PosixConsole(int in, int out) : in_(in), out_(out) {
     raw.c_cc[VTIME] = 0;
     // Ctrl+Z would stop the program and leave the shell a raw terminal.
     raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+    rawSettings_ = raw;
     registerTerminalRestore(in_, saved_);
     if (tcsetattr(in_, TCSANOW, &raw) == 0) {
       raw_ = true;
@@ -122,17 +83,38 @@ void PosixConsole::flush() {
   output_.clear();
 }
 
-void PosixConsole::clearScreen() { write("\x1b[H\x1b[2J"); }
+void PosixConsole::show(const std::string& text) {
+  screen_ += text;
+  if (screen_.size() > kScreenKeep) {
+    size_t cut = screen_.find('\n', screen_.size() - kScreenKeep / 2);
+    screen_.erase(0, cut == std::string::npos ? screen_.size() - kScreenKeep / 2 : cut + 1);
+  }
+  write(text);
+}
 
-void PosixConsole::printLine(const std::string& text) { write(text + lineEnd_); }
+void PosixConsole::resumeIfContinued() {
+  if (!takeContinued() || !raw_) return;
+  // Whoever had the terminal while the program was stopped may have changed
+  // it (a shell puts its own settings back).
+  tcsetattr(in_, TCSANOW, &rawSettings_);
+  write("\x1b[H\x1b[2J" + screen_);
+}
 
-void PosixConsole::print(const std::string& text) { write(text); }
+void PosixConsole::clearScreen() {
+  screen_.clear();
+  write("\x1b[H\x1b[2J");
+}
+
+void PosixConsole::printLine(const std::string& text) { show(text + lineEnd_); }
+
+void PosixConsole::print(const std::string& text) { show(text); }
 
 void PosixConsole::beep() { write("\a"); }
 
 bool PosixConsole::fill(int timeoutMs) { return fillOrPort(timeoutMs, -1); }
 
 bool PosixConsole::fillOrPort(int timeoutMs, int portFd) {
+  resumeIfContinued();
   if (inputClosed_ && portFd < 0) return false;
   pollfd p[3] = {
       {inputClosed_ ? -1 : in_, POLLIN, 0}, {stopSignalFd(), POLLIN, 0}, {portFd, POLLIN, 0}};
@@ -149,7 +131,12 @@ bool PosixConsole::fillOrPort(int timeoutMs, int portFd) {
     input_.append(buf, static_cast<size_t>(n));
     return true;
   }
-  if (n == 0 || (errno != EINTR && errno != EAGAIN)) inputClosed_ = true;
+  if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    inputClosed_ = true;
+    // A terminal in raw mode reads nothing only when it has hung up; an I/O
+    // error on a terminal is a hang-up too.
+    if (inTerminal_ && (n < 0 || raw_)) hungUp_ = true;
+  }
   return false;
 }
 
@@ -164,20 +151,16 @@ bool PosixConsole::keyWaiting() {
 Key PosixConsole::takeKey() {
   if (input_.empty()) fill(0);
   if (!keyWaiting()) return "";
-  char c = input_[0];
-  if (c != kEsc || (input_.size() == 1 && !fill(0)) || (input_[1] != '[' && input_[1] != 'O')) {
-    input_.erase(0, 1);
-    afterCr_ = c == '\r';
-    return Key(1, c);
+  // The rest of a key that has begun: a lone ESC looks only at what has
+  // already come; the rest of an escape sequence may take a moment.
+  Key key;
+  size_t length = decodeKey(input_, true, &key);
+  while (length == 0) {
+    bool more = fill(input_.size() == 1 ? 0 : kSequenceRestMs);
+    length = decodeKey(input_, more, &key);
   }
-  bool complete;
-  char final;
-  size_t length = sequenceLength(input_, &final, &complete);
-  while (!complete && fill(kSequenceRestMs)) length = sequenceLength(input_, &final, &complete);
-  Key key(1, '\0');
-  key += final != 0 ? final : input_[1];
   input_.erase(0, length);
-  afterCr_ = false;
+  afterCr_ = key == "\r";
   return key;
 }
 
@@ -185,7 +168,8 @@ bool PosixConsole::waitForKey() { return waitForKeyOrPort(nullptr); }
 
 bool PosixConsole::waitForKeyOrPort(SerialPort* port) {
   for (;;) {
-    if (pendingStopSignal() != 0) return false;
+    resumeIfContinued();
+    if (pendingStopSignal() != 0 || hungUp_) return false;
     if (keyWaiting()) return true;
     if (port != nullptr && port->available() > 0) return true;
     if (inputClosed_) {
@@ -200,18 +184,11 @@ bool PosixConsole::waitForKeyOrPort(SerialPort* port) {
 std::string PosixConsole::readLine() {
   std::string line;
   while (waitForKey()) {
-    Key key = takeKey();
-    if (key == "\r" || key == "\n") break;
-    if (key == "\b" || key == "\x7f") {
-      if (line.empty()) continue;
-      eraseLastCharacter(line);
-      write("\b \b");
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
-      line += key;
-      write(key);
-    }
+    std::string echo;
+    if (editLine(&line, takeKey(), &echo)) break;
+    show(echo);
   }
-  write(lineEnd_);
+  show(lineEnd_);
   flush();  // the answer stands on the screen while the program works on it
   return line;
 }
@@ -219,5 +196,6 @@ std::string PosixConsole::readLine() {
 int PosixConsole::stopStatus() const {
   int sig = pendingStopSignal();
   if (sig != 0) return 128 + sig;
+  if (hungUp_) return 128 + SIGHUP;
   return ended_ ? 0 : -1;
 }

@@ -14,20 +14,23 @@
 /// Ctrl-Z, while Ctrl-C still raises SIGINT. restore() puts the settings back
 /// byte for byte.
 ///
-/// Keys: a byte is a key. ESC followed by '[' or 'O' is the start of an escape
-/// sequence (CSI with its parameters up to the final byte, or SS3) and the
-/// whole sequence is one key "\0" + its final byte. A lone ESC is ESC at once:
-/// ESC counts as the start of a sequence only when the following bytes have
-/// already arrived (in the same read, or found by a zero-timeout poll), so
-/// that pressing ESC is never delayed; terminals send a sequence in one write.
+/// Stopped from outside (SIGTSTP, or SIGSTOP) and continued, the console puts
+/// the terminal in raw mode again and redraws the screen: what has been shown
+/// since the last clearScreen() (its last 8 KB), a line being typed included.
+///
+/// Keys are decoded as decodeKey() says (see console_keys.h). A lone ESC is
+/// ESC at once: ESC counts as the start of a sequence only when the following
+/// bytes have already arrived (in the same read, or found by a zero-timeout
+/// poll), so that pressing ESC is never delayed; terminals send a sequence in
+/// one write.
 ///
 /// When the input is not a terminal its bytes are read as they come, and a LF
 /// right after a CR that ended a key or a line is dropped, so that piped CR LF
 /// lines are one Enter each. The end of the input makes the next wait that
-/// would block return false with stopStatus() 0; so does a hang-up of the
-/// terminal. Once installStopSignals() has run (the program does it first of
-/// all), a stop signal makes every wait return at once with stopStatus()
-/// 128 + N.
+/// would block return false with stopStatus() 0. The stop signals (see
+/// stop_signals.h) make every wait return at once with stopStatus() 128 + N;
+/// a hang-up of the terminal counts as SIGHUP, whether or not the signal
+/// itself comes.
 ///
 /// Output is held back and written in blocks: when 4 KB are held, before
 /// every wait of its own that can block (a key, a key or the port, the rest
@@ -65,6 +68,10 @@ class PosixConsole : public Console {
 
  private:
   void write(const std::string& bytes);
+  /// Writes text that belongs to the screen, kept for a redraw.
+  void show(const std::string& text);
+  /// After a SIGCONT: raw mode again, and the screen redrawn.
+  void resumeIfContinued();
   /// Reads what the input has, waiting at most `timeoutMs` (-1: no limit)
   /// for it. Returns false when nothing was read.
   bool fill(int timeoutMs);
@@ -81,13 +88,16 @@ class PosixConsole : public Console {
   bool inTerminal_ = false;
   bool raw_ = false;
   termios saved_ = {};
+  termios rawSettings_ = {};
   std::string lineEnd_ = "\n";
   std::string error_;
   std::string input_;         ///< bytes read, not yet taken as keys
   std::string output_;        ///< shown, not yet written
+  std::string screen_;        ///< shown since the screen was cleared
   bool afterCr_ = false;      ///< the last key was CR
   bool inputClosed_ = false;  ///< the input has reported its end
   bool ended_ = false;        ///< a wait has found the input at its end
+  bool hungUp_ = false;       ///< the terminal has hung up
 };
 
 #endif  // PLATFORM_POSIX_CONSOLE_H_

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "platform/stop_signals.h"
-#include "platform/test_pty.h"
+#include "testing/test_pipe.h"
+#include "testing/test_pty.h"
 
 namespace {
 
@@ -41,31 +42,6 @@ termios settingsOf(int fd) {
   EXPECT_EQ(0, tcgetattr(fd, &t));
   return t;
 }
-
-/// A pipe standing for standard input redirected from a script.
-struct Pipe {
-  Pipe() {
-    int fds[2];
-    if (pipe(fds) == 0) {
-      readEnd = fds[0];
-      writeEnd = fds[1];
-    }
-  }
-  ~Pipe() {
-    closeWrite();
-    if (readEnd >= 0) close(readEnd);
-  }
-  void send(const std::string& bytes) {
-    ssize_t n = write(writeEnd, bytes.data(), bytes.size());
-    EXPECT_EQ(static_cast<ssize_t>(bytes.size()), n);
-  }
-  void closeWrite() {
-    if (writeEnd >= 0) close(writeEnd);
-    writeEnd = -1;
-  }
-  int readEnd = -1;
-  int writeEnd = -1;
-};
 
 TEST_F(PosixConsoleTest, TerminalKeysAreSingleBytesOrOneKeyPerEscapeSequence) {
   const Key esc(1, kEsc);
@@ -197,10 +173,10 @@ TEST_F(PosixConsoleTest, HeldOutputIsWrittenBeforeAWaitBlocksOrWhenABlockIsFull)
 }
 
 TEST_F(PosixConsoleTest, PipedInputTakesCrLfAsOneEnterAndEndsTheProgramAtItsEnd) {
-  Pipe in;
-  Pipe out;
+  TestPipe in;
+  TestPipe out;
   PosixConsole console(in.readEnd, out.writeEnd);
-  in.send("abc\r\nde\ny\r\n\r\r\nlast");
+  EXPECT_TRUE(in.send("abc\r\nde\ny\r\n\r\r\nlast"));
   in.closeWrite();
   EXPECT_EQ("abc", console.readLine());
   EXPECT_EQ("de", console.readLine());
@@ -214,10 +190,10 @@ TEST_F(PosixConsoleTest, PipedInputTakesCrLfAsOneEnterAndEndsTheProgramAtItsEnd)
 }
 
 TEST_F(PosixConsoleTest, ALastLineIsUsedBeforeTheEndOfInputCounts) {
-  Pipe in;
-  Pipe out;
+  TestPipe in;
+  TestPipe out;
   PosixConsole console(in.readEnd, out.writeEnd);
-  in.send("y\r\n");
+  EXPECT_TRUE(in.send("y\r\n"));
   in.closeWrite();
   EXPECT_EQ("y", console.readLine());
   EXPECT_EQ(-1, console.stopStatus());
@@ -225,12 +201,50 @@ TEST_F(PosixConsoleTest, ALastLineIsUsedBeforeTheEndOfInputCounts) {
   EXPECT_EQ(0, console.stopStatus());
 }
 
-TEST_F(PosixConsoleTest, AHungUpTerminalEndsTheWait) {
+TEST_F(PosixConsoleTest, AHungUpTerminalCountsAsSighup) {
+  // Whether the read or SIGHUP tells of the hang-up first, it ends the
+  // program as SIGHUP does (this terminal is no controlling one: no signal).
   PosixConsole console(pty.slave, pty.slave);
   pty.closeMaster();
   EXPECT_FALSE(console.waitForKeyOrPort(nullptr));
-  EXPECT_EQ(0, console.stopStatus());
+  EXPECT_EQ(128 + SIGHUP, console.stopStatus());
+  EXPECT_EQ("", console.takeKey());
+  EXPECT_EQ(128 + SIGHUP, console.stopStatus());
   console.printLine("nobody reads this");  // no error, no signal
+}
+
+TEST_F(PosixConsoleTest, ContinuedAfterAStopTheTerminalIsRawAgainAndTheScreenRedrawn) {
+  termios before = settingsOf(pty.slave);
+  PosixConsole console(pty.slave, pty.slave);
+  console.printLine("gone");
+  console.clearScreen();
+  console.printLine("Heading");
+  console.beep();
+  console.print("Name > ");
+  // The operator types, the program is stopped, and the shell puts its own
+  // settings back before the program is continued.
+  std::string seen;
+  std::thread shell([&] {
+    auto waitFor = [&](const std::string& text) {
+      while (seen.find(text) == std::string::npos) seen += pty.receive(20);
+    };
+    pty.send("ab");
+    waitFor("Name > ab");
+    tcsetattr(pty.slave, TCSANOW, &before);
+    kill(getpid(), SIGCONT);
+    waitFor("\x1b[H\x1b[2JHeading\r\nName > ab");
+    pty.send("c\r");
+  });
+  EXPECT_EQ("abc", console.readLine());
+  shell.join();
+  // Only what was shown since the screen was cleared, without the beep.
+  EXPECT_EQ("\x1b[H\x1b[2JHeading\r\nName > ab", seen.substr(seen.rfind("\x1b[H")));
+  termios during = settingsOf(pty.slave);
+  EXPECT_FALSE(during.c_lflag & (ICANON | ECHO));
+  EXPECT_EQ(_POSIX_VDISABLE, during.c_cc[VSUSP]);
+  console.restore();
+  termios after = settingsOf(pty.slave);
+  EXPECT_EQ(0, memcmp(&before, &after, sizeof before));
 }
 
 TEST_F(PosixConsoleTest, AStopSignalCutsAWaitShort) {

@@ -1,6 +1,7 @@
 #include "platform/posix_printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "platform/fail.h"
+#include "platform/stop_signals.h"
 #include "platform/write_all.h"
 
 extern char** environ;
@@ -53,9 +55,20 @@ std::string firstLine(int fd) {
   return text.substr(0, text.find('\n'));
 }
 
-void sleepSeconds(double s) {
-  timespec ts{static_cast<time_t>(s), static_cast<long>((s - static_cast<time_t>(s)) * 1e9)};
-  nanosleep(&ts, nullptr);
+double monotonicSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+/// Waits `ms`, less when a stop signal arrives.
+void waitStep(int ms) {
+  pollfd p = {stopSignalFd(), POLLIN, 0};
+  if (poll(&p, 1, ms) > 0 && pendingStopSignal() == 0) {
+    // Woken for the console (a continue), not for a stop.
+    timespec ts{0, ms * 1000000L};
+    nanosleep(&ts, nullptr);
+  }
 }
 
 }  // namespace
@@ -64,6 +77,7 @@ PosixPrinter::PosixPrinter(std::string destination, double commandSeconds)
     : destination_(std::move(destination)), commandSeconds_(commandSeconds) {}
 
 PosixPrinter::~PosixPrinter() {
+  wantsOut_ = nullptr;  // what it asks may be gone already
   if (open_) {
     spool(format_.formFeed());
     std::string name;
@@ -85,6 +99,7 @@ void PosixPrinter::formFeed() {
     notice_ += (notice_.empty() ? "" : "\n") + ("The printer failed: " + failure + ".") + "\n" +
                (keep(&kept, &why) ? "The document is kept in " + kept + "."
                                   : "The document could not be kept either: " + why + ".");
+    if (runsOn_) notice_ += "\nThe print command goes on: the document may still come out.";
   }
   endDocument();
   reapLeftovers();
@@ -123,6 +138,7 @@ bool PosixPrinter::flushPending() {
 }
 
 bool PosixPrinter::deliver(std::string* err) {
+  runsOn_ = false;
   if (!flushPending()) return fail(err, spoolError_);
   if (!destination_.empty() && destination_[0] == '|')
     return runCommand(destination_.substr(1), err);
@@ -164,17 +180,17 @@ bool PosixPrinter::runCommand(const std::string& command, std::string* err) {
   }
 
   int status = 0;
-  const double step = 0.005;
-  double waited = 0;
+  const int stepMs = 5;
+  double end = monotonicSeconds() + commandSeconds_;
   pid_t done;
-  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && waited < commandSeconds_) {
-    sleepSeconds(step);
-    waited += step;
-  }
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && monotonicSeconds() < end &&
+         pendingStopSignal() == 0 && !(wantsOut_ && wantsOut_()))
+    waitStep(stepMs);
   std::string said = errFd >= 0 ? firstLine(errFd) : "";
   if (errFd >= 0) close(errFd);
   if (done == 0) {
     leftovers_.push_back(pid);
+    runsOn_ = true;
     return fail(err, "\"" + command + "\" has not finished");
   }
   if (done < 0) return fail(err, std::strerror(errno));

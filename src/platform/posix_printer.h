@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@
 /// the document goes to the destination. A document that cannot be printed
 /// (no such command, the command fails, a write error) is kept in
 /// PRINTnnn.TXT in the working directory, and takeNotice() says so, once.
+///
+/// The form feed waits for a print command to end; a pending stop signal, or
+/// the operator through setOperatorWantsOut(), ends that wait at once. A
+/// command that has not ended by then runs on: its document is kept as one
+/// that could not be printed, and the notice adds that it may still come out.
 class PosixPrinter : public Printer {
  public:
   /// `commandSeconds`: how long the form feed waits for the command to end
@@ -32,6 +38,11 @@ class PosixPrinter : public Printer {
   void print(const std::string& text) override;
   void formFeed() override;
   std::string takeNotice() override;
+
+  /// `wantsOut` is asked again and again while a form feed waits for the print
+  /// command (each time within a few milliseconds); true ends the wait. It is
+  /// never asked from the destructor.
+  void setOperatorWantsOut(std::function<bool()> wantsOut) { wantsOut_ = std::move(wantsOut); }
 
  private:
   void spool(const std::string& bytes);
@@ -49,6 +60,7 @@ class PosixPrinter : public Printer {
 
   std::string destination_;
   double commandSeconds_;
+  std::function<bool()> wantsOut_;
   PrintFormatter format_;
   bool open_ = false;  ///< a document has begun
   int spoolFd_ = -1;
@@ -56,6 +68,7 @@ class PosixPrinter : public Printer {
   std::string spoolError_;  ///< why the spool file takes no more
   std::string pending_;     ///< document bytes not yet in the spool file
   std::string notice_;
+  bool runsOn_ = false;           ///< the last document's command had not ended
   std::vector<pid_t> leftovers_;  ///< commands still running
 };
 

@@ -1,5 +1,6 @@
 #include "platform/posix_printer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -10,7 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/scratch_dir.h"
+#include "platform/stop_signals.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
@@ -93,8 +95,8 @@ TEST(PosixPrinterTest, FailedDocumentsAreKeptAndToldOnce) {
     std::string notice = p.takeNotice();
     if (c.said.empty()) {
       EXPECT_EQ(0u, notice.find("The printer failed: ")) << notice;
-      EXPECT_NE(std::string::npos, notice.find("no-such-print-command-here: ")) << notice;
-      EXPECT_NE(std::string::npos, notice.find("not found")) << notice;
+      EXPECT_THAT(notice, testing::HasSubstr("no-such-print-command-here: "));
+      EXPECT_THAT(notice, testing::HasSubstr("not found"));
     } else {
       EXPECT_EQ(c.said + "\nThe document is kept in PRINT001.TXT.", notice) << c.destination;
     }
@@ -110,8 +112,40 @@ TEST(PosixPrinterTest, ACommandThatDoesNotEndDoesNotHoldTheProgram) {
   PosixPrinter p("|sleep 2", 0.1);
   printDocument(p, "one");
   EXPECT_EQ(
-      "The printer failed: \"sleep 2\" has not finished.\nThe document is kept in PRINT001.TXT.",
+      "The printer failed: \"sleep 2\" has not finished.\nThe document is kept in PRINT001.TXT.\n"
+      "The print command goes on: the document may still come out.",
       p.takeNotice());
+}
+
+TEST(PosixPrinterTest, TheOperatorOrAStopSignalEndsTheWaitForTheCommandAtOnce) {
+  std::string err;
+  ASSERT_TRUE(installStopSignals(&err)) << err;
+  struct Case {
+    bool operatorOut;
+    int signal;
+  } cases[] = {{true, 0}, {false, SIGTERM}, {false, SIGUSR1}};
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    const std::string command = "echo $$ > cmd.pid; exec sleep 60";
+    PosixPrinter p("|" + command, 60);
+    int asked = 0;
+    p.setOperatorWantsOut([&] {
+      if (dir.read("cmd.pid").find('\n') == std::string::npos) return false;  // not yet running
+      ++asked;
+      if (c.signal != 0) raise(c.signal);
+      return c.operatorOut;
+    });
+    printDocument(p, "one");
+    EXPECT_EQ(1, asked) << c.signal;
+    EXPECT_EQ("The printer failed: \"" + command +
+                  "\" has not finished.\nThe document is kept in PRINT001.TXT.\n"
+                  "The print command goes on: the document may still come out.",
+              p.takeNotice());
+    EXPECT_EQ("one\r\nx\f", dir.read("PRINT001.TXT"));
+    EXPECT_EQ(c.signal, pendingStopSignal());
+    clearStopSignal();
+    kill(std::stoi(dir.read("cmd.pid")), SIGKILL);
+  }
 }
 
 TEST(PosixPrinterTest, ADocumentWithoutItsFormFeedIsPrintedAtTheEnd) {

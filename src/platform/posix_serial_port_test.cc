@@ -14,7 +14,9 @@
 
 #include "platform/posix_console.h"
 #include "platform/stop_signals.h"
-#include "platform/test_pty.h"
+#include "testing/scratch_dir.h"
+#include "testing/test_pipe.h"
+#include "testing/test_pty.h"
 
 namespace {
 
@@ -148,15 +150,13 @@ TEST_F(PosixSerialPortTest, ADeviceThatIsNotThereOrNotSerialIsExplained) {
       "Cannot open /dev/ttyNoSuchPort9: No such file or directory\n"
       "See linkcsv --list-ports for the serial devices of this machine.",
       openError(port, "/dev/ttyNoSuchPort9"));
-  char path[] = "/tmp/serial_port_test_XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  ScratchDir dir;
+  dir.write("plain", "");
+  const std::string path = dir.path() + "/plain";
   EXPECT_EQ(std::string("Cannot open ") + path +
                 ": it is not a serial device.\n"
                 "See linkcsv --list-ports for the serial devices of this machine.",
             openError(port, path));
-  unlink(path);
   EXPECT_FALSE(port.isOpen());
 }
 
@@ -199,10 +199,10 @@ TEST_F(PosixSerialPortTest, AWriteCompletesWholeWhileTheFarEndReadsSlowly) {
 TEST_F(PosixSerialPortTest, TheWaitSleepsUntilTheHp71Sends) {
   ASSERT_EQ("", openError(port, line.slavePath));
   CountingPort counted(port);
-  int keyboard[2];
-  ASSERT_EQ(0, pipe(keyboard));
+  TestPipe keyboard;
+  ASSERT_TRUE(keyboard.ok());
   {
-    PosixConsole console(keyboard[0], line.slave);
+    PosixConsole console(keyboard.readEnd, line.slave);
     std::atomic<bool> sent{false};
     std::thread hp71([&] {
       usleep(300000);
@@ -215,8 +215,6 @@ TEST_F(PosixSerialPortTest, TheWaitSleepsUntilTheHp71Sends) {
     EXPECT_EQ("?\r\n", port.take(10));
     EXPECT_LE(counted.looks, 3);
   }
-  close(keyboard[0]);
-  close(keyboard[1]);
 }
 
 TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
@@ -231,14 +229,14 @@ TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
   EXPECT_EQ(-1, port.pollFd());
   port.write("7\r\n");  // lost without notice
   CountingPort counted(port);
-  int keyboard[2];
-  ASSERT_EQ(0, pipe(keyboard));
+  TestPipe keyboard;
+  ASSERT_TRUE(keyboard.ok());
   {
-    PosixConsole console(keyboard[0], keyboard[1]);
+    PosixConsole console(keyboard.readEnd, keyboard.writeEnd);
     EXPECT_EQ("last\r\n", port.take(100));
     std::thread operatorKey([&] {
       usleep(500000);
-      EXPECT_EQ(1, ::write(keyboard[1], "\x1b", 1));
+      EXPECT_TRUE(keyboard.send("\x1b"));
     });
     EXPECT_TRUE(console.waitForKeyOrPort(&counted));
     operatorKey.join();
@@ -248,8 +246,6 @@ TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
     EXPECT_GE(counted.looks, 1);
     EXPECT_LE(counted.looks, 10);
   }
-  close(keyboard[0]);
-  close(keyboard[1]);
 }
 
 }  // namespace

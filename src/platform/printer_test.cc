@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/string_printer.h"
+#include "testing/string_printer.h"
 
 TEST(PrinterTest, LinesEndInCrLfAndWrapAfter80Characters) {
   StringPrinter printer;

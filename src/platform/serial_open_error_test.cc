@@ -1,5 +1,6 @@
 #include "platform/serial_open_error.h"
 
+#include <gmock/gmock.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,15 +10,15 @@
 #include <cerrno>
 #include <sstream>
 
+#include "testing/scratch_dir.h"
+
 namespace {
 
+/// A plain file standing for a device node, in a scratch folder.
 struct TempDevice {
-  TempDevice() {
-    int fd = mkstemp(path);
-    if (fd >= 0) close(fd);
-  }
-  ~TempDevice() { unlink(path); }
-  char path[64] = "/tmp/serial_open_error_XXXXXX";
+  TempDevice() { scratch.write("device", ""); }
+  ScratchDir scratch;
+  std::string path = scratch.path() + "/device";
 };
 
 /// A group this process is not in, or -1 when there is none to use.
@@ -34,9 +35,9 @@ gid_t foreignGroup() {
 TEST(SerialOpenErrorTest, PermissionDeniedNamesTheGroupToJoin) {
   TempDevice device;
   gid_t gid = foreignGroup();
-  if (gid == static_cast<gid_t>(-1) || chown(device.path, static_cast<uid_t>(-1), gid) != 0)
+  if (gid == static_cast<gid_t>(-1) || chown(device.path.c_str(), static_cast<uid_t>(-1), gid) != 0)
     GTEST_SKIP() << "needs a group dialout that this process is not in, and the right to chown";
-  chmod(device.path, 0660);
+  chmod(device.path.c_str(), 0660);
   EXPECT_EQ(std::string("Cannot open ") + device.path +
                 ": Permission denied\n"
                 "The device belongs to group dialout: add yourself to it\n"
@@ -44,7 +45,7 @@ TEST(SerialOpenErrorTest, PermissionDeniedNamesTheGroupToJoin) {
             serialOpenError(device.path, EACCES, "linkfix"));
 
   // Joining would not help when the group has no access.
-  chmod(device.path, 0600);
+  chmod(device.path.c_str(), 0600);
   EXPECT_EQ(std::string("Cannot open ") + device.path +
                 ": Permission denied\n"
                 "Ask the administrator for read and write access to the device.",
@@ -60,8 +61,8 @@ TEST(SerialOpenErrorTest, EveryReasonFitsTheScreen) {
     EXPECT_EQ(0u, line.find("Cannot open " + device + ": ")) << error;
     while (std::getline(text, line)) EXPECT_LE(line.size(), 80u) << error << ": " << line;
   }
-  EXPECT_NE(std::string::npos,
-            serialOpenError("/dev/ttyS1", EIO, "linkcsv").find("See linkcsv --list-ports"));
+  EXPECT_THAT(serialOpenError("/dev/ttyS1", EIO, "linkcsv"),
+              testing::HasSubstr("See linkcsv --list-ports"));
 }
 
 }  // namespace

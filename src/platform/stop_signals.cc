@@ -11,12 +11,25 @@
 
 namespace {
 
-const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-const int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+// Every signal whose default action ends the program, except the crash
+// signals below; the real-time signals are added at run time.
+const int kStopSignals[] = {
+    SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2,
+    SIGALRM, SIGPROF,   SIGXCPU, SIGVTALRM, SIGXFSZ,
+#ifdef __linux__
+    SIGPWR,  SIGSTKFLT, SIGIO,
+#endif
+};
+// The system itself sends these again while the abort sequence runs (another
+// hang-up notice, the next write past the size limit, the next CPU second), so
+// they never end the program at once.
+const int kRepeatedBySystem[] = {SIGHUP, SIGXCPU, SIGXFSZ};
+const int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 int pipeRead = -1;
 int pipeWrite = -1;
 volatile sig_atomic_t pending = 0;
+volatile sig_atomic_t continued = 0;
 
 // The terminal to restore from a handler. The settings are written only while
 // `restoreFd` is -1, so a handler never sees them half written.
@@ -30,16 +43,59 @@ void restoreTerminal() {
   if (fd >= 0) tcsetattr(fd, TCSANOW, &restoreSettings);
 }
 
-void onStopSignal(int sig) {
-  int savedErrno = errno;
-  if (pending != 0) {
-    restoreTerminal();
-    _exit(128 + sig);
-  }
-  pending = sig;
+void wakeWaits(int sig) {
   char byte = static_cast<char>(sig);
   ssize_t ignored = write(pipeWrite, &byte, 1);
   (void)ignored;
+}
+
+bool repeatedBySystem(int sig) {
+  for (int s : kRepeatedBySystem)
+    if (s == sig) return true;
+  return false;
+}
+
+void onStopSignal(int sig) {
+  int savedErrno = errno;
+  if (pending != 0) {
+    if (!repeatedBySystem(sig)) {
+      restoreTerminal();
+      _exit(128 + sig);
+    }
+  } else {
+    pending = sig;
+    wakeWaits(sig);
+  }
+  errno = savedErrno;
+}
+
+void onContinue(int sig) {
+  int savedErrno = errno;
+  continued = 1;
+  wakeWaits(sig);
+  errno = savedErrno;
+}
+
+// SIGTSTP from outside: the terminal is put back as it was found, then the
+// program stops as SIGTSTP would stop it without this handler. It goes on
+// here when continued (or at once, when the system discards the stop, as it
+// does for an orphaned process group), and the console takes raw mode again.
+void onTerminalStop(int sig) {
+  int savedErrno = errno;
+  restoreTerminal();
+  struct sigaction byDefault = {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  struct sigaction mine;
+  sigaction(SIGTSTP, &byDefault, &mine);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  raise(SIGTSTP);  // held while this handler runs: the stop comes on unblocking
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  sigaction(SIGTSTP, &mine, nullptr);
+  onContinue(sig);
   errno = savedErrno;
 }
 
@@ -58,6 +114,13 @@ bool setNonBlockingCloseOnExec(int fd) {
          fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
+void drainPipe() {
+  char buf[64];
+  if (pipeRead >= 0)
+    while (read(pipeRead, buf, sizeof buf) > 0) {
+    }
+}
+
 }  // namespace
 
 bool installStopSignals(std::string* err) {
@@ -73,12 +136,27 @@ bool installStopSignals(std::string* err) {
   pipeRead = fds[0];
   pipeWrite = fds[1];
 
+  // No handler runs inside another one of these.
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (int sig : kStopSignals) sigaddset(&handled, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&handled, sig);
+  sigaddset(&handled, SIGTSTP);
+  sigaddset(&handled, SIGCONT);
+
   struct sigaction stop = {};
   stop.sa_handler = onStopSignal;
-  sigemptyset(&stop.sa_mask);
-  for (int sig : kStopSignals) sigaddset(&stop.sa_mask, sig);
+  stop.sa_mask = handled;
   stop.sa_flags = SA_RESTART;
   for (int sig : kStopSignals) sigaction(sig, &stop, nullptr);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &stop, nullptr);
+
+  struct sigaction terminalStop = stop;
+  terminalStop.sa_handler = onTerminalStop;
+  sigaction(SIGTSTP, &terminalStop, nullptr);
+  struct sigaction resume = stop;
+  resume.sa_handler = onContinue;
+  sigaction(SIGCONT, &resume, nullptr);
 
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
@@ -98,11 +176,17 @@ int stopSignalFd() { return pipeRead; }
 int pendingStopSignal() { return pending; }
 
 void clearStopSignal() {
-  char buf[64];
-  if (pipeRead >= 0)
-    while (read(pipeRead, buf, sizeof buf) > 0) {
-    }
+  drainPipe();
   pending = 0;
+}
+
+bool takeContinued() {
+  if (continued == 0) return false;
+  continued = 0;
+  drainPipe();
+  // A stop signal that came meanwhile keeps the pipe readable.
+  if (pending != 0) wakeWaits(pending);
+  return true;
 }
 
 void registerTerminalRestore(int fd, const termios& settings) {

@@ -5,17 +5,26 @@
 
 #include <string>
 
-/// The signals that stop the program: SIGINT, SIGTERM and SIGHUP.
+/// The signals that stop the program: SIGINT, SIGTERM, SIGHUP and every other
+/// signal whose default action would end it (SIGQUIT, SIGUSR1, SIGUSR2,
+/// SIGALRM, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR, SIGSTKFLT, SIGIO and
+/// the real-time signals), apart from the crash signals.
 ///
 /// A stop signal only takes note (async-signal-safe): it is remembered as the
 /// pending stop signal and a byte is written to a self-pipe, so that every wait
 /// that polls stopSignalFd() returns at once and the program runs its abort
 /// sequence. A second stop signal while one is pending ends the program at
 /// once with status 128 + N, the registered terminal settings restored: the
-/// way out when the abort sequence itself cannot finish.
+/// way out when the abort sequence itself cannot finish. SIGHUP, SIGXCPU and
+/// SIGXFSZ never do that, as the system sends them again by itself.
+///
+/// SIGTSTP from outside puts the registered terminal settings back, then
+/// stops the program. SIGCONT (after SIGTSTP, or after SIGSTOP, which cannot
+/// be caught) is noted for takeContinued() and wakes the waits through the
+/// same self-pipe, so that the console can take raw mode again and redraw.
 ///
 /// SIGPIPE is ignored (a printer command that dies must not end the program).
-/// On a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) and on SIGQUIT the
+/// On a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS) the
 /// registered terminal settings are put back before the signal takes its
 /// earlier action.
 
@@ -24,7 +33,8 @@
 bool installStopSignals(std::string* err);
 
 /// The read end of the self-pipe: readable from the first stop signal on,
-/// until clearStopSignal(). -1 before installStopSignals().
+/// until clearStopSignal(), and from a SIGCONT until takeContinued(). -1
+/// before installStopSignals().
 int stopSignalFd();
 
 /// The pending stop signal, 0 while none has arrived.
@@ -33,8 +43,14 @@ int pendingStopSignal();
 /// Forgets the pending stop signal and empties the self-pipe.
 void clearStopSignal();
 
-/// The terminal settings to put back on `fd` if the program crashes or is
-/// ended by a second stop signal; one terminal at a time, the latest wins.
+/// True once for each time the program has been continued (or a SIGTSTP has
+/// passed without stopping it); empties the self-pipe of that wake-up, a
+/// pending stop signal's wake-up kept.
+bool takeContinued();
+
+/// The terminal settings to put back on `fd` if the program crashes, is
+/// ended by a second stop signal or is stopped by SIGTSTP; one terminal at a
+/// time, the latest wins.
 void registerTerminalRestore(int fd, const termios& settings);
 /// Withdraws the registration (the terminal has been restored regularly).
 void unregisterTerminalRestore();

@@ -11,8 +11,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
-#include "platform/test_pty.h"
+#include "testing/test_pty.h"
 
 namespace {
 
@@ -46,7 +47,11 @@ int inChild(F child) {
 }
 
 TEST_F(StopSignalsTest, AStopSignalIsNotedAndWakesThePoll) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  // Every signal that would end the program without a handler.
+  std::vector<int> signals = {SIGINT,  SIGTERM,   SIGHUP,   SIGQUIT,      SIGUSR1, SIGUSR2,
+                              SIGALRM, SIGPROF,   SIGXCPU,  SIGXFSZ,      SIGPWR,  SIGVTALRM,
+                              SIGIO,   SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+  for (int sig : signals) {
     EXPECT_EQ(0, pendingStopSignal());
     EXPECT_FALSE(readable(stopSignalFd()));
     raise(sig);
@@ -86,6 +91,97 @@ TEST_F(StopSignalsTest, ASecondStopSignalEndsAtOnceWithTheTerminalRestored) {
   EXPECT_EQ(saved.c_lflag, after.c_lflag);
   EXPECT_EQ(saved.c_iflag, after.c_iflag);
   EXPECT_EQ(saved.c_oflag, after.c_oflag);
+}
+
+TEST_F(StopSignalsTest, SignalsTheSystemRepeatsNeverEndTheProgramAtOnce) {
+  struct Case {
+    int first, second;
+  } cases[] = {{SIGHUP, SIGHUP}, {SIGTERM, SIGHUP}, {SIGXFSZ, SIGXFSZ}, {SIGXCPU, SIGXCPU}};
+  for (const Case& c : cases) {
+    int status = inChild([&] {
+      raise(c.first);
+      raise(c.second);
+      _exit(pendingStopSignal() == c.first ? 7 : 8);  // the abort sequence has run
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << c.second;
+    EXPECT_EQ(7, WEXITSTATUS(status)) << c.second;
+  }
+}
+
+TEST_F(StopSignalsTest, SigtstpRestoresTheTerminalStopsAndIsToldWhenContinued) {
+  TestPty pty;
+  ASSERT_TRUE(pty.ok());
+  termios saved;
+  ASSERT_EQ(0, tcgetattr(pty.slave, &saved));
+  int ready[2];
+  ASSERT_EQ(0, pipe(ready));
+  pid_t pid = fork();
+  if (pid == 0) {
+    // A process group of its own, which a shell would continue: the system
+    // discards a SIGTSTP to an orphaned one.
+    setpgid(0, 0);
+    registerTerminalRestore(pty.slave, saved);
+    termios raw = saved;
+    cfmakeraw(&raw);
+    tcsetattr(pty.slave, TCSANOW, &raw);
+    if (write(ready[1], "r", 1) != 1) _exit(98);
+    pollfd p = {stopSignalFd(), POLLIN, 0};
+    while (!takeContinued()) poll(&p, 1, -1);
+    _exit(pendingStopSignal() == 0 && !readable(stopSignalFd()) ? 0 : 97);
+  }
+  char byte;
+  ASSERT_EQ(1, read(ready[0], &byte, 1));
+  kill(pid, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, WUNTRACED));
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_EQ(SIGTSTP, WSTOPSIG(status));
+  termios during;
+  ASSERT_EQ(0, tcgetattr(pty.slave, &during));
+  EXPECT_EQ(saved.c_lflag, during.c_lflag);
+  EXPECT_EQ(saved.c_iflag, during.c_iflag);
+  kill(pid, SIGCONT);
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST_F(StopSignalsTest, AContinueIsToldOnceAndKeepsAPendingStopAwake) {
+  EXPECT_FALSE(takeContinued());
+  raise(SIGCONT);
+  EXPECT_TRUE(readable(stopSignalFd()));
+  EXPECT_TRUE(takeContinued());
+  EXPECT_FALSE(readable(stopSignalFd()));
+  EXPECT_FALSE(takeContinued());
+
+  raise(SIGCONT);
+  raise(SIGTERM);
+  EXPECT_TRUE(takeContinued());
+  EXPECT_TRUE(readable(stopSignalFd()));  // the stop still wakes every wait
+  EXPECT_EQ(SIGTERM, pendingStopSignal());
+}
+
+TEST_F(StopSignalsTest, SentCrashSignalsRestoreTheTerminalAndStillEndTheProgram) {
+  TestPty pty;
+  ASSERT_TRUE(pty.ok());
+  termios saved;
+  ASSERT_EQ(0, tcgetattr(pty.slave, &saved));
+  for (int sig : {SIGABRT, SIGTRAP, SIGSYS}) {
+    int status = inChild([&] {
+      registerTerminalRestore(pty.slave, saved);
+      termios raw = saved;
+      cfmakeraw(&raw);
+      tcsetattr(pty.slave, TCSANOW, &raw);
+      raise(sig);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << sig;
+    EXPECT_EQ(sig, WTERMSIG(status));
+    termios after;
+    ASSERT_EQ(0, tcgetattr(pty.slave, &after));
+    EXPECT_EQ(saved.c_lflag, after.c_lflag) << sig;
+  }
 }
 
 TEST_F(StopSignalsTest, ACrashRestoresTheTerminalAndStillCrashes) {

@@ -31,10 +31,19 @@ TEST(SystemClockTest, ASleepLastsItsTimeThroughSignals) {
 
 TEST(SystemClockTest, NowIsTheLocalDateAndTime) {
   SystemClock clock;
-  time_t before = time(nullptr);
-  LocalTime now = clock.now();
+  // The hour, and with it the date, may turn between two readings: read
+  // again until the system's time is in the same hour before and after.
+  LocalTime now;
   tm local;
-  localtime_r(&before, &local);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    time_t before = time(nullptr);
+    now = clock.now();
+    time_t after = time(nullptr);
+    tm later;
+    localtime_r(&before, &local);
+    localtime_r(&after, &later);
+    if (local.tm_hour == later.tm_hour && local.tm_mday == later.tm_mday) break;
+  }
   EXPECT_EQ(local.tm_year + 1900, now.year);
   EXPECT_EQ(local.tm_mon + 1, now.month);
   EXPECT_EQ(local.tm_mday, now.day);

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include "platform/fake_clock.h"
+#include "testing/fake_clock.h"
 #include "platform/posix_serial_port.h"
-#include "platform/scratch_dir.h"
-#include "platform/test_pty.h"
+#include "testing/scratch_dir.h"
+#include "testing/test_pty.h"
 #include "platform/wire_trace.h"
 
 namespace {

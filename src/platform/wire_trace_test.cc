@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/fake_clock.h"
-#include "platform/scratch_dir.h"
+#include "testing/fake_clock.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/hp71_simulator.h"
+#include "testing/simulator_pc.h"
 
 namespace {
 
@@ -26,16 +27,9 @@ Hp71Store coordStore() {
   return store;
 }
 
-/// Plays the PC: each call is one write, after which the line goes quiet;
-/// returns what the HP-71 answered.
-struct Pc {
-  explicit Pc(Hp71Simulator& hp71) : hp71(hp71) { write("1\r\n"); }
-  std::string write(const std::string& bytes) {
-    hp71.receive(bytes);
-    hp71.lineQuiet();
-    return hp71.takeOutput();
-  }
-  Hp71Simulator& hp71;
+/// The PC, with ZEB started ("1" sent, its reply dropped).
+struct Pc : SimulatorPc {
+  explicit Pc(Hp71Simulator& hp71) : SimulatorPc(hp71) { write("1\r\n"); }
 };
 
 const char kPoint1[] = "1\r\n5000.1234\r\n3000.5\r\n101.25\r\nIRON PIN\r\n";

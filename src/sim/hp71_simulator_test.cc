@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/simulator_pc.h"
+
 namespace {
 
 Hp71Store sampleStore() {
@@ -17,17 +19,7 @@ Hp71Store sampleStore() {
   return store;
 }
 
-/// Plays the PC: each call is one write, after which the line goes quiet;
-/// returns what the HP-71 answered.
-struct Pc {
-  explicit Pc(Hp71Simulator& hp71) : hp71(hp71) {}
-  std::string write(const std::string& bytes) {
-    hp71.receive(bytes);
-    hp71.lineQuiet();
-    return hp71.takeOutput();
-  }
-  Hp71Simulator& hp71;
-};
+using Pc = SimulatorPc;
 
 TEST(Hp71SimulatorTest, ConnectReportsTheCurrentFiles) {
   struct Case {

@@ -15,8 +15,8 @@ class PtyLine {
   PtyLine(const PtyLine&) = delete;
   PtyLine& operator=(const PtyLine&) = delete;
 
-  /// Opens the pair. Returns false with `error` set when it cannot.
-  bool open(std::string* error);
+  /// Opens the pair; false with the reason in *err when it cannot.
+  bool open(std::string* err);
 
   /// The master, non-blocking.
   int masterFd() const { return master_; }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "base/number_text.h"
+#include "platform/fail.h"
 
 namespace fs = std::filesystem;
 
@@ -114,47 +115,35 @@ std::string pointLine(const Hp71Point& point, bool description) {
 
 }  // namespace
 
-bool parseCoordFile(const std::string& content, Hp71CoordFile* file, std::string* error) {
+bool parseCoordFile(const std::string& content, Hp71CoordFile* file, std::string* err) {
   bool header = false;
   for (const auto& [n, line] : contentLines(content)) {
     if (!header) {
       header = true;
       size_t comma = line.find(',');
       int64_t width = 0, count = 0;
-      if (!wholeNumber(line.substr(0, comma), &width) || width < 0 || width > 255) {
-        *error = lineError(n, "the first line gives the description width (0 to 255)");
-        return false;
-      }
-      if (comma != std::string::npos &&
-          (!wholeNumber(line.substr(comma + 1), &count) || count < 0)) {
-        *error = lineError(n, "the count after the width is no point number");
-        return false;
-      }
+      if (!wholeNumber(line.substr(0, comma), &width) || width < 0 || width > 255)
+        return fail(err, lineError(n, "the first line gives the description width (0 to 255)"));
+      if (comma != std::string::npos && (!wholeNumber(line.substr(comma + 1), &count) || count < 0))
+        return fail(err, lineError(n, "the count after the width is no point number"));
       file->descWidth = static_cast<int16_t>(width);
       file->count = static_cast<int32_t>(count);
       continue;
     }
     Hp71Point point;
-    if (!parsePointLine(line, &point)) {
-      *error = lineError(n, "a point is number,north,east,elevation,description");
-      return false;
-    }
+    if (!parsePointLine(line, &point))
+      return fail(err, lineError(n, "a point is number,north,east,elevation,description"));
     file->putPoint(point);
   }
-  if (!header) {
-    *error = "no description width";
-    return false;
-  }
+  if (!header) return fail(err, "no description width");
   return true;
 }
 
-bool parseFigureFile(const std::string& content, Hp71CoordFile* file, std::string* error) {
+bool parseFigureFile(const std::string& content, Hp71CoordFile* file, std::string* err) {
   for (const auto& [n, line] : contentLines(content)) {
     Hp71Point point;
-    if (std::count(line.begin(), line.end(), ',') > 3 || !parsePointLine(line, &point)) {
-      *error = lineError(n, "a figure point is number,north,east,elevation");
-      return false;
-    }
+    if (std::count(line.begin(), line.end(), ',') > 3 || !parsePointLine(line, &point))
+      return fail(err, lineError(n, "a figure point is number,north,east,elevation"));
     file->figures[point.number] = point;
   }
   return true;
@@ -172,14 +161,11 @@ std::string figureFileText(const Hp71CoordFile& file) {
   return text;
 }
 
-bool StoreFolder::load(const std::string& dir, Hp71Store* store, std::string* error) {
+bool StoreFolder::load(const std::string& dir, Hp71Store* store, std::string* err) {
   dir_ = dir;
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
-  if (ec) {
-    *error = dir + ": " + ec.message();
-    return false;
-  }
+  if (ec) return fail(err, dir + ": " + ec.message());
   std::vector<fs::path> figures;  // read once their coordinate files are in
   for (const fs::directory_entry& entry : it) {
     if (!entry.is_regular_file()) continue;
@@ -189,10 +175,7 @@ bool StoreFolder::load(const std::string& dir, Hp71Store* store, std::string* er
     if (ext != ".txt" && ext != ".coord") continue;
     std::string name = upperCase(path.stem().string());
     std::string content;
-    if (!readWhole(path, &content)) {
-      *error = path.string() + ": cannot be read";
-      return false;
-    }
+    if (!readWhole(path, &content)) return fail(err, path.string() + ": cannot be read");
     paths_[name].push_back(path.string());
     if (ext == ".txt") {
       store->textFiles[name] = parseTextFile(content);
@@ -200,29 +183,19 @@ bool StoreFolder::load(const std::string& dir, Hp71Store* store, std::string* er
     }
     Hp71CoordFile file;
     std::string why;
-    if (!parseCoordFile(content, &file, &why)) {
-      *error = path.string() + ": " + why;
-      return false;
-    }
+    if (!parseCoordFile(content, &file, &why)) return fail(err, path.string() + ": " + why);
     store->coordFiles[name] = file;
   }
   for (const fs::path& path : figures) {
     std::string name = upperCase(path.stem().string());
     auto file = store->coordFiles.find(name);
     std::string content, why;
-    if (file == store->coordFiles.end()) {
-      *error = path.string() + ": no coordinate file " + name + ".coord for this figure";
-      return false;
-    }
-    if (!readWhole(path, &content)) {
-      *error = path.string() + ": cannot be read";
-      return false;
-    }
+    if (file == store->coordFiles.end())
+      return fail(err, path.string() + ": no coordinate file " + name + ".coord for this figure");
+    if (!readWhole(path, &content)) return fail(err, path.string() + ": cannot be read");
     paths_[name].push_back(path.string());
-    if (!parseFigureFile(content, &file->second, &why)) {
-      *error = path.string() + ": " + why;
-      return false;
-    }
+    if (!parseFigureFile(content, &file->second, &why))
+      return fail(err, path.string() + ": " + why);
   }
   std::string status;
   if (readWhole(fs::path(dir) / "status", &status)) {
@@ -236,34 +209,27 @@ bool StoreFolder::load(const std::string& dir, Hp71Store* store, std::string* er
         store->currentCoordFile = value.empty() ? "?" : upperCase(value);
       } else if (key == "text") {
         store->currentTextFile = value.empty() ? "?" : upperCase(value);
-      } else {
-        *error = dir + "/status: \"" + line + "\" is neither \"coord NAME\" nor \"text NAME\"";
-        return false;
-      }
+      } else
+        return fail(err,
+                    dir + "/status: \"" + line + "\" is neither \"coord NAME\" nor \"text NAME\"");
     }
   }
   return true;
 }
 
 bool StoreFolder::writeFile(const std::string& fileName, const std::string& content,
-                            std::string* error) {
+                            std::string* err) {
   fs::path target = fs::path(dir_) / fileName;
   fs::path temporary = fs::path(dir_) / ("." + fileName + ".part");
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << content;
     out.close();
-    if (!out) {
-      *error = temporary.string() + ": cannot be written";
-      return false;
-    }
+    if (!out) return fail(err, temporary.string() + ": cannot be written");
   }
   std::error_code ec;
   fs::rename(temporary, target, ec);
-  if (ec) {
-    *error = target.string() + ": " + ec.message();
-    return false;
-  }
+  if (ec) return fail(err, target.string() + ": " + ec.message());
   return true;
 }
 
@@ -274,31 +240,23 @@ void StoreFolder::replaced(const std::string& name, const std::vector<std::strin
   paths_[name] = written;
 }
 
-bool StoreFolder::saveTextFile(const Hp71Store& store, const std::string& name,
-                               std::string* error) {
+bool StoreFolder::saveTextFile(const Hp71Store& store, const std::string& name, std::string* err) {
   const Hp71TextFile* file = store.textFile(name);
-  if (file == nullptr) {
-    *error = name + ": no such text file";
-    return false;
-  }
+  if (file == nullptr) return fail(err, name + ": no such text file");
   std::string content;
   for (const std::string& line : file->lines) content += line + "\r\n";
-  if (!writeFile(name + ".txt", content, error)) return false;
+  if (!writeFile(name + ".txt", content, err)) return false;
   replaced(name, {(fs::path(dir_) / (name + ".txt")).string()});
   return true;
 }
 
-bool StoreFolder::saveCoordFile(const Hp71Store& store, const std::string& name,
-                                std::string* error) {
+bool StoreFolder::saveCoordFile(const Hp71Store& store, const std::string& name, std::string* err) {
   const Hp71CoordFile* file = store.coordFile(name);
-  if (file == nullptr) {
-    *error = name + ": no such coordinate file";
-    return false;
-  }
+  if (file == nullptr) return fail(err, name + ": no such coordinate file");
   std::vector<std::string> written = {(fs::path(dir_) / (name + ".coord")).string()};
-  if (!writeFile(name + ".coord", coordFileText(*file), error)) return false;
+  if (!writeFile(name + ".coord", coordFileText(*file), err)) return false;
   if (!file->figures.empty()) {
-    if (!writeFile(name + ".fig", figureFileText(*file), error)) return false;
+    if (!writeFile(name + ".fig", figureFileText(*file), err)) return false;
     written.push_back((fs::path(dir_) / (name + ".fig")).string());
   }
   replaced(name, written);

@@ -24,23 +24,23 @@
 /// The file name without its extension, upper-cased, is the HP-71 name.
 class StoreFolder {
  public:
-  /// Reads every file of `dir` into `store`. Returns false with `error` set
-  /// when the folder or a file cannot be read or a line makes no sense.
-  bool load(const std::string& dir, Hp71Store* store, std::string* error);
+  /// Reads every file of `dir` into `store`. Returns false with the reason in
+  /// *err when the folder or a file cannot be read or a line makes no sense.
+  bool load(const std::string& dir, Hp71Store* store, std::string* err);
 
   /// Writes the text file `name` of `store` back into the folder (CR LF line
   /// ends), replacing the file of that name, of either kind. Returns false
-  /// with `error` set when it cannot.
-  bool saveTextFile(const Hp71Store& store, const std::string& name, std::string* error);
+  /// with the reason in *err when it cannot.
+  bool saveTextFile(const Hp71Store& store, const std::string& name, std::string* err);
 
   /// Writes the coordinate file `name` of `store` back as NAME.coord (width
   /// and count, then its points) and NAME.fig (its figure; none when it has
   /// no figure point), replacing the files of that name, of either kind.
-  bool saveCoordFile(const Hp71Store& store, const std::string& name, std::string* error);
+  bool saveCoordFile(const Hp71Store& store, const std::string& name, std::string* err);
 
  private:
   /// Writes `content` to `fileName` in the folder through a temporary file.
-  bool writeFile(const std::string& fileName, const std::string& content, std::string* error);
+  bool writeFile(const std::string& fileName, const std::string& content, std::string* err);
   /// The files of HP-71 name `name` are now `written`; the others go.
   void replaced(const std::string& name, const std::vector<std::string>& written);
 
@@ -48,12 +48,12 @@ class StoreFolder {
   std::map<std::string, std::vector<std::string>> paths_;  ///< HP-71 name -> its files
 };
 
-/// Reads a coordinate file in the folder's form. Returns false with `error`
+/// Reads a coordinate file in the folder's form. Returns false with *err
 /// (line number and reason) on a line that makes no sense.
-bool parseCoordFile(const std::string& content, Hp71CoordFile* file, std::string* error);
+bool parseCoordFile(const std::string& content, Hp71CoordFile* file, std::string* err);
 
 /// Reads a figure file in the folder's form into the figure of `file`.
-bool parseFigureFile(const std::string& content, Hp71CoordFile* file, std::string* error);
+bool parseFigureFile(const std::string& content, Hp71CoordFile* file, std::string* err);
 
 /// The folder's form of a coordinate file and of its figure.
 std::string coordFileText(const Hp71CoordFile& file);

@@ -1,36 +1,19 @@
 #include "sim/store_folder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "testing/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  TempDir() {
-    char pattern[] = "/tmp/zebsim_store_XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  void write(const std::string& name, const std::string& content) {
-    std::ofstream(path + "/" + name, std::ios::binary) << content;
-  }
-  std::string read(const std::string& name) {
-    std::ifstream in(path + "/" + name, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-  std::string path;
-};
-
 TEST(StoreFolderTest, LoadsStatusCoordinateAndTextFiles) {
-  TempDir dir;
+  ScratchDir dir;
   dir.write("status", "# current files\ncoord job12\ntext NOTES\n");
   dir.write("JOB12.coord",
             "16\r\n# number,north,east,elevation,description\r\n"
@@ -43,7 +26,7 @@ TEST(StoreFolderTest, LoadsStatusCoordinateAndTextFiles) {
   Hp71Store store;
   StoreFolder folder;
   std::string error;
-  ASSERT_TRUE(folder.load(dir.path, &store, &error)) << error;
+  ASSERT_TRUE(folder.load(dir.path(), &store, &error)) << error;
   EXPECT_EQ("JOB12", store.currentCoordFile);
   EXPECT_EQ("NOTES", store.currentTextFile);
   const Hp71CoordFile* job = store.coordFile("JOB12");
@@ -98,17 +81,17 @@ TEST(StoreFolderTest, MissingFolderIsAnError) {
   StoreFolder folder;
   std::string error;
   EXPECT_FALSE(folder.load("/nonexistent/zebsim", &store, &error));
-  EXPECT_NE(std::string::npos, error.find("/nonexistent/zebsim"));
+  EXPECT_THAT(error, testing::HasSubstr("/nonexistent/zebsim"));
 }
 
 TEST(StoreFolderTest, SavedTextFileReadsBackTheSame) {
-  TempDir dir;
+  ScratchDir dir;
   dir.write("old.coord", "10\n1,1,2,3\n");
   dir.write("notes.txt", "X\n");
   Hp71Store store;
   StoreFolder folder;
   std::string error;
-  ASSERT_TRUE(folder.load(dir.path, &store, &error)) << error;
+  ASSERT_TRUE(folder.load(dir.path(), &store, &error)) << error;
   store.remove("OLD");
   store.textFiles["OLD"].lines = {"A", "", "B\nC"};
   store.textFiles["NOTES"].lines = {"Y"};
@@ -116,18 +99,18 @@ TEST(StoreFolderTest, SavedTextFileReadsBackTheSame) {
   ASSERT_TRUE(folder.saveTextFile(store, "NOTES", &error)) << error;
   EXPECT_EQ("A\r\n\r\nB\nC\r\n", dir.read("OLD.txt"));
   EXPECT_EQ("Y\r\n", dir.read("NOTES.txt"));
-  EXPECT_FALSE(fs::exists(dir.path + "/old.coord"));
-  EXPECT_FALSE(fs::exists(dir.path + "/notes.txt"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/old.coord"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/notes.txt"));
 
   Hp71Store again;
   StoreFolder reloaded;
-  ASSERT_TRUE(reloaded.load(dir.path, &again, &error)) << error;
+  ASSERT_TRUE(reloaded.load(dir.path(), &again, &error)) << error;
   EXPECT_EQ(store.textFiles["OLD"].lines, again.textFile("OLD")->lines);
   EXPECT_EQ(nullptr, again.coordFile("OLD"));
 }
 
 TEST(StoreFolderTest, SavedCoordinateFileAndFigureReadBackTheSame) {
-  TempDir dir;
+  ScratchDir dir;
   dir.write("job12.coord", "16\n1,1,2,3,OLD\n");
   dir.write("job12.fig", "1,1,2,3\n");
   dir.write("plain.fig", "# no coordinate file yet\n");
@@ -136,7 +119,7 @@ TEST(StoreFolderTest, SavedCoordinateFileAndFigureReadBackTheSame) {
   Hp71Store store;
   StoreFolder folder;
   std::string error;
-  ASSERT_TRUE(folder.load(dir.path, &store, &error)) << error;
+  ASSERT_TRUE(folder.load(dir.path(), &store, &error)) << error;
   ASSERT_EQ(1u, store.coordFile("JOB12")->figures.size());
 
   Hp71CoordFile& job = store.coordFiles["JOB12"];
@@ -155,14 +138,14 @@ TEST(StoreFolderTest, SavedCoordinateFileAndFigureReadBackTheSame) {
       dir.read("JOB12.coord"));
   EXPECT_EQ("1,100.5,200.5,0\n3,110,210,-999999\n", dir.read("JOB12.fig"));
   EXPECT_EQ("0,50\n", dir.read("PLAIN.coord"));
-  EXPECT_FALSE(fs::exists(dir.path + "/plain.fig"));
-  EXPECT_FALSE(fs::exists(dir.path + "/PLAIN.fig"));
-  EXPECT_FALSE(fs::exists(dir.path + "/job12.coord"));
-  EXPECT_FALSE(fs::exists(dir.path + "/memo.txt"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/plain.fig"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/PLAIN.fig"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/job12.coord"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/memo.txt"));
 
   Hp71Store again;
   StoreFolder reloaded;
-  ASSERT_TRUE(reloaded.load(dir.path, &again, &error)) << error;
+  ASSERT_TRUE(reloaded.load(dir.path(), &again, &error)) << error;
   for (const char* name : {"JOB12", "PLAIN", "MEMO"}) {
     const Hp71CoordFile* saved = store.coordFile(name);
     const Hp71CoordFile* read = again.coordFile(name);
@@ -178,8 +161,8 @@ TEST(StoreFolderTest, SavedCoordinateFileAndFigureReadBackTheSame) {
   again.remove("JOB12");
   again.textFiles["JOB12"].lines = {"T"};
   ASSERT_TRUE(reloaded.saveTextFile(again, "JOB12", &error)) << error;
-  EXPECT_FALSE(fs::exists(dir.path + "/JOB12.coord"));
-  EXPECT_FALSE(fs::exists(dir.path + "/JOB12.fig"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/JOB12.coord"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/JOB12.fig"));
 }
 
 TEST(StoreFolderTest, BadFigureFilesAreReported) {
@@ -191,23 +174,23 @@ TEST(StoreFolderTest, BadFigureFilesAreReported) {
       {"0,2,3,4\n", "/JOB.fig: line 1: a figure point is number,north,east,elevation"},
   };
   for (const Case& c : cases) {
-    TempDir dir;
+    ScratchDir dir;
     dir.write("JOB.coord", "10\n");
     dir.write("JOB.fig", c.fig);
     Hp71Store store;
     StoreFolder folder;
     std::string error;
-    EXPECT_FALSE(folder.load(dir.path, &store, &error)) << c.fig;
-    EXPECT_EQ(dir.path + c.error, error);
+    EXPECT_FALSE(folder.load(dir.path(), &store, &error)) << c.fig;
+    EXPECT_EQ(dir.path() + c.error, error);
   }
-  TempDir dir;
+  ScratchDir dir;
   dir.write("LONE.fig", "1,2,3,4\n");
   dir.write("LONE.txt", "A TEXT FILE\n");
   Hp71Store store;
   StoreFolder folder;
   std::string error;
-  EXPECT_FALSE(folder.load(dir.path, &store, &error));
-  EXPECT_EQ(dir.path + "/LONE.fig: no coordinate file LONE.coord for this figure", error);
+  EXPECT_FALSE(folder.load(dir.path(), &store, &error));
+  EXPECT_EQ(dir.path() + "/LONE.fig: no coordinate file LONE.coord for this figure", error);
 }
 
 TEST(StoreFolderTest, SampleStoreOfTheDemo) {

@@ -1,5 +1,7 @@
 #include "sim/zebsim_options.h"
 
+#include "platform/fail.h"
+
 const char kZebsimUsage[] =
     "usage: zebsim [options]\n"
     "Simulates ZEB on an HP-71 at the end of a pseudo-terminal and prints the\n"
@@ -9,8 +11,8 @@ const char kZebsimUsage[] =
     "  --read-only           keep the files the PC sends in memory only\n"
     "  --link PATH           also make PATH a symbolic link to the device\n"
     "  --log FILE            append every byte received from the PC to FILE\n"
-    "  --baud N              pace the replies like a cable of N bit/s (N/10\n"
-    "                        characters a second); default: full speed\n"
+    "  --baud N              be as slow as a cable of N bit/s: N/10 characters\n"
+    "                        a second each way; default: full speed\n"
     "  --free-memory N       bytes free for a text file (default 25000)\n"
     "  --name-error PAT=TEXT answer a name given to \"8\" that matches PAT (\"*\" is\n"
     "                        any run of characters) with the error TEXT\n"
@@ -49,7 +51,7 @@ bool takesValue(const std::string& option) {
 }  // namespace
 
 bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* options,
-                        std::string* error) {
+                        std::string* err) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (option == "--help") {
@@ -65,12 +67,10 @@ bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* opt
       continue;
     }
     if (!takesValue(option)) {
-      *error = "unknown option " + option;
-      return false;
+      return fail(err, "unknown option " + option);
     }
     if (i + 1 == args.size()) {
-      *error = option + " needs a value";
-      return false;
+      return fail(err, option + " needs a value");
     }
     const std::string& value = args[++i];
     SimFaults& faults = options->sim.faults;
@@ -104,8 +104,7 @@ bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* opt
       ok = number(value, 1, &options->emptyLineMs);
     }
     if (!ok) {
-      *error = "bad value for " + option + ": " + value;
-      return false;
+      return fail(err, "bad value for " + option + ": " + value);
     }
   }
   return true;

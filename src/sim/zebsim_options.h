@@ -19,10 +19,10 @@ struct ZebsimOptions {
   SimOptions sim;
 };
 
-/// Reads the arguments after the program name. Returns false with `error`
-/// set on an unknown option or a bad value.
+/// Reads the arguments after the program name; false with the reason in
+/// *err on an unknown option or a bad value.
 bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* options,
-                        std::string* error);
+                        std::string* err);
 
 /// The text of --help.
 extern const char kZebsimUsage[];

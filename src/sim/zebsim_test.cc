@@ -17,6 +17,9 @@
 #include <sstream>
 #include <thread>
 
+#include "testing/file_bytes.h"
+#include "testing/scratch_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,13 +27,6 @@ namespace {
 std::string zebsimPath() {
   const char* dir = getenv("LINK_BUILD_DIR");
   return dir ? std::string(dir) + "/zebsim" : "";
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
 }
 
 /// Reads from `fd` until `lines` CR LF pairs have come, or 5 s pass.
@@ -119,23 +115,24 @@ struct Zebsim {
   std::string device;
 };
 
+/// A store folder with a coordinate and a text file, in a scratch folder
+/// that also takes zebsim's link and log.
 struct StoreDir {
   StoreDir() {
-    char pattern[] = "/tmp/zebsim_test_XXXXXX";
-    path = mkdtemp(pattern);
-    std::ofstream(path + "/status") << "coord JOB12\ntext NOTES\n";
-    std::ofstream(path + "/JOB12.coord") << "16\n1,100,200,10,PIN\n12,110,210,11,NAIL\n";
-    std::ofstream(path + "/NOTES.txt") << "HELLO\r\n";
+    scratch.makeDir("store");
+    scratch.write("store/status", "coord JOB12\ntext NOTES\n");
+    scratch.write("store/JOB12.coord", "16\n1,100,200,10,PIN\n12,110,210,11,NAIL\n");
+    scratch.write("store/NOTES.txt", "HELLO\r\n");
   }
-  ~StoreDir() { fs::remove_all(path); }
-  std::string path;
+  ScratchDir scratch;
+  std::string path = scratch.path() + "/store";
 };
 
 TEST(ZebsimTest, ServesThePseudoTerminal) {
   if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
   StoreDir store;
-  std::string log = store.path + "/../" + fs::path(store.path).filename().string() + ".log";
-  std::string link = store.path + ".com1";
+  std::string log = store.scratch.path() + "/wire.log";
+  std::string link = store.scratch.path() + "/com1";
   Zebsim zebsim;
   ASSERT_TRUE(zebsim.start(
       {"--store", store.path, "--log", log, "--link", link, "--empty-line-ms", "150"}));
@@ -164,12 +161,9 @@ TEST(ZebsimTest, ServesThePseudoTerminal) {
   }
   ASSERT_EQ(4, write(port, "?\r\n\r", 4));
   sent += "?\r\n\r";
-  std::string memo;
-  for (int i = 0; i < 50 && memo.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    memo = readFile(store.path + "/MEMO.txt");
-  }
-  EXPECT_EQ("AB\r\n\r\nC\x1b\xff\r\n", memo);
+  // zebsim writes the file once the upload has ended, on its own time.
+  const std::string memo = "AB\r\n\r\nC\x1b\xff\r\n";
+  EXPECT_EQ(memo, readFileOnceItHasAtLeast(store.path + "/MEMO.txt", memo.size(), 5));
 
   // The PC program closes its port and opens it again: ZEB is still there.
   close(port);
@@ -183,7 +177,6 @@ TEST(ZebsimTest, ServesThePseudoTerminal) {
   EXPECT_EQ(0, zebsim.stop());
   EXPECT_EQ(sent, readFile(log));
   EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
-  fs::remove(log);
 }
 
 TEST(ZebsimTest, WritesReceivedPointsBackUnlessReadOnly) {
@@ -237,6 +230,40 @@ TEST(ZebsimTest, WritesReceivedPointsBackUnlessReadOnly) {
       EXPECT_EQ("1,5,6,7\n", readFile(store.path + "/JOB12.fig"));
     }
   }
+}
+
+// At --baud 2400 the cable carries 240 characters a second each way: no
+// exchange can be over before the line the HP-71 answers has come through
+// and the reply has gone back, one character after the other. Only lower
+// bounds are checked; a busy machine makes every exchange slower.
+TEST(ZebsimTest, BaudPacesBothDirectionsLikeTheCable) {
+  if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
+  StoreDir store;
+  Zebsim zebsim;
+  ASSERT_TRUE(zebsim.start({"--store", store.path, "--baud", "2400"}));
+  int port = openPort(zebsim.device);
+  ASSERT_GE(port, 0);
+  struct Step {
+    std::string bytes, reply;
+  } steps[] = {
+      // Ignored before ZEB runs, but it has to come through the cable first.
+      {"A LINE THE HP-71 IGNORES\r\n1\r\n", "JOB12\r\n 12\r\n 16\r\nNOTES\r\n"},
+      {"1\r\n", "JOB12\r\n 12\r\n 16\r\nNOTES\r\n"},
+      {"3\r\n", "HELLO\r\n?\r\n"},
+  };
+  for (const Step& step : steps) {
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(static_cast<ssize_t>(step.bytes.size()),
+              write(port, step.bytes.data(), step.bytes.size()));
+    int lines = static_cast<int>(std::count(step.reply.begin(), step.reply.end(), '\n'));
+    EXPECT_EQ(step.reply, readLines(port, lines)) << step.bytes;
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double cable = (step.bytes.size() + step.reply.size()) / 240.0;
+    EXPECT_GE(seconds, cable) << step.bytes;
+  }
+  close(port);
+  EXPECT_EQ(0, zebsim.stop());
 }
 
 TEST(ZebsimTest, HelpAndBadOptions) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "link/test_program.h"
 #include "sim/hp71_simulator.h"
-#include "sim/simulated_serial_port.h"
 #include "startup/menu.h"
 #include "startup/start_up.h"
+#include "testing/simulated_serial_port.h"
+#include "testing/test_program.h"
 
 namespace {
 

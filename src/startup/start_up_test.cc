@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "link/test_program.h"
-#include "platform/fake_clock.h"
-#include "platform/fake_console.h"
-#include "platform/fake_serial_port.h"
-#include "platform/string_printer.h"
+#include "testing/fake_clock.h"
+#include "testing/fake_console.h"
+#include "testing/fake_serial_port.h"
+#include "testing/string_printer.h"
+#include "testing/test_program.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "base/number_text.h"
-#include "link/test_program.h"
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
+#include "testing/test_program.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/number_text.h"
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 

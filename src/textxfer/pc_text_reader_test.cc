@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 using namespace std::string_literals;
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_clock.h"
-#include "platform/scratch_dir.h"
-#include "textxfer/file_size_limit.h"
+#include "testing/fake_clock.h"
+#include "testing/file_size_limit.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "link/test_program.h"
-#include "platform/scratch_dir.h"
-#include "textxfer/file_size_limit.h"
-#include "textxfer/scripted_hp71.h"
+#include "testing/esc_while_printing.h"
+#include "testing/file_size_limit.h"
+#include "testing/scratch_dir.h"
+#include "testing/scripted_hp71.h"
+#include "testing/test_program.h"
 
 namespace {
 
@@ -117,21 +118,6 @@ TEST(ReceiveTextFileTest, DestinationThatCannotBeCreatedIsAskedForAgain) {
       s[4]);
   EXPECT_EQ("keep", dir.read("FILE"));
 }
-
-/// A printer on which the operator presses ESC while the given line prints.
-class EscWhilePrinting : public StringPrinter {
- public:
-  EscWhilePrinting(FakeConsole& console, int line) : console_(console), line_(line) {}
-  void printLine(const std::string& text) override {
-    StringPrinter::printLine(text);
-    if (++printed_ == line_) console_.pressDuringWait("\x1b");
-  }
-
- private:
-  FakeConsole& console_;
-  int line_;
-  int printed_ = 0;
-};
 
 TEST(ReceiveTextFileTest, EscDuringTheStreamKeepsTheLinesReceived) {
   ScratchDir dir;

@@ -2,24 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "link/test_program.h"
-#include "platform/scratch_dir.h"
-#include "sim/hp71_simulator.h"
-#include "sim/simulated_serial_port.h"
+#include "testing/scratch_dir.h"
+#include "testing/simulated_hp71.h"
+#include "testing/test_program.h"
 #include "textxfer/receive_text_file.h"
 #include "textxfer/send_text_file.h"
 
 namespace {
-
-struct SimulatedHp71 {
-  explicit SimulatedHp71(TestProgram& t, SimOptions options = {}) : hp71(store, options) {
-    attach(t.port, hp71);
-    t.link.sendLine("1");
-    for (int i = 0; i < 4; ++i) t.link.receiveLine();
-  }
-  Hp71Store store;
-  Hp71Simulator hp71;
-};
 
 TEST(RoundTripTest, TextFileSentAndReceivedBackIsIdenticalLineByLine) {
   ScratchDir dir;
@@ -50,7 +39,7 @@ TEST(RoundTripTest, HopelessUploadsLeaveTheLinkInStep) {
   SimOptions options;
   options.freeMemory = 2000;
   TestProgram t;
-  SimulatedHp71 sim(t, options);
+  SimulatedHp71 sim(t, {}, options);
   t.port.peer = [&, attached = t.port.peer](const std::string& bytes) {
     if (bytes == "GONE\r\n\r") std::remove("GONE.TXT");
     attached(bytes);

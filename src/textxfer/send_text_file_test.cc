@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "link/test_program.h"
-#include "platform/scratch_dir.h"
-#include "textxfer/scripted_hp71.h"
+#include "testing/scratch_dir.h"
+#include "testing/scripted_hp71.h"
+#include "testing/test_program.h"
 
 using namespace std::string_literals;
 

@@ -1,15 +1,21 @@
 // Coordinates received from zebsim, sent back and received again by the
 // built programs, as an operator at a terminal would do it.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ostream>
 #include <string>
 
-#include "tests/e2e/pty_session.h"
+#include "sample_zebsim.h"
+#include "testing/file_bytes.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 struct Program {
   const char* name;
@@ -26,11 +32,7 @@ const Program kPrograms[] = {
 
 struct CoordE2eTest : testing::TestWithParam<Program> {
   void SetUp() override {
-    dir = makeTempDir();
-    sim.start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
-               "--read-only", "--link", dir + "/com1", "--log", dir + "/wire.log"},
-              dir + "/zebsim.out");
-    ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
+    ASSERT_EQ("", startSampleZebsim(sim, dir));
     program.start({buildDir() + "/" + GetParam().name, "--com1", dir + "/com1", "--printer",
                    dir + "/printed.txt"},
                   dir);
@@ -63,7 +65,8 @@ struct CoordE2eTest : testing::TestWithParam<Program> {
     ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
   }
 
-  std::string dir;
+  ScratchDir scratch;  ///< removed last, after zebsim has ended
+  std::string dir = scratch.path();
   BackgroundProcess sim;
   PtySession program;
 };
@@ -92,8 +95,8 @@ TEST_P(CoordE2eTest, PointsReceivedSentBackAndReceivedAgainAreTheSame) {
 
   EXPECT_EQ(readFile(dir + "/FIRST.DAT"), readFile(dir + "/SECOND.DAT"));
   std::string printed = readFile(dir + "/printed.txt");
-  EXPECT_NE(std::string::npos, printed.find("Coordinate file: FIRST.DAT\r\n")) << printed;
-  EXPECT_NE(std::string::npos, printed.find("End of file\r\n\f")) << printed;
+  EXPECT_THAT(printed, HasSubstr("Coordinate file: FIRST.DAT\r\n"));
+  EXPECT_THAT(printed, HasSubstr("End of file\r\n\f"));
 }
 
 TEST_P(CoordE2eTest, AFigureIsReceivedAndSentBackInOnePassEach) {
@@ -127,9 +130,11 @@ TEST_P(CoordE2eTest, AFigureIsReceivedAndSentBackInOnePassEach) {
     EXPECT_EQ(0u, figure.find("1,")) << figure;
     EXPECT_EQ(5, std::count(figure.begin(), figure.end(), '\n')) << figure;
   }
-  std::string wire = readFile(dir + "/wire.log");
-  EXPECT_NE(std::string::npos, wire.find("9\r\n")) << wire;
-  EXPECT_NE(std::string::npos, wire.find("10\r\n1\r\n")) << wire;
+  // zebsim logs what it received in order, and may do so after the program
+  // has ended: the upload's first point comes after the figure request.
+  std::string wire = readFileOnceItHolds(dir + "/wire.log", "10\r\n1\r\n");
+  EXPECT_THAT(wire, HasSubstr("9\r\n"));
+  EXPECT_THAT(wire, HasSubstr("10\r\n1\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, CoordE2eTest, testing::ValuesIn(kPrograms),

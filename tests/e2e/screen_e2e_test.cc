@@ -17,7 +17,9 @@
 #include <ostream>
 #include <string>
 
-#include "tests/e2e/pty_session.h"
+#include "testing/file_bytes.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
@@ -86,9 +88,6 @@ class Hp71Line {
 };
 
 struct ScreenE2eTest : testing::TestWithParam<Program> {
-  void SetUp() override { dir = makeTempDir(); }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   void expectTerminalRestored() {
     termios before = program.initialSettings();
     termios after = program.settings();
@@ -102,7 +101,8 @@ struct ScreenE2eTest : testing::TestWithParam<Program> {
     return clear == std::string::npos ? out : out.substr(clear + 7);
   }
 
-  std::string dir;
+  ScratchDir scratch;  ///< removed last, after the programs have ended
+  std::string dir = scratch.path();
   PtySession program;
 };
 
@@ -202,7 +202,6 @@ TEST_P(ScreenE2eTest, ATextReceiveHasEveryLineOnDiskWhileItWaitsForTheNext) {
 /// The program against zebsim with a store whose texts hold terminal controls.
 struct CableTextE2eTest : ScreenE2eTest {
   void SetUp() override {
-    ScreenE2eTest::SetUp();
     std::filesystem::create_directory(dir + "/store");
     std::ofstream(dir + "/store/status") << "coord JOB1\ntext NOTES\n";
     std::ofstream(dir + "/store/JOB1.coord", std::ios::binary)
@@ -221,10 +220,7 @@ struct CableTextE2eTest : ScreenE2eTest {
     program.send(" ");
     ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
   }
-  void TearDown() override {
-    sim.stop();
-    ScreenE2eTest::TearDown();
-  }
+  void TearDown() override { sim.stop(); }
 
   BackgroundProcess sim;
 };

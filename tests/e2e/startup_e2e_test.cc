@@ -1,6 +1,7 @@
 // The built programs in a pseudo-terminal against zebsim on another
 // pseudo-terminal, as an operator and a real cable would use them.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
@@ -8,21 +9,28 @@
 #include <cstring>
 #include <memory>
 
-#include "tests/e2e/pty_session.h"
+#include "sample_zebsim.h"
+#include "testing/file_bytes.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 const char kArrowUp[] = "\x1b[A";
 
 struct ProgramE2eTest : testing::TestWithParam<const char*> {
+  /// A fresh folder and simulator; a test may call it again for each case.
   void SetUp() override {
-    dir = makeTempDir();
+    program.reset();
+    sim.reset();
+    scratch.reset();
+    scratch = std::make_unique<ScratchDir>();
+    dir = scratch->path();
     sim = std::make_unique<BackgroundProcess>();
     program = std::make_unique<PtySession>();
-    sim->start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
-                "--read-only", "--link", dir + "/com1", "--log", dir + "/wire.log"},
-               dir + "/zebsim.out");
-    ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
+    ASSERT_EQ("", startSampleZebsim(*sim, dir));
   }
 
   void startProgram() {
@@ -48,8 +56,14 @@ struct ProgramE2eTest : testing::TestWithParam<const char*> {
     EXPECT_EQ(0, memcmp(&before, &after, sizeof before)) << "terminal settings changed";
   }
 
-  std::string wire() { return readFile(dir + "/wire.log"); }
+  /// The wire log once it is as long as `expected`: zebsim writes it after
+  /// the program's last bytes have crossed the line, which can be after the
+  /// program has ended.
+  std::string wire(const std::string& expected) {
+    return readFileOnceItHasAtLeast(dir + "/wire.log", expected.size());
+  }
 
+  std::unique_ptr<ScratchDir> scratch;  ///< removed last, after zebsim has ended
   std::string dir;
   std::unique_ptr<BackgroundProcess> sim;
   std::unique_ptr<PtySession> program;
@@ -63,7 +77,7 @@ TEST_P(ProgramE2eTest, StartUpMenuArrowKeyAndEsc) {
   EXPECT_FALSE(program->expect("\x1b[H", 0.3));  // and nothing is redrawn
   program->send("\x1b");
   EXPECT_EQ(0, program->wait());
-  EXPECT_EQ("1\r\n7\r\n", wire());
+  EXPECT_EQ("1\r\n7\r\n", wire("1\r\n7\r\n"));
   expectTerminalRestored();
 }
 
@@ -84,7 +98,7 @@ TEST_P(ProgramE2eTest, APortThatCannotBeOpenedIsExplainedAndTheOtherOneServes) {
   ASSERT_TRUE(program->expect("<ESC> = EXIT")) << program->output();
   program->send("\x1b");
   EXPECT_EQ(0, program->wait());
-  EXPECT_EQ("1\r\n7\r\n", wire());
+  EXPECT_EQ("1\r\n7\r\n", wire("1\r\n7\r\n"));
   expectTerminalRestored();
 }
 
@@ -96,7 +110,7 @@ TEST_P(ProgramE2eTest, SignalsRunTheAbortSequence) {
     connect();
     program->kill(sig);
     EXPECT_EQ(128 + sig, program->wait()) << sig;
-    EXPECT_EQ("1\r\n7\r\n", wire()) << sig;
+    EXPECT_EQ("1\r\n7\r\n", wire("1\r\n7\r\n")) << sig;
     expectTerminalRestored();
   }
 }
@@ -120,8 +134,8 @@ TEST_P(ProgramE2eTest, PipedKeysAndTheEndOfInput) {
     EXPECT_EQ(
         0, runPiped({buildDir() + "/" + GetParam(), "--com1", dir + "/com1"}, c.keys, dir, &output))
         << c.keys;
-    EXPECT_NE(std::string::npos, output.find(c.shown)) << output;
-    EXPECT_EQ(c.wire, wire()) << c.keys;
+    EXPECT_THAT(output, HasSubstr(c.shown));
+    EXPECT_EQ(c.wire, wire(c.wire)) << c.keys;
   }
 }
 
@@ -134,7 +148,7 @@ TEST_P(ProgramE2eTest, AWrongOptionIsRefusedBeforeTheTerminalIsTouched) {
                 GetParam() + " [OPTIONS] [--] DEVICE\n       " + GetParam() +
                 " --list-ports | --help | --version\n",
             output);
-  EXPECT_EQ("", wire());
+  EXPECT_EQ("", wire(""));  // the program has ended without opening the port
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramE2eTest, testing::Values("linkfix", "linkcsv"));

@@ -3,29 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "tests/e2e/pty_session.h"
+#include "sample_zebsim.h"
+#include "testing/file_bytes.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
 struct TextE2eTest : testing::TestWithParam<const char*> {
-  void SetUp() override {
-    dir = makeTempDir();
-    sim.start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
-               "--read-only", "--empty-line-ms", "2000", "--link", dir + "/com1", "--log",
-               dir + "/wire.log"},
-              dir + "/zebsim.out");
-    ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
-  }
+  void SetUp() override { ASSERT_EQ("", startSampleZebsim(sim, dir, {"--empty-line-ms", "2000"})); }
 
-  std::string dir;
+  ScratchDir scratch;  ///< removed last, after zebsim has ended
+  std::string dir = scratch.path();
   BackgroundProcess sim;
   PtySession program;
 };
 
 TEST_P(TextE2eTest, AFileSentAndReceivedBackIsTheSameLineByLine) {
-  std::ofstream(dir + "/field.txt", std::ios::binary) << "LINE ONE\r\nsecond line\r\n\r\nlast";
+  writeFile(dir + "/field.txt", "LINE ONE\r\nsecond line\r\n\r\nlast");
   program.start(
       {buildDir() + "/" + GetParam(), "--com1", dir + "/com1", "--printer", dir + "/printed.txt"},
       dir);
@@ -55,7 +50,7 @@ TEST_P(TextE2eTest, AFileSentAndReceivedBackIsTheSameLineByLine) {
 
   EXPECT_EQ("LINE ONE\r\nsecond line\r\n\r\nlast\r\n", readFile(dir + "/BACK.TXT"));
   EXPECT_EQ("LINE ONE\r\nsecond line\r\n\r\nlast\r\n\f", readFile(dir + "/printed.txt"));
-  EXPECT_EQ(
+  const std::string wire =
       "1\r\n"
       "8\r\n\r"
       "UPLOAD\r\n\r"
@@ -65,8 +60,10 @@ TEST_P(TextE2eTest, AFileSentAndReceivedBackIsTheSameLineByLine) {
       "last"
       "?\r\n\r"
       "3\r\n"
-      "7\r\n",
-      readFile(dir + "/wire.log"));
+      "7\r\n";
+  // zebsim logs the last bytes once they have crossed the line, which can be
+  // after the program has ended.
+  EXPECT_EQ(wire, readFileOnceItHasAtLeast(dir + "/wire.log", wire.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, TextE2eTest, testing::Values("linkfix", "linkcsv"));

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/pty_session.h"
+#include "testing/file_bytes.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
 
 namespace {
 
@@ -37,18 +39,15 @@ std::vector<std::string> traceLines(const std::string& text) {
 
 struct TraceE2eTest : testing::TestWithParam<Program> {
   void SetUp() override {
-    dir = makeTempDir();
     sim.start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
                "--read-only", "--link", dir + "/com1", "--log", dir + "/wire.log"},
               dir + "/zebsim.out");
     ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
   }
-  void TearDown() override {
-    sim.stop();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { sim.stop(); }
 
-  std::string dir;
+  ScratchDir scratch;  ///< removed last, after zebsim has ended
+  std::string dir = scratch.path();
   BackgroundProcess sim;
   PtySession program;
 };

@@ -1,5 +1,5 @@
-#ifndef SIM_SIMULATED_SERIAL_PORT_H_
-#define SIM_SIMULATED_SERIAL_PORT_H_
+#ifndef TESTING_SIMULATED_SERIAL_PORT_H_
+#define TESTING_SIMULATED_SERIAL_PORT_H_
 
 class FakeSerialPort;
 class Hp71Simulator;
@@ -10,4 +10,4 @@ class Hp71Simulator;
 /// the attachment.
 void attach(FakeSerialPort& port, Hp71Simulator& hp71);
 
-#endif  // SIM_SIMULATED_SERIAL_PORT_H_
+#endif  // TESTING_SIMULATED_SERIAL_PORT_H_

@@ -1,26 +1,7 @@
-#ifndef COORDXFER_COORDINATE_TEST_SUPPORT_H_
-#define COORDXFER_COORDINATE_TEST_SUPPORT_H_
+#ifndef TESTING_FIXED_FILE_TEXT_H_
+#define TESTING_FIXED_FILE_TEXT_H_
 
 #include <string>
-#include <vector>
-
-#include "link/test_program.h"
-#include "platform/scratch_dir.h"
-#include "textxfer/scripted_hp71.h"
-
-/// For tests: the lines, each followed by CR LF.
-inline std::string crlf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return out;
-}
-
-/// For tests: the exchanges of values the PC sends one by one, each after a
-/// request line of the HP-71 and the pacing pause; the HP-71 requests the
-/// next value after each.
-inline void addPacedValues(std::vector<Exchange>* script, const std::vector<std::string>& values) {
-  for (const std::string& v : values) script->push_back({v + "\r\n", "NEXT\r\n", true});
-}
 
 /// For tests: a fixed-record header line of width w with the last point
 /// field (6 characters) and the first point field (5 characters).
@@ -50,4 +31,4 @@ inline std::string emptyRecord(int w) {
   return fixedRecord("0.00000000", "0.00000000", "-9999.00000", std::string(w, ' '));
 }
 
-#endif  // COORDXFER_COORDINATE_TEST_SUPPORT_H_
+#endif  // TESTING_FIXED_FILE_TEXT_H_

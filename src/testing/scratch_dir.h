@@ -1,5 +1,5 @@
-#ifndef PLATFORM_SCRATCH_DIR_H_
-#define PLATFORM_SCRATCH_DIR_H_
+#ifndef TESTING_SCRATCH_DIR_H_
+#define TESTING_SCRATCH_DIR_H_
 
 #include <string>
 
@@ -26,4 +26,4 @@ class ScratchDir {
   std::string previous_;
 };
 
-#endif  // PLATFORM_SCRATCH_DIR_H_
+#endif  // TESTING_SCRATCH_DIR_H_

@@ -1,12 +1,12 @@
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "testing/file_bytes.h"
 
 ScratchDir::ScratchDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "link-test-XXXXXX").string();
@@ -23,16 +23,12 @@ ScratchDir::~ScratchDir() {
 }
 
 void ScratchDir::write(const std::string& name, const std::string& bytes) {
-  std::ofstream out(path_ + "/" + name, std::ios::binary);
-  out << bytes;
+  writeFile(path_ + "/" + name, bytes);
 }
 
 std::string ScratchDir::read(const std::string& name) const {
-  std::ifstream in(path_ + "/" + name, std::ios::binary);
-  if (!in) return "<missing>";
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string bytes;
+  return readFileBytes(path_ + "/" + name, &bytes) ? bytes : "<missing>";
 }
 
 bool ScratchDir::exists(const std::string& name) const {

@@ -1,5 +1,5 @@
-#ifndef TESTS_E2E_PTY_SESSION_H_
-#define TESTS_E2E_PTY_SESSION_H_
+#ifndef TESTING_PTY_SESSION_H_
+#define TESTING_PTY_SESSION_H_
 
 #include <sys/types.h>
 #include <termios.h>
@@ -28,6 +28,9 @@ class PtySession {
   void send(const std::string& bytes);
   /// Sends a signal to the program.
   void kill(int signal);
+  /// Closes the terminal, as closing its window does: the program's side of
+  /// it hangs up.
+  void hangUp();
   /// Waits for the program to end: its exit status, 128 + N after signal N,
   /// or -1 when it has not ended within `seconds` (it is then killed).
   int wait(double seconds = 20);
@@ -76,13 +79,7 @@ int runPiped(const std::vector<std::string>& argv, const std::string& input, con
 /// The build directory (from LINK_BUILD_DIR).
 std::string buildDir();
 
-/// A new empty temporary folder.
-std::string makeTempDir();
-
-/// The whole content of a file ("" when it cannot be read).
-std::string readFile(const std::string& path);
-
 /// Waits until `path` exists; false after `seconds`.
 bool waitForPath(const std::string& path, double seconds = 20);
 
-#endif  // TESTS_E2E_PTY_SESSION_H_
+#endif  // TESTING_PTY_SESSION_H_

@@ -1,15 +1,26 @@
-#ifndef LINK_TEST_PROGRAM_H_
-#define LINK_TEST_PROGRAM_H_
+#ifndef TESTING_TEST_PROGRAM_H_
+#define TESTING_TEST_PROGRAM_H_
 
 #include <functional>
 
 #include "link/link_port.h"
 #include "link/program_context.h"
 #include "link/program_exit.h"
-#include "platform/fake_clock.h"
-#include "platform/fake_console.h"
-#include "platform/fake_serial_port.h"
-#include "platform/string_printer.h"
+#include "testing/fake_clock.h"
+#include "testing/fake_console.h"
+#include "testing/fake_serial_port.h"
+#include "testing/string_printer.h"
+
+/// Runs `f`; returns the exit status when it ends the program through the
+/// abort sequence, -1 when it returns.
+inline int exitStatusOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ProgramExit& e) {
+    return e.status;
+  }
+  return -1;
+}
 
 /// The program's context on test doubles, for scenario tests: scripted keys,
 /// recorded screens, a serial port whose other end the test plays (or a
@@ -19,14 +30,7 @@ struct TestProgram {
 
   /// Runs `f`; returns the exit status when it ends the program through the
   /// abort sequence, -1 when it returns.
-  int run(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const ProgramExit& e) {
-      return e.status;
-    }
-    return -1;
-  }
+  int run(const std::function<void()>& f) { return exitStatusOf(f); }
 
   FakeSerialPort port;
   FakeConsole console;
@@ -36,4 +40,4 @@ struct TestProgram {
   ProgramContext ctx{console, link, printer, clock};
 };
 
-#endif  // LINK_TEST_PROGRAM_H_
+#endif  // TESTING_TEST_PROGRAM_H_

@@ -1,5 +1,5 @@
-#ifndef PLATFORM_FAKE_CLOCK_H_
-#define PLATFORM_FAKE_CLOCK_H_
+#ifndef TESTING_FAKE_CLOCK_H_
+#define TESTING_FAKE_CLOCK_H_
 
 #include <vector>
 
@@ -20,4 +20,4 @@ class FakeClock : public Clock {
   std::vector<double> sleeps;
 };
 
-#endif  // PLATFORM_FAKE_CLOCK_H_
+#endif  // TESTING_FAKE_CLOCK_H_

@@ -1,5 +1,5 @@
-#ifndef TEXTXFER_FILE_SIZE_LIMIT_H_
-#define TEXTXFER_FILE_SIZE_LIMIT_H_
+#ifndef TESTING_FILE_SIZE_LIMIT_H_
+#define TESTING_FILE_SIZE_LIMIT_H_
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -27,4 +27,4 @@ class FileSizeLimit {
   sighandler_t previous_;
 };
 
-#endif  // TEXTXFER_FILE_SIZE_LIMIT_H_
+#endif  // TESTING_FILE_SIZE_LIMIT_H_

@@ -1,5 +1,5 @@
-#ifndef PLATFORM_FAKE_CONSOLE_H_
-#define PLATFORM_FAKE_CONSOLE_H_
+#ifndef TESTING_FAKE_CONSOLE_H_
+#define TESTING_FAKE_CONSOLE_H_
 
 #include <deque>
 #include <string>
@@ -65,4 +65,4 @@ class FakeConsole : public Console {
   int stopStatus_ = -1;
 };
 
-#endif  // PLATFORM_FAKE_CONSOLE_H_
+#endif  // TESTING_FAKE_CONSOLE_H_

@@ -1,5 +1,5 @@
-#ifndef PLATFORM_TEST_PTY_H_
-#define PLATFORM_TEST_PTY_H_
+#ifndef TESTING_TEST_PTY_H_
+#define TESTING_TEST_PTY_H_
 
 #include <fcntl.h>
 #include <poll.h>
@@ -62,4 +62,4 @@ struct TestPty {
   std::string slavePath;
 };
 
-#endif  // PLATFORM_TEST_PTY_H_
+#endif  // TESTING_TEST_PTY_H_

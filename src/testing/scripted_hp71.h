@@ -1,11 +1,11 @@
-#ifndef TEXTXFER_SCRIPTED_HP71_H_
-#define TEXTXFER_SCRIPTED_HP71_H_
+#ifndef TESTING_SCRIPTED_HP71_H_
+#define TESTING_SCRIPTED_HP71_H_
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "link/test_program.h"
+#include "testing/test_program.h"
 
 /// One write of the PC and what the HP-71 answers to it.
 struct Exchange {
@@ -87,4 +87,4 @@ class ScriptedHp71 {
   std::string problems_;
 };
 
-#endif  // TEXTXFER_SCRIPTED_HP71_H_
+#endif  // TESTING_SCRIPTED_HP71_H_

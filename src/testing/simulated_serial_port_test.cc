@@ -1,11 +1,11 @@
-#include "sim/simulated_serial_port.h"
+#include "testing/simulated_serial_port.h"
 
 #include <gtest/gtest.h>
 
 #include "link/link_port.h"
-#include "platform/fake_console.h"
-#include "platform/fake_serial_port.h"
 #include "sim/hp71_simulator.h"
+#include "testing/fake_console.h"
+#include "testing/fake_serial_port.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/fake_serial_port.h"
+#include "testing/fake_serial_port.h"
 
 #include "platform/fail.h"
 
@@ -11,9 +11,19 @@ bool FakeSerialPort::open(const std::string& dev, std::string* err) {
   return true;
 }
 
+void FakeSerialPort::deliver(const std::string& bytes) {
+  if (bytes.empty()) return;
+  deliveries_.push_back(bytes);
+  waiting_ += bytes.size();
+}
+
 std::string FakeSerialPort::take(size_t max) {
-  std::string out = received_.substr(0, max);
-  received_.erase(0, out.size());
+  if (deliveries_.empty()) return "";
+  std::string& first = deliveries_.front();
+  std::string out = first.substr(0, max);
+  first.erase(0, out.size());
+  if (first.empty()) deliveries_.pop_front();
+  waiting_ -= out.size();
   return out;
 }
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/pty_session.h"
+#include "testing/pty_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,21 +7,16 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/system_clock.h"
 
 namespace {
 
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
+double now() { return SystemClock().monotonicSeconds(); }
 
 [[noreturn]] void execOrDie(const std::vector<std::string>& argv) {
   std::vector<char*> args;
@@ -103,6 +98,11 @@ void PtySession::send(const std::string& bytes) {
 
 void PtySession::kill(int signal) { ::kill(pid_, signal); }
 
+void PtySession::hangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 int PtySession::wait(double seconds) {
   double end = now() + seconds;
   for (;;) {
@@ -161,19 +161,6 @@ std::string buildDir() {
   std::string path = absolute ? absolute : ".";
   free(absolute);
   return path;
-}
-
-std::string makeTempDir() {
-  char path[] = "/tmp/linke2eXXXXXX";
-  if (!mkdtemp(path)) throw std::runtime_error("mkdtemp failed");
-  return path;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 bool waitForPath(const std::string& path, double seconds) {

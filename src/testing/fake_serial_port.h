@@ -1,6 +1,7 @@
-#ifndef PLATFORM_FAKE_SERIAL_PORT_H_
-#define PLATFORM_FAKE_SERIAL_PORT_H_
+#ifndef TESTING_FAKE_SERIAL_PORT_H_
+#define TESTING_FAKE_SERIAL_PORT_H_
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -9,18 +10,20 @@
 
 /// Serial port test double. What the program writes is recorded in `sent` and
 /// handed to `peer` (a simulated HP-71, say), which answers with deliver().
+/// Each delivery arrives as a read of its own, as bytes trickle in over a
+/// slow line: take() never hands out more than what one deliver() gave.
 class FakeSerialPort : public SerialPort {
  public:
   bool open(const std::string& device, std::string* err) override;
   void close() override { open_ = false; }
   bool isOpen() const override { return open_; }
-  size_t available() override { return received_.size(); }
+  size_t available() override { return waiting_; }
   std::string take(size_t max) override;
   void write(const std::string& bytes) override;
   int pollFd() const override { return -1; }
 
-  /// Characters arriving from the other end.
-  void deliver(const std::string& bytes) { received_ += bytes; }
+  /// Characters arriving from the other end, as one read.
+  void deliver(const std::string& bytes);
 
   /// Devices that refuse to open, with the reason open() reports.
   std::map<std::string, std::string> refusals;
@@ -34,7 +37,8 @@ class FakeSerialPort : public SerialPort {
 
  private:
   bool open_ = false;
-  std::string received_;
+  std::deque<std::string> deliveries_;
+  size_t waiting_ = 0;
 };
 
-#endif  // PLATFORM_FAKE_SERIAL_PORT_H_
+#endif  // TESTING_FAKE_SERIAL_PORT_H_

@@ -1,7 +1,7 @@
-#include "sim/simulated_serial_port.h"
+#include "testing/simulated_serial_port.h"
 
-#include "platform/fake_serial_port.h"
 #include "sim/hp71_simulator.h"
+#include "testing/fake_serial_port.h"
 
 void attach(FakeSerialPort& port, Hp71Simulator& hp71) {
   port.peer = [&port, &hp71](const std::string& bytes) {

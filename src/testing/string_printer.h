@@ -1,5 +1,5 @@
-#ifndef PLATFORM_STRING_PRINTER_H_
-#define PLATFORM_STRING_PRINTER_H_
+#ifndef TESTING_STRING_PRINTER_H_
+#define TESTING_STRING_PRINTER_H_
 
 #include <string>
 #include <utility>
@@ -22,4 +22,4 @@ class StringPrinter : public Printer {
   PrintFormatter format_;
 };
 
-#endif  // PLATFORM_STRING_PRINTER_H_
+#endif  // TESTING_STRING_PRINTER_H_

@@ -1,0 +1,331 @@
+// Each of the six transfers of both programs through zebsim --baud 2400, the
+// cable modelled exactly: the time a transfer takes beside the least time
+// the cable allows it. Between the program and zebsim sits a relay that
+// passes every byte on at once and counts it.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
+
+namespace {
+
+const double kCharsPerSecond = 240;  // 2400 bit/s, 10 bits a character
+const double kPace = 0.1;            // the PC's pause before an answer
+const double kQuiet = 0.03;          // zebsim's default end of a data line
+const double kEmptyLine = 0.5;       // zebsim's default empty data line
+const int kPoints = 30;
+const int kFigurePoints = 10;
+
+double now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int openRaw(const std::string& path) {
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+  if (fd < 0) return fd;
+  termios raw;
+  tcgetattr(fd, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(fd, TCSANOW, &raw);
+  return fd;
+}
+
+bool writeAll(int fd, const char* bytes, ssize_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, bytes, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    bytes += w;
+    n -= w;
+  }
+  return true;
+}
+
+/// What passed the relay during one transfer.
+struct Traffic {
+  size_t toHp71 = 0;
+  size_t toPc = 0;
+  int pacedAnswers = 0;  ///< PC lines that followed a reply with no key typed between
+  double first = 0;      ///< the first byte of the transfer
+  double end = 0;        ///< when the cable carried its last byte
+};
+
+/// The program's port: a pseudo-terminal whose other end is joined to
+/// zebsim's device by a thread that copies bytes both ways as they come.
+class Relay {
+ public:
+  bool start(const std::string& zebsimDevice) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return false;
+    device_ = ptsname(master_);
+    // Held open so the program may close and reopen its port.
+    slave_ = openRaw(device_);
+    hp71_ = openRaw(zebsimDevice);
+    if (slave_ < 0 || hp71_ < 0) return false;
+    thread_ = std::thread([this] { run(); });
+    return true;
+  }
+  ~Relay() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    for (int fd : {hp71_, slave_, master_})
+      if (fd >= 0) close(fd);
+  }
+  /// The device the program opens as its port.
+  const std::string& device() const { return device_; }
+
+  /// The operator types a key (before it reaches the program).
+  void keyTyped() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keySinceReply_ = true;
+  }
+  /// Waits until no byte has passed for `seconds`: a program may show its
+  /// menu before the relay has passed its last line on.
+  void settle(double seconds) {
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (now() - lastByte_ >= seconds) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  /// The traffic since the last call.
+  Traffic take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Traffic t = traffic_;
+    traffic_ = Traffic();
+    return t;
+  }
+
+ private:
+  void run() {
+    while (!stop_) {
+      pollfd fds[2] = {{master_, POLLIN, 0}, {hp71_, POLLIN, 0}};
+      if (poll(fds, 2, 50) <= 0) continue;
+      if (fds[0].revents & POLLIN) pass(master_, hp71_, true);
+      if (fds[1].revents & POLLIN) pass(hp71_, master_, false);
+    }
+  }
+  void pass(int from, int to, bool fromPc) {
+    char buffer[4096];
+    ssize_t n = read(from, buffer, sizeof buffer);
+    if (n <= 0) return;
+    double t = now();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lastByte_ = t;
+      if (traffic_.toHp71 + traffic_.toPc == 0) traffic_.first = t;
+      if (fromPc) {
+        if (replied_ && !keySinceReply_) ++traffic_.pacedAnswers;
+        replied_ = false;
+        traffic_.toHp71 += n;
+        traffic_.end = std::max(traffic_.end, t) + n / kCharsPerSecond;
+      } else {
+        replied_ = true;
+        keySinceReply_ = false;
+        traffic_.toPc += n;
+        traffic_.end = std::max(traffic_.end, t);
+      }
+    }
+    writeAll(to, buffer, n);
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  int hp71_ = -1;
+  std::string device_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  Traffic traffic_;
+  bool replied_ = false;
+  bool keySinceReply_ = false;
+  double lastByte_ = 0;
+};
+
+/// The HP-71's files: a job of kPoints points with a figure, a text file.
+std::vector<std::string> makeStore(const std::string& dir) {
+  std::ofstream(dir + "/status") << "coord JOB\ntext NOTES\n";
+  std::ofstream coord(dir + "/JOB.coord");
+  coord << "16\n";
+  for (int i = 1; i <= kPoints; ++i)
+    coord << i << "," << 5000 + i * 1.25 << "," << 3000 + i * 0.5 << ",101.25,POINT " << i << "\n";
+  std::ofstream fig(dir + "/JOB.fig");
+  for (int i = 1; i <= kFigurePoints; ++i)
+    fig << i << "," << 5020 + i << "," << 3010 + i << ",101.5\n";
+  std::vector<std::string> lines;
+  std::ofstream text(dir + "/NOTES.txt", std::ios::binary);
+  for (int i = 1; i <= 40; ++i) {
+    std::string line = i % 10 == 0 ? "" : "FIELD NOTE " + std::to_string(i) + ": ALL IN ORDER";
+    lines.push_back(line);
+    text << line << "\r\n";
+  }
+  return lines;
+}
+
+struct Step {
+  std::string prompt, answer;
+};
+
+struct Transfer {
+  const char* name;
+  std::string key;
+  std::vector<Step> dialogue;
+  bool textSend;
+};
+
+struct Program {
+  const char* name;
+  const char* destinationPrompt;
+  const char* sourcePrompt;
+};
+
+std::vector<Transfer> transfers(const Program& p) {
+  const std::string first = "Enter first point to transfer", last = "Enter last point to transfer";
+  const std::string more = "Do you wish to transfer more? (Y/N)";
+  const std::string listing = "Do you wish to print a listing of the transferred points? (Y/N)";
+  return {
+      {"coordinates from the HP-71",
+       "2",
+       {{"Enter HP-71 source coordinate file", "\r"},
+        {p.destinationPrompt, "pts.dat\r"},
+        {listing, "n"},
+        {first, "\r"},
+        {last, "\r"},
+        {more, "n"}},
+       false},
+      {"coordinates to the HP-71",
+       "1",
+       {{"Enter HP-71 destination coordinate file", "\r"},
+        {p.sourcePrompt, "pts.dat\r"},
+        {first, "\r"},
+        {last, "\r"},
+        {more, "n"}},
+       false},
+      {"figure from the HP-71",
+       "6",
+       {{"Enter HP-71 source coordinate file", "\r"},
+        {p.destinationPrompt, "fig.dat\r"},
+        {listing, "n"}},
+       false},
+      {"figure to the HP-71",
+       "5",
+       {{"Enter HP-71 destination coordinate file", "\r"}, {p.sourcePrompt, "fig.dat\r"}},
+       false},
+      {"text from the HP-71",
+       "4",
+       {{"Enter HP-71 text file", "\r"},
+        {"Enter destination file name > ", "back.txt\r"},
+        {"Do you wish to print this file? (Y/N)", "n"}},
+       false},
+      {"text to the HP-71",
+       "3",
+       {{"Enter PC text file name > ", "back.txt\r"},
+        {"Enter HP-71 text file name > ", "UPLOAD\r"}},
+       true},
+  };
+}
+
+/// Runs the six transfers of one program; false when one goes wrong.
+bool benchProgram(const Program& p, const std::string& build, bool* allMet) {
+  ScratchDir scratch;  // removed with everything in it when the run ends
+  std::string dir = scratch.path();
+  std::string store = dir + "/store";
+  mkdir(store.c_str(), 0755);
+  std::vector<std::string> textLines = makeStore(store);
+  BackgroundProcess sim;
+  sim.start({build + "/zebsim", "--store", store, "--read-only", "--baud", "2400", "--link",
+             dir + "/com1"},
+            dir + "/zebsim.out");
+  if (!waitForPath(dir + "/com1")) return false;
+  char target[4096];
+  ssize_t n = readlink((dir + "/com1").c_str(), target, sizeof target);
+  Relay relay;
+  if (n <= 0 || !relay.start(std::string(target, n))) return false;
+
+  PtySession program;
+  program.start({build + "/" + p.name, "--com1", relay.device(), "--printer", dir + "/printed"},
+                dir);
+  auto type = [&](const std::string& keys) {
+    relay.keyTyped();
+    program.send(keys);
+  };
+  if (!program.expect("Okay? (Y/N)")) return false;
+  type("y");
+  if (!program.expect("Touch any key when ready.")) return false;
+  type(" ");
+  if (!program.expect("<ESC> = EXIT")) return false;
+  relay.settle(0.3);
+  relay.take();
+
+  for (const Transfer& t : transfers(p)) {
+    type(t.key);
+    for (const Step& step : t.dialogue) {
+      if (!program.expect(step.prompt, 120)) {
+        fprintf(stderr, "%s, %s: no \"%s\"\n%s\n", p.name, t.name, step.prompt.c_str(),
+                program.output().c_str());
+        return false;
+      }
+      type(step.answer);
+    }
+    if (!program.expect("<ESC> = EXIT", 120)) return false;
+    relay.settle(0.3);
+    Traffic traffic = relay.take();
+    double quiet = 0;
+    if (t.textSend)
+      for (const std::string& line : textLines) quiet += line.empty() ? kEmptyLine : kQuiet;
+    double bound =
+        (traffic.toHp71 + traffic.toPc) / kCharsPerSecond + traffic.pacedAnswers * kPace + quiet;
+    double measured = traffic.end - traffic.first;
+    double ratio = measured / bound;
+    bool met = ratio <= 1.01;
+    *allMet = *allMet && met;
+    printf(
+        "%-8s %-27s %7.2f s  bound %7.2f s (%5zu+%5zu bytes, %3d paced)  ratio %.4f  "
+        "goal <= 1.01  %s\n",
+        p.name, t.name, measured, bound, traffic.toHp71, traffic.toPc, traffic.pacedAnswers, ratio,
+        met ? "met" : "MISSED");
+    fflush(stdout);
+  }
+  type("\x1b");
+  program.wait();
+  sim.stop();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string build = argc > 1 ? argv[1] : buildDir();
+  const Program programs[] = {
+      {"linkfix", "Enter Velmira destination file name > ", "Enter Velmira source file name > "},
+      {"linkcsv", "Enter PC destination file name > ", "Enter PC source file name > "},
+  };
+  bool allMet = true;
+  for (const Program& p : programs) {
+    if (!benchProgram(p, build, &allMet)) {
+      fprintf(stderr, "cable_bench: %s did not finish its transfers\n", p.name);
+      return 1;
+    }
+  }
+  return allMet ? 0 : 1;
+}
