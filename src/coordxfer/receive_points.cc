@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/number_text.h"
+#include "base/screen_text.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/field_writer.h"
@@ -61,7 +62,7 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
   PointValues point;
   int pointLineIndex = 1;
   for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine()) {
-    ctx.console.printLine(line);
+    ctx.console.printLine(screenText(line));
     std::string field;
     bool complete = false;
     switch (pointLineIndex) {

@@ -52,6 +52,13 @@ bool LineSplitter::next(std::string* line) {
   return true;
 }
 
+bool LineSplitter::hasLine() {
+  if (buffer_.find("\r\n", std::max(scanned_, head_)) != std::string::npos) return true;
+  // A CR at the end may yet be met by its LF.
+  scanned_ = std::max(head_, buffer_.empty() ? 0 : buffer_.size() - 1);
+  return false;
+}
+
 void LineSplitter::clear() {
   buffer_.clear();
   head_ = 0;

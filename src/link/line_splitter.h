@@ -21,6 +21,9 @@ class LineSplitter {
   /// Moves the next whole line, without its CR LF, into *line; false when no
   /// line is complete yet.
   bool next(std::string* line);
+  /// Whether a whole line is held, so that next() would return one; searches
+  /// only what no call has searched yet.
+  bool hasLine();
   /// Forgets everything held (the port was opened anew).
   void clear();
 

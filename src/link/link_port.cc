@@ -98,6 +98,23 @@ std::string LinkPort::receiveLine() {
   }
 }
 
+bool LinkPort::lineReady() {
+  while (!lines_.hasLine() && port_.available() > 0) {
+    lines_.add(port_.take(kReadPiece));
+    // The keyboard is owed a look for this read: the next line returned
+    // takes it.
+    linesSinceKeyLook_ = kLinesPerKeyLook;
+  }
+  return lines_.hasLine();
+}
+
+size_t LinkPort::discardReceived() {
+  size_t dropped = lines_.held();
+  lines_.clear();
+  while (size_t waiting = port_.available()) dropped += port_.take(waiting).size();
+  return dropped;
+}
+
 void endLink(LinkPort& link) {
   if (link.isOpen()) link.sendLine("7");
   link.close();
@@ -105,6 +122,7 @@ void endLink(LinkPort& link) {
 
 void abortAndExit(LinkPort& link, int status, const std::string& reason) {
   if (link.trace != nullptr && !reason.empty()) link.trace->note(reason);
+  link.console().flush();
   noteAbort(link.trace, status);
   endLink(link);
   link.console().clearScreen();

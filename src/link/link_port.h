@@ -61,6 +61,13 @@ class LinkPort {
   /// status 1 and the reason for main to show.
   std::string receiveLine();
 
+  /// Whether receiveLine() would return without waiting: a whole line has
+  /// arrived. Takes in what the port has; never waits, reads no key.
+  bool lineReady();
+  /// Drops every received character not yet returned, those waiting in the
+  /// port included; returns how many were dropped.
+  size_t discardReceived();
+
   static constexpr size_t kLongestLine = 1 << 20;
   static constexpr int kLinesPerKeyLook = 32;
   static constexpr double kSilentSeconds = 5;

@@ -27,6 +27,10 @@ struct Console {
   virtual void print(const std::string& text) = 0;
   /// Sounds the bell.
   virtual void beep() = 0;
+  /// Makes everything printed so far reach the screen. The console may hold
+  /// output back, but never past a wait of its own that can block; call this
+  /// before waiting elsewhere (a pause, the end of the program).
+  virtual void flush() {}
 
   /// Removes and returns the oldest unread key, or "" at once when none has
   /// been pressed.
