@@ -70,7 +70,8 @@ int main() {
   Pty line, keyboard;
   PosixConsole console(keyboard.slave, keyboard.slave);
   PosixSerialPort port("bench");
-  LinkPort link(port, console, PortDevices{line.name, line.name});
+  SystemClock clock;
+  LinkPort link(port, console, clock, PortDevices{line.name, line.name});
   std::string err;
   if (!link.open(&err)) {
     fprintf(stderr, "%s\n", err.c_str());
@@ -114,7 +115,6 @@ int main() {
   console.restore();
 
   // The pacing pause.
-  SystemClock clock;
   std::vector<double> pauses;
   for (int i = 0; i < kRuns; ++i) {
     double start = now();

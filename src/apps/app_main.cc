@@ -54,7 +54,7 @@ int run(const AppKind& kind, const AppOptions& options) {
   // ESC and the stop signals end a wait for a print command that hangs.
   printer.setOperatorWantsOut(
       [&console] { return console.takeKey() == Key(1, kEsc) || console.stopStatus() > 0; });
-  LinkPort link(port, console, options.devices);
+  LinkPort link(port, console, clock, options.devices);
   if (trace.isOpen()) link.trace = &trace;
   ProgramContext ctx(console, link, printer, clock);
   try {
@@ -62,6 +62,8 @@ int run(const AppKind& kind, const AppOptions& options) {
     runMenu(ctx, kind.transfers);
   } catch (const ProgramExit& e) {
     console.restore();
+    // Left below the cleared screen, where the operator still sees it.
+    if (!e.reason.empty()) writeOut(stderr, kind.name + ": " + e.reason + "\n");
     return e.status;
   } catch (const std::exception& e) {
     // Nothing the program expects ends here; still tell the HP-71 and leave

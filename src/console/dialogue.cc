@@ -1,6 +1,7 @@
 #include "console/dialogue.h"
 
 #include "base/number_text.h"
+#include "base/screen_text.h"
 #include "link/link_port.h"
 #include "link/program_context.h"
 
@@ -32,7 +33,7 @@ std::string promptLine(ProgramContext& ctx, const std::string& prompt) {
 
 std::string promptWithDefault(const std::string& question, const std::string& defaultValue) {
   if (defaultValue == "?") return question + " > ";
-  return question + " (default = " + defaultValue + ") > ";
+  return question + " (default = " + screenText(defaultValue) + ") > ";
 }
 
 namespace {

@@ -23,8 +23,9 @@ void waitAnyKey(ProgramContext& ctx);
 /// signal runs the abort sequence instead.
 std::string promptLine(ProgramContext& ctx, const std::string& prompt);
 
-/// The prompt with a default: the question, " (default = ", the value, ")",
-/// " > ". A default of "?" (none) leaves out the part in parentheses.
+/// The prompt with a default: the question, " (default = ", the value (as
+/// screenText() shows it, since it may come from the cable), ")", " > ". A
+/// default of "?" (none) leaves out the part in parentheses.
 std::string promptWithDefault(const std::string& question, const std::string& defaultValue);
 
 /// A key question's answer.

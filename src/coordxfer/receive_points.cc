@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/number_text.h"
+#include "base/screen_text.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/field_writer.h"
@@ -77,12 +78,12 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
     unsaved = false;
   };
   auto nextLine = [&] {
-    if (unsaved && !ctx.link.hasInput()) save();
+    if (unsaved && !ctx.link.lineReady()) save();
     return ctx.link.receiveLine();
   };
   int pointLineIndex = 1;
   for (std::string line = nextLine(); line != "?"; line = nextLine()) {
-    ctx.console.printLine(line);
+    ctx.console.printLine(screenText(line));
     std::string field;
     bool complete = false;
     switch (pointLineIndex) {

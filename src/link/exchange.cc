@@ -3,9 +3,11 @@
 #include "link/link_port.h"
 #include "link/pace_wait.h"
 #include "link/program_context.h"
+#include "platform/console.h"
 
 std::string receivePaced(ProgramContext& ctx) {
   std::string line = ctx.link.receiveLine();
+  ctx.console.flush();
   paceWait(ctx.clock);
   return line;
 }

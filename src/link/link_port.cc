@@ -1,19 +1,20 @@
 #include "link/link_port.h"
 
 #include "link/program_exit.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/serial_port.h"
 #include "platform/wire_trace.h"
 
-LinkPort::LinkPort(SerialPort& port, Console& console, PortDevices devices)
-    : port_(port), console_(console), devices_(std::move(devices)) {}
+LinkPort::LinkPort(SerialPort& port, Console& console, Clock& clock, PortDevices devices)
+    : port_(port), console_(console), clock_(clock), devices_(std::move(devices)) {}
 
 const std::string& LinkPort::device() const {
   return portName_ == "com1" ? devices_.com1 : devices_.com2;
 }
 
 bool LinkPort::open(std::string* err) {
-  pending_.clear();
+  lines_.clear();
   return port_.open(device(), err);
 }
 
@@ -33,32 +34,85 @@ void LinkPort::sendLineExtraCr(const std::string& text) { port_.write(text + "\r
 
 void LinkPort::sendRaw(const std::string& text) { port_.write(text); }
 
+namespace {
+
+/// How much is taken from the port in one read.
+const size_t kReadPiece = 4096;
+/// How often the port is looked at during a wait, to notice that its device
+/// has gone (a hang-up shows only when the port is read).
+const int kPortLookMs = 250;
+
+const char kSilentNotice[] =
+    "No answer from the HP-71 yet: is ZEB running, is the cable in? ESC ends.";
+const char kCutLineNotice[] =
+    "A line from the HP-71 is longer than 1 MB: the rest of that line is dropped.";
+
+}  // namespace
+
+Key LinkPort::lookAtKeyboard() {
+  linesSinceKeyLook_ = 0;
+  Key key = console_.takeKey();
+  if (key == std::string(1, kEsc)) abortAndExit(*this, 0);
+  if (console_.stopStatus() > 0) abortAndExit(*this, console_.stopStatus());
+  return key;
+}
+
 std::string LinkPort::receiveLine() {
+  double quietSince = clock_.monotonicSeconds();
+  bool toldSilent = false;
+  std::string line;
   for (;;) {
-    // Take what has arrived, up to and including the first CR LF.
-    size_t end = pending_.find("\r\n");
-    while (end == std::string::npos && port_.available() > 0) {
-      size_t from = pending_.empty() ? 0 : pending_.size() - 1;
-      pending_ += port_.take(4096);
-      end = pending_.find("\r\n", from);
+    bool complete = lines_.next(&line);
+    if (lines_.cutLines() > cutLinesTold_) {
+      cutLinesTold_ = lines_.cutLines();
+      console_.printLine(kCutLineNotice);
     }
-    // The keyboard is looked at once for every line, so that ESC and a stop
-    // signal are noticed at once even while the HP-71 streams.
-    Key key = console_.takeKey();
-    if (key == std::string(1, kEsc)) abortAndExit(*this, 0);
-    if (console_.stopStatus() > 0) abortAndExit(*this, console_.stopStatus());
-    if (end != std::string::npos) {
-      std::string line = pending_.substr(0, end);
-      pending_.erase(0, end + 2);
+    if (complete) {
+      if (++linesSinceKeyLook_ >= kLinesPerKeyLook) lookAtKeyboard();
+      if (console_.stopStatus() > 0) abortAndExit(*this, console_.stopStatus());
       return line;
     }
-    if (key.empty() && !console_.waitForKeyOrPort(&port_))
-      abortAndExit(*this, console_.stopStatus());
+    if (port_.available() > 0) {
+      lines_.add(port_.take(kReadPiece));
+      quietSince = clock_.monotonicSeconds();
+      lookAtKeyboard();
+      continue;
+    }
+    if (!lookAtKeyboard().empty()) continue;  // discarded; there may be more
+    std::string reason;
+    if (port_.vanished(&reason))
+      abortAndExit(*this, 1,
+                   device() + " (" + portName_ + ") has gone: " + reason +
+                       ". Check the cable and its adapter, then start the program again.");
+    int timeoutMs = kPortLookMs;
+    if (!toldSilent) {
+      double left = kSilentSeconds - (clock_.monotonicSeconds() - quietSince);
+      if (left <= 0) {
+        console_.printLine(kSilentNotice);
+        toldSilent = true;
+      } else if (left * 1000 < kPortLookMs) {
+        timeoutMs = static_cast<int>(left * 1000) + 1;
+      }
+    }
+    if (!console_.waitForKeyOrPort(&port_, timeoutMs)) abortAndExit(*this, console_.stopStatus());
   }
 }
 
-bool LinkPort::hasInput() {
-  return pending_.find("\r\n") != std::string::npos || port_.available() > 0;
+bool LinkPort::lineReady() {
+  while (!lines_.hasLine() && port_.available() > 0) {
+    lines_.add(port_.take(kReadPiece));
+    // The keyboard is owed a look for this read: the next line returned
+    // takes it.
+    linesSinceKeyLook_ = kLinesPerKeyLook;
+  }
+  return lines_.hasLine();
+}
+
+size_t LinkPort::discardReceived() {
+  size_t dropped = lines_.held();
+  lines_.clear();
+  while (size_t waiting = port_.available()) dropped += port_.take(waiting).size();
+  return dropped;
 }
 
 void endLink(LinkPort& link) {
@@ -66,9 +120,11 @@ void endLink(LinkPort& link) {
   link.close();
 }
 
-void abortAndExit(LinkPort& link, int status) {
+void abortAndExit(LinkPort& link, int status, const std::string& reason) {
+  if (link.trace != nullptr && !reason.empty()) link.trace->note(reason);
+  link.console().flush();
   noteAbort(link.trace, status);
   endLink(link);
   link.console().clearScreen();
-  throw ProgramExit{status};
+  throw ProgramExit{status, reason};
 }

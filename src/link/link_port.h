@@ -3,7 +3,10 @@
 
 #include <string>
 
-struct Console;
+#include "link/line_splitter.h"
+#include "platform/console.h"
+
+struct Clock;
 struct SerialPort;
 class WireTrace;
 
@@ -16,7 +19,7 @@ struct PortDevices {
 /// The one serial channel to the HP-71 and its line exchange.
 class LinkPort {
  public:
-  LinkPort(SerialPort& port, Console& console, PortDevices devices);
+  LinkPort(SerialPort& port, Console& console, Clock& clock, PortDevices devices);
 
   /// Opens the device of portName(); false, with the reason to show the
   /// operator in *err, when it cannot be opened.
@@ -40,14 +43,34 @@ class LinkPort {
   void sendRaw(const std::string& text);
 
   /// Waits for one line from the HP-71 and returns it without its CR LF; only
-  /// the pair CR LF ends a line. Keys pressed meanwhile are discarded; ESC,
-  /// the end of keyboard input or a stop signal run the abort sequence
-  /// (ProgramExit is thrown). Characters after the CR LF stay for the next
+  /// the pair CR LF ends a line. Characters after the CR LF stay for the next
   /// call.
+  ///
+  /// Keys pressed meanwhile are discarded; ESC, the end of keyboard input or
+  /// a stop signal run the abort sequence (ProgramExit is thrown). The
+  /// keyboard is looked at after every read from the port and at least every
+  /// kLinesPerKeyLook lines, so that ESC is noticed at once while the HP-71
+  /// streams without costing a look per line.
+  ///
+  /// After kSilentSeconds without a character, one line below what the screen
+  /// shows tells the operator that no answer has come, once per call; the
+  /// wait goes on.
+  /// A line longer than kLongestLine keeps its first kLongestLine characters,
+  /// the rest up to its CR LF is dropped, and one line tells the operator. A
+  /// port whose device has gone ends the program as an abort does, with
+  /// status 1 and the reason for main to show.
   std::string receiveLine();
-  /// True when a whole line or further characters have arrived, so that
-  /// receiveLine() may return without waiting for the HP-71.
-  bool hasInput();
+
+  /// Whether receiveLine() would return without waiting: a whole line has
+  /// arrived. Takes in what the port has; never waits, reads no key.
+  bool lineReady();
+  /// Drops every received character not yet returned, those waiting in the
+  /// port included; returns how many were dropped.
+  size_t discardReceived();
+
+  static constexpr size_t kLongestLine = 1 << 20;
+  static constexpr int kLinesPerKeyLook = 32;
+  static constexpr double kSilentSeconds = 5;
 
   Console& console() { return console_; }
 
@@ -55,11 +78,17 @@ class LinkPort {
   WireTrace* trace = nullptr;
 
  private:
+  /// Takes a key, if any; ESC and a stop signal run the abort sequence.
+  Key lookAtKeyboard();
+
   SerialPort& port_;
   Console& console_;
+  Clock& clock_;
   PortDevices devices_;
   std::string portName_ = "com1";
-  std::string pending_;  ///< received characters not yet returned
+  LineSplitter lines_{kLongestLine};  ///< received characters not yet returned
+  int cutLinesTold_ = 0;              ///< lines cut short the operator knows of
+  int linesSinceKeyLook_ = 0;
 };
 
 /// Tells the HP-71 that the session is over ("7", when the link is open) and
@@ -67,8 +96,8 @@ class LinkPort {
 void endLink(LinkPort& link);
 
 /// The abort sequence, the only way the program ends: endLink(), then clears
-/// the screen and throws ProgramExit{status}. The PC file is closed by its
-/// owner as the exception unwinds.
-[[noreturn]] void abortAndExit(LinkPort& link, int status = 0);
+/// the screen and throws ProgramExit{status, reason}. The PC file is closed by
+/// its owner as the exception unwinds.
+[[noreturn]] void abortAndExit(LinkPort& link, int status = 0, const std::string& reason = "");
 
 #endif  // LINK_LINK_PORT_H_

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "testing/fake_clock.h"
 #include "testing/fake_console.h"
 #include "testing/fake_serial_port.h"
 #include "testing/test_program.h"
@@ -14,7 +16,8 @@ namespace {
 struct LinkPortTest : testing::Test {
   FakeSerialPort port;
   FakeConsole console;
-  LinkPort link{port, console, PortDevices{"/dev/one", "/dev/two"}};
+  FakeClock clock;
+  LinkPort link{port, console, clock, PortDevices{"/dev/one", "/dev/two"}};
 };
 
 /// The bytes of `text`, each in a read of its own.
@@ -67,7 +70,8 @@ TEST(LinkPortSplitTest, ALineCutAcrossReadsComesOutWhole) {
     SCOPED_TRACE(c.name);
     FakeSerialPort port;
     FakeConsole console;
-    LinkPort link(port, console, PortDevices{"/dev/one", "/dev/two"});
+    FakeClock clock;
+    LinkPort link(port, console, clock, PortDevices{"/dev/one", "/dev/two"});
     ASSERT_TRUE(link.open());
     for (const std::string& read : c.reads) port.deliver(read);
     std::vector<std::string> lines;
@@ -127,6 +131,138 @@ TEST_F(LinkPortTest, AFailedOpenIsReportedAndNothingIsSent) {
   EXPECT_EQ("cannot open /dev/one: No such file or directory", err);
   EXPECT_EQ(0, exitStatusOf([&] { abortAndExit(link); }));
   EXPECT_EQ("", port.sent);
+}
+
+TEST_F(LinkPortTest, AVanishedPortEndsAsAnAbortWithTheDeviceNamed) {
+  ASSERT_TRUE(link.open());
+  port.deliver("last\r\n");
+  port.vanish("the device has hung up");
+  EXPECT_EQ("last", link.receiveLine());  // what arrived before is still handed out
+  try {
+    link.receiveLine();
+    FAIL() << "the wait went on";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(1, e.status);
+    EXPECT_EQ(
+        "/dev/one (com1) has gone: the device has hung up. Check the cable and its adapter, then "
+        "start the program again.",
+        e.reason);
+  }
+  EXPECT_EQ("7\r\n", port.sent);  // offered to the line, which takes it nowhere
+  EXPECT_FALSE(link.isOpen());
+  EXPECT_EQ(1, console.clears());
+}
+
+/// A console on which every timed wait for the HP-71 lasts its whole time
+/// limit by `clock`, and the HP-71 sends each scripted piece at its time.
+struct TimedLineConsole : FakeConsole {
+  TimedLineConsole(FakeClock& clock, FakeSerialPort& port) : clock(clock), port(port) {}
+  bool waitForKeyOrPort(SerialPort* p, int timeoutMs) override {
+    if (p == nullptr || timeoutMs < 0) return FakeConsole::waitForKeyOrPort(p, timeoutMs);
+    clock.monotonic += timeoutMs / 1000.0;
+    while (!pieces.empty() && pieces.front().first <= clock.monotonic) {
+      port.deliver(pieces.front().second);
+      pieces.pop_front();
+    }
+    if (pieces.empty() && port.available() == 0) return FakeConsole::waitForKeyOrPort(p, -1);
+    return true;
+  }
+  /// At `seconds` after the start (by `clock`), the HP-71 sends `bytes`.
+  void hp71Sends(double seconds, const std::string& bytes) {
+    pieces.push_back({start + seconds, bytes});
+  }
+
+  FakeClock& clock;
+  FakeSerialPort& port;
+  double start = clock.monotonic;
+  std::deque<std::pair<double, std::string>> pieces;
+};
+
+TEST_F(LinkPortTest, ASilentHp71IsToldOncePerWaitAfterFiveSecondsWithoutAByte) {
+  const std::string notice =
+      "No answer from the HP-71 yet: is ZEB running, is the cable in? ESC ends.\n";
+  const struct {
+    const char* name;
+    std::vector<std::pair<double, std::string>> pieces;  ///< seconds after the wait began
+    std::string screen;
+  } cases[] = {
+      {"an answer at once", {{0.1, "A\r\n"}}, ""},
+      {"an answer after 4.9 s", {{4.9, "A\r\n"}}, ""},
+      {"an answer after 5.1 s", {{5.1, "A\r\n"}}, notice},
+      {"a byte every 4 s", {{4, "x"}, {8, "y"}, {12, "\r"}, {16, "\n"}}, ""},
+      {"a minute of silence", {{60, "A\r\n"}}, notice},
+      {"silence after the first byte", {{1, "x"}, {6.5, "\r\n"}}, notice},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSerialPort line;
+    FakeClock time;
+    TimedLineConsole screen(time, line);
+    LinkPort timedLink(line, screen, time, PortDevices{});
+    ASSERT_TRUE(timedLink.open());
+    for (const auto& piece : c.pieces) screen.hp71Sends(piece.first, piece.second);
+    timedLink.receiveLine();
+    EXPECT_EQ(c.screen, screen.screen());
+    // The next wait has its own count.
+    screen.start = time.monotonic;
+    screen.hp71Sends(5.5, "B\r\n");
+    EXPECT_EQ("B", timedLink.receiveLine());
+    EXPECT_EQ(c.screen + notice, screen.screen());
+  }
+}
+
+/// Counts the looks at the keyboard.
+struct CountingConsole : FakeConsole {
+  Key takeKey() override {
+    ++looks;
+    return FakeConsole::takeKey();
+  }
+  int looks = 0;
+};
+
+TEST_F(LinkPortTest, TheKeyboardIsLookedAtPerReadAndEveryFewDozenLines) {
+  FakeSerialPort line;
+  line.wholeReads = true;  // the HP-71 has streamed far ahead
+  CountingConsole keys;
+  LinkPort streamed(line, keys, clock, PortDevices{});
+  ASSERT_TRUE(streamed.open());
+  std::string stream;
+  for (int i = 0; i < 200; ++i) stream += std::to_string(i) + "\r\n";
+  line.deliver(stream);  // well within one read
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(std::to_string(i), streamed.receiveLine());
+  EXPECT_LE(keys.looks, 1 + 200 / LinkPort::kLinesPerKeyLook);
+
+  // ESC pressed while lines already read are handed out ends the stream
+  // within a few dozen lines.
+  line.deliver(stream);
+  EXPECT_EQ("0", streamed.receiveLine());
+  keys.pressDuringWait("\x1b");
+  int handedOut = 1;
+  try {
+    for (; handedOut < 200; ++handedOut) streamed.receiveLine();
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(0, e.status);
+  }
+  EXPECT_LE(handedOut, LinkPort::kLinesPerKeyLook);
+  EXPECT_EQ("7\r\n", line.sent);
+}
+
+TEST_F(LinkPortTest, ALineBeyondOneMegabyteIsCutAndTheOperatorToldOnce) {
+  for (bool wholeReads : {false, true}) {
+    SCOPED_TRACE(wholeReads ? "in one read" : "in pieces");
+    FakeSerialPort line;
+    line.wholeReads = wholeReads;
+    FakeConsole screen;
+    LinkPort cut(line, screen, clock, PortDevices{});
+    ASSERT_TRUE(cut.open());
+    const std::string longLine(LinkPort::kLongestLine + 3000000, 'x');
+    line.deliver("before\r\n" + longLine + "\r\nafter\r\n");
+    EXPECT_EQ("before", cut.receiveLine());
+    EXPECT_TRUE(cut.receiveLine() == longLine.substr(0, LinkPort::kLongestLine));
+    EXPECT_EQ("after", cut.receiveLine());
+    EXPECT_EQ("A line from the HP-71 is longer than 1 MB: the rest of that line is dropped.\n",
+              screen.screen());
+  }
 }
 
 }  // namespace

@@ -27,16 +27,21 @@ struct Console {
   virtual void print(const std::string& text) = 0;
   /// Sounds the bell.
   virtual void beep() = 0;
+  /// Makes everything printed so far reach the screen. The console may hold
+  /// output back, but never past a wait of its own that can block; call this
+  /// before waiting elsewhere (a pause, the end of the program).
+  virtual void flush() {}
 
   /// Removes and returns the oldest unread key, or "" at once when none has
   /// been pressed.
   virtual Key takeKey() = 0;
-  /// Sleeps until a key is unread (it stays unread) or, with a `port`, until
-  /// the HP-71 has sent something; true then. False when nothing can end the
+  /// Sleeps until a key is unread (it stays unread), with a `port` until the
+  /// HP-71 has sent something, and with a `timeoutMs` of 0 or more until that
+  /// many milliseconds have passed; true then. False when nothing can end the
   /// wait any more (the keyboard input is over and the port, if any, has
   /// nothing) or a stop signal has come: the caller must then abort with
   /// stopStatus().
-  virtual bool waitForKeyOrPort(SerialPort* port) = 0;
+  virtual bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) = 0;
   /// Lets the operator type a line, shown as typed, until Enter, and returns
   /// it without the Enter. If the keyboard input ends or a stop signal comes
   /// first, returns the part typed so far; stopStatus() then tells why.

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,14 @@ const int kSequenceRestMs = 50;
 const int kPortRetryMs = 200;
 /// How long output waits for a terminal that takes nothing before it gives up.
 const int kStalledOutputMs = 1000;
+/// How much output is held back at most before it is written.
+const size_t kOutputBlock = 4096;
+
+double monotonicMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 /// At most this much of what has been shown since the screen was cleared is
 /// kept for a redraw: far more than one screen holds.
@@ -62,6 +71,7 @@ PosixConsole::PosixConsole(int in, int out) : in_(in), out_(out) {
 PosixConsole::~PosixConsole() { restore(); }
 
 void PosixConsole::restore() {
+  flush();
   if (!raw_) return;
   tcsetattr(in_, TCSANOW, &saved_);
   unregisterTerminalRestore();
@@ -69,8 +79,15 @@ void PosixConsole::restore() {
 }
 
 void PosixConsole::write(const std::string& bytes) {
+  output_ += bytes;
+  if (output_.size() >= kOutputBlock) flush();
+}
+
+void PosixConsole::flush() {
+  if (output_.empty()) return;
   // A failure means the terminal has gone: there is no one to tell.
-  writeAll(out_, bytes.data(), bytes.size(), nullptr, kStalledOutputMs);
+  writeAll(out_, output_.data(), output_.size(), nullptr, kStalledOutputMs);
+  output_.clear();
 }
 
 void PosixConsole::show(const std::string& text) {
@@ -108,6 +125,7 @@ bool PosixConsole::fillOrPort(int timeoutMs, int portFd) {
   if (inputClosed_ && portFd < 0) return false;
   pollfd p[3] = {
       {inputClosed_ ? -1 : in_, POLLIN, 0}, {stopSignalFd(), POLLIN, 0}, {portFd, POLLIN, 0}};
+  if (timeoutMs != 0) flush();  // the operator sees everything before the wait
   int ready = poll(p, 3, timeoutMs);
   if (ready <= 0 || p[0].revents == 0) return false;
   if (p[0].revents & POLLNVAL) {
@@ -155,7 +173,8 @@ Key PosixConsole::takeKey() {
 
 bool PosixConsole::waitForKey() { return waitForKeyOrPort(nullptr); }
 
-bool PosixConsole::waitForKeyOrPort(SerialPort* port) {
+bool PosixConsole::waitForKeyOrPort(SerialPort* port, int timeoutMs) {
+  double until = monotonicMs() + timeoutMs;
   for (;;) {
     resumeIfContinued();
     if (pendingStopSignal() != 0 || hungUp_) return false;
@@ -166,7 +185,13 @@ bool PosixConsole::waitForKeyOrPort(SerialPort* port) {
       return false;
     }
     int portFd = port != nullptr ? port->pollFd() : -1;
-    fillOrPort(port != nullptr && portFd < 0 ? kPortRetryMs : -1, portFd);
+    int wait = port != nullptr && portFd < 0 ? kPortRetryMs : -1;
+    if (timeoutMs >= 0) {
+      double left = until - monotonicMs();
+      if (left <= 0) return true;
+      if (wait < 0 || left < wait) wait = static_cast<int>(left) + 1;
+    }
+    fillOrPort(wait, portFd);
   }
 }
 
@@ -178,6 +203,7 @@ std::string PosixConsole::readLine() {
     show(echo);
   }
   show(lineEnd_);
+  flush();  // the answer stands on the screen while the program works on it
   return line;
 }
 

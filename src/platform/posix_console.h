@@ -32,8 +32,13 @@
 /// a hang-up of the terminal counts as SIGHUP, whether or not the signal
 /// itself comes.
 ///
-/// Output goes straight to the descriptor: clearing is ESC [ H ESC [ 2 J, the
-/// beep is BEL.
+/// Output is held back and written in blocks: when 4 KB are held, before
+/// every wait of its own that can block (a key, a key or the port, the rest
+/// of an escape sequence), in flush() and restore(), and when the console
+/// ends; so the screen shows everything before the program waits, while a
+/// stream of lines costs one write per block. A crash (or the forced end of a
+/// second stop signal) loses what is held, at most what was shown since the
+/// last wait. Clearing is ESC [ H ESC [ 2 J, the beep is BEL.
 class PosixConsole : public Console {
  public:
   /// On standard input and output.
@@ -47,15 +52,17 @@ class PosixConsole : public Console {
   /// Why the terminal could not be put in raw mode; "" when it was, or when
   /// the input is no terminal. The terminal is left as it was found then.
   const std::string& error() const { return error_; }
-  /// Puts the terminal back as it was found; later calls do nothing.
+  /// Shows what is held back, then puts the terminal back as it was found;
+  /// later calls only show what has been printed since.
   void restore();
 
   void clearScreen() override;
   void printLine(const std::string& text) override;
   void print(const std::string& text) override;
   void beep() override;
+  void flush() override;
   Key takeKey() override;
-  bool waitForKeyOrPort(SerialPort* port) override;
+  bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
   int stopStatus() const override;
 
@@ -85,6 +92,7 @@ class PosixConsole : public Console {
   std::string lineEnd_ = "\n";
   std::string error_;
   std::string input_;         ///< bytes read, not yet taken as keys
+  std::string output_;        ///< shown, not yet written
   std::string screen_;        ///< shown since the screen was cleared
   bool afterCr_ = false;      ///< the last key was CR
   bool inputClosed_ = false;  ///< the input has reported its end

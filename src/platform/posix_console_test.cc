@@ -133,16 +133,43 @@ TEST_F(PosixConsoleTest, ReadLineEchoesErasesAndIgnoresOtherKeys) {
   EXPECT_EQ("x\xc3\xa9\b \b\r\n", pty.receive());
 }
 
-TEST_F(PosixConsoleTest, ScreenControlsGoStraightOut) {
+TEST_F(PosixConsoleTest, ScreenControlsGoOutAsTheyAreWhenFlushed) {
   PosixConsole console(pty.slave, pty.slave);
   console.clearScreen();
   console.print("A > ");
   console.beep();
   console.printLine("B");
+  EXPECT_EQ("", pty.receive(20));  // held back until a wait or a flush
+  console.flush();
   EXPECT_EQ(
       "\x1b[H\x1b[2J"
       "A > \aB\r\n",
       pty.receive());
+}
+
+TEST_F(PosixConsoleTest, HeldOutputIsWrittenBeforeAWaitBlocksOrWhenABlockIsFull) {
+  PosixConsole console(pty.slave, pty.slave);
+  console.printLine("Touch any key when ready.");
+  // The operator answers only what has been shown; a wait that kept the
+  // prompt back would wait for ever (the guard ends it after 2 s).
+  std::string seen;
+  std::thread operatorAtTheTerminal([&] {
+    for (int i = 0; i < 20 && seen.find("ready.") == std::string::npos; ++i) seen += pty.receive();
+    pty.send("k");
+  });
+  EXPECT_TRUE(console.waitForKeyOrPort(nullptr));
+  operatorAtTheTerminal.join();
+  EXPECT_EQ("Touch any key when ready.\r\n", seen);
+  EXPECT_EQ("k", console.takeKey());
+
+  // A stream of lines goes out in blocks, without any wait.
+  const std::string line(99, 'x');
+  for (int i = 0; i < 100; ++i) console.printLine(line);
+  size_t arrived = pty.receive().size();
+  EXPECT_GE(arrived, 100u * 101 - 4096);
+  EXPECT_LT(arrived, 100u * 101);
+  console.restore();  // and the rest at the end
+  EXPECT_EQ(100u * 101, arrived + pty.receive().size());
 }
 
 TEST_F(PosixConsoleTest, PipedInputTakesCrLfAsOneEnterAndEndsTheProgramAtItsEnd) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/fail.h"
 #include "platform/serial_open_error.h"
@@ -123,11 +124,14 @@ void PosixSerialPort::close() {
 size_t PosixSerialPort::available() {
   if (fd_ >= 0) {
     char buf[4096];
-    for (;;) {
+    while (received_.size() - head_ < kReadAhead) {
       ssize_t n = read(fd_, buf, sizeof buf);
       if (n > 0) {
         hungUp_ = false;
-        if (head_ > 0 && head_ >= received_.size() / 2) {
+        // Characters already taken make room before the buffer grows.
+        size_t size = received_.size();
+        if (head_ > 0 &&
+            (head_ >= size / 2 || size + static_cast<size_t>(n) > received_.capacity())) {
           received_.erase(0, head_);
           head_ = 0;
         }
@@ -135,12 +139,28 @@ size_t PosixSerialPort::available() {
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      // End of file or EIO: the other end has hung up. EAGAIN: nothing more.
-      if (n == 0 || errno != EAGAIN) hungUp_ = true;
+      if (n < 0 && errno == EAGAIN) break;  // nothing more for now
+      // End of file or an error: the other end has hung up.
+      int error = n < 0 ? errno : 0;
+      double now = monotonicNow();
+      if (!hungUp_) {
+        hungUp_ = true;
+        hungUpSince_ = now;
+        hangUpReason_ = error == 0
+                            ? "the device has hung up"
+                            : "the device reports an error (" + std::string(strerror(error)) + ")";
+      }
+      hungUpLastSeen_ = now;
       break;
     }
   }
   return received_.size() - head_;
+}
+
+bool PosixSerialPort::vanished(std::string* reason) const {
+  if (fd_ < 0 || !hungUp_ || hungUpLastSeen_ - hungUpSince_ < kVanishSeconds) return false;
+  if (reason != nullptr) *reason = hangUpReason_;
+  return true;
 }
 
 std::string PosixSerialPort::take(size_t max) {

@@ -18,10 +18,18 @@
 /// in the device from before the open is discarded.
 ///
 /// Received characters are moved into the program's buffer whenever the
-/// program looks (available()); that buffer grows as needed, so nothing is
-/// lost however far the program falls behind. When the other end hangs up
-/// (read gives end of file or EIO) pollFd() is -1 until characters arrive
-/// again, which later available() calls look for.
+/// program looks (available()), until kReadAhead of them wait there unread:
+/// then the device is left alone until the program has taken some, so a far
+/// end faster than the program is held back by the line itself and nothing
+/// received is ever dropped.
+///
+/// When the other end hangs up (read gives end of file or an error) pollFd()
+/// is -1 until characters arrive again, which later available() calls look
+/// for. A hang-up seen on every look for kVanishSeconds, with no character
+/// in between, is taken for a device that has gone (vanished()): a pulled USB
+/// adapter or a closed pseudo-terminal never comes back on the same
+/// descriptor, while a single odd report from a driver does not end a
+/// session.
 ///
 /// The device's settings from before open() are put back by close() (and so
 /// when the program ends), after the queued output has left.
@@ -33,6 +41,12 @@ class PosixSerialPort : public SerialPort {
   /// `program` is named in the remedies of open errors ("See linkfix
   /// --list-ports.").
   explicit PosixSerialPort(std::string program = "linkfix");
+  /// How many received characters may wait unread before the device is no
+  /// longer read; far more than any HP-71 sends in one go.
+  static constexpr size_t kReadAhead = 1 << 20;
+  /// How long a hang-up must last before the device counts as gone.
+  static constexpr double kVanishSeconds = 0.5;
+
   ~PosixSerialPort() override;
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -44,13 +58,21 @@ class PosixSerialPort : public SerialPort {
   std::string take(size_t max) override;
   void write(const std::string& bytes) override;
   int pollFd() const override { return hungUp_ ? -1 : fd_; }
+  bool vanished(std::string* reason) const override;
+
+  /// How many bytes the receive buffer has room for: at most about twice
+  /// kReadAhead, whatever the far end sends.
+  size_t bufferCapacity() const { return received_.capacity(); }
 
  private:
   std::string program_;
   int fd_ = -1;
   bool hungUp_ = false;
-  termios saved_ = {};    ///< the device's settings before open()
-  std::string received_;  ///< received characters from `head_` on
+  double hungUpSince_ = 0;     ///< the first look that found the hang-up
+  double hungUpLastSeen_ = 0;  ///< the latest look that found it
+  std::string hangUpReason_;   ///< what the device reported
+  termios saved_ = {};         ///< the device's settings before open()
+  std::string received_;       ///< received characters from `head_` on
   size_t head_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -50,6 +51,7 @@ struct CountingPort : SerialPort {
   std::string take(size_t max) override { return port.take(max); }
   void write(const std::string& bytes) override { port.write(bytes); }
   int pollFd() const override { return port.pollFd(); }
+  bool vanished(std::string* reason) const override { return port.vanished(reason); }
   SerialPort& port;
   std::atomic<int> looks{0};
 };
@@ -246,6 +248,85 @@ TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
     EXPECT_GE(counted.looks, 1);
     EXPECT_LE(counted.looks, 10);
   }
+}
+
+TEST_F(PosixSerialPortTest, AFarEndFasterThanTheProgramIsHeldBackWithoutLoss) {
+  ASSERT_EQ("", openError(port, line.slavePath));
+  const std::string sent = pattern(4 << 20);
+  std::atomic<size_t> written{0};
+  std::thread writer([&] {  // at full speed, as long as the line takes it
+    while (written < sent.size()) {
+      ssize_t n = ::write(line.master, sent.data() + written, sent.size() - written);
+      if (n > 0) {
+        written += static_cast<size_t>(n);
+      } else {
+        pollfd p = {line.master, POLLOUT, 0};
+        if (poll(&p, 1, 5000) != 1) return;
+      }
+    }
+  });
+  struct JoinAtEnd {
+    std::thread& thread;
+    ~JoinAtEnd() { thread.join(); }  // also after a failed check
+  } joinAtEnd{writer};
+  // The most that may wait unread: the limit, and one read that began below it.
+  const size_t most = PosixSerialPort::kReadAhead + 4096;
+  // The program looks without taking until the limit is reached.
+  size_t waiting = 0;
+  while (waiting < PosixSerialPort::kReadAhead) {
+    pollfd p = {port.pollFd(), POLLIN, 0};
+    ASSERT_EQ(1, poll(&p, 1, 5000)) << waiting;
+    waiting = port.available();
+    ASSERT_LE(waiting, most);
+  }
+  // More waits in the device (the writer is not done), and it stays there.
+  pollfd p = {port.pollFd(), POLLIN, 0};
+  ASSERT_EQ(1, poll(&p, 1, 5000));
+  EXPECT_EQ(waiting, port.available());
+  EXPECT_LT(written, sent.size());
+
+  // Taken in small pieces, every byte arrives in order, and the buffer never
+  // grows past its bound.
+  std::string got;
+  while (got.size() < sent.size()) {
+    size_t n = port.available();
+    ASSERT_LE(n, most);
+    ASSERT_LE(port.bufferCapacity(), 2 * most);
+    if (n == 0) {
+      pollfd q = {port.pollFd(), POLLIN, 0};
+      ASSERT_EQ(1, poll(&q, 1, 5000)) << got.size();
+      continue;
+    }
+    got += port.take(1000);
+  }
+  EXPECT_TRUE(got == sent) << got.size();
+}
+
+TEST_F(PosixSerialPortTest, AHangUpThatLastsIsAVanishedDevice) {
+  ASSERT_EQ("", openError(port, line.slavePath));
+  line.send("last\r\n");
+  while (port.available() < 6) {
+    pollfd p = {port.pollFd(), POLLIN, 0};
+    ASSERT_EQ(1, poll(&p, 1, 5000));
+  }
+  EXPECT_FALSE(port.vanished(nullptr));  // a quiet line is no hang-up
+  line.closeMaster();                    // the cable is pulled out
+  port.available();
+  std::string reason;
+  EXPECT_FALSE(port.vanished(&reason)) << "a single report is not yet a gone device";
+  timespec start, now;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  do {
+    timespec pause = {0, 20000000};  // the program looks again now and then
+    nanosleep(&pause, nullptr);
+    port.available();
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    ASSERT_LT(now.tv_sec - start.tv_sec, 10) << "the hang-up never counted";
+  } while (!port.vanished(&reason));
+  EXPECT_EQ("the device has hung up", reason);
+  EXPECT_EQ("last\r\n", port.take(100));  // what came before is still there
+  port.close();
+  EXPECT_FALSE(port.vanished(nullptr));
 }
 
 }  // namespace

@@ -30,6 +30,12 @@ struct SerialPort {
   /// A descriptor to poll() for arriving characters; -1 when there is nothing
   /// to watch (closed, hung up, or no real device).
   virtual int pollFd() const = 0;
+
+  /// Whether the device has gone for good (a USB adapter pulled out, the far
+  /// end of a pseudo-terminal closed), as far as the last available() could
+  /// tell: nothing can arrive on it any more. *reason then says what the
+  /// device reported. Characters already received stay ready for take().
+  virtual bool vanished(std::string* reason) const = 0;
 };
 
 #endif  // PLATFORM_SERIAL_PORT_H_

@@ -24,9 +24,17 @@ void TracingSerialPort::close() {
   if (wasOpen) trace_.note("closed " + device_);
 }
 
+namespace {
+
+/// How many traced characters may wait here unread before the port below is
+/// left to hold the rest (and so to hold back the far end).
+const size_t kTracedAhead = 1 << 20;
+
+}  // namespace
+
 size_t TracingSerialPort::available() {
   size_t waiting = port_.available();
-  if (waiting > 0) {
+  if (waiting > 0 && received_.size() < kTracedAhead) {
     std::string bytes = port_.take(waiting);
     trace_.record(TraceKind::FromHp71, bytes);
     received_ += bytes;

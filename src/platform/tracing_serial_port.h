@@ -27,6 +27,7 @@ class TracingSerialPort : public SerialPort {
   std::string take(size_t max) override;
   void write(const std::string& bytes) override;
   int pollFd() const override;
+  bool vanished(std::string* reason) const override { return port_.vanished(reason); }
 
  private:
   SerialPort& port_;

@@ -3,14 +3,16 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/fail.h"
 #include "platform/stop_signals.h"
+#include "platform/system_clock.h"
+#include "platform/wire_trace.h"
 #include "sim/append_log.h"
 #include "sim/device_link.h"
 #include "sim/hp71_on_cable.h"
@@ -18,14 +20,10 @@
 #include "sim/pty_line.h"
 #include "sim/quiet_detector.h"
 #include "sim/store_folder.h"
+#include "sim/zebsim_notes.h"
 #include "sim/zebsim_options.h"
 
 namespace {
-
-double steadySeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 void report(const std::string& reason) { fprintf(stderr, "zebsim: %s\n", reason.c_str()); }
 
@@ -46,11 +44,13 @@ SimOptions savingOptions(const ZebsimOptions& options, Hp71Store& store, StoreFo
 }
 
 /// Moves bytes between the pseudo-terminal and the HP-71 until a stop
-/// signal comes.
+/// signal comes. The trace, when open, gets what the PC sends as it is read
+/// and what the HP-71 sends as it is written, with the notes of `notes`.
 class Server {
  public:
-  Server(int device, Hp71OnCable& cable, AppendLog* log)
-      : device_(device), cable_(cable), log_(log) {}
+  Server(int device, Clock& clock, Hp71OnCable& cable, AppendLog* log, WireTrace& trace,
+         ZebsimNotes& notes)
+      : device_(device), clock_(clock), cable_(cable), log_(log), trace_(trace), notes_(notes) {}
 
   /// Returns true on a stop signal, false with *err when waiting fails.
   bool run(std::string* err);
@@ -60,38 +60,64 @@ class Server {
   /// Waits for the device, a stop signal or the next due time.
   bool wait(double now, bool* stop, std::string* err);
   void readFromPc(double now);
+  /// Shows the first failure of the trace on standard error.
+  void checkTrace();
 
   int device_;
+  Clock& clock_;
   Hp71OnCable& cable_;
   AppendLog* log_;
+  WireTrace& trace_;
+  ZebsimNotes& notes_;
   bool deviceReadable_ = false;
   bool logFailureShown_ = false;
+  bool traceFailureShown_ = false;
 };
 
 bool Server::run(std::string* err) {
   for (;;) {
-    double now = steadySeconds();
+    double now = clock_.monotonicSeconds();
     writeDue(now);
+    trace_.flushIfQuiet();
+    checkTrace();
     bool stop = false;
-    if (!wait(now, &stop, err)) return false;
-    if (stop) return true;
-    now = steadySeconds();
+    if (!wait(now, &stop, err)) {
+      trace_.note("failure: " + *err);
+      return false;
+    }
+    if (stop) {
+      trace_.note("stop signal: zebsim ends");
+      return true;
+    }
+    now = clock_.monotonicSeconds();
     if (deviceReadable_) readFromPc(now);
     cable_.advance(now);
+    notes_.look();
   }
+}
+
+void Server::checkTrace() {
+  if (trace_.error().empty() || traceFailureShown_) return;
+  report(trace_.error());
+  traceFailureShown_ = true;
 }
 
 void Server::writeDue(double now) {
   size_t due = cable_.toPcDue(now);
   if (due == 0) return;
   ssize_t written = write(device_, cable_.toPcData(), due);
-  if (written > 0) cable_.sentToPc(now, written);
+  if (written <= 0) return;
+  if (trace_.isOpen()) trace_.record(TraceKind::FromHp71, std::string(cable_.toPcData(), written));
+  cable_.sentToPc(now, written);
 }
 
 bool Server::wait(double now, bool* stop, std::string* err) {
   pollfd fds[2] = {{device_, POLLIN, 0}, {stopSignalFd(), POLLIN, 0}};
   if (cable_.toPcDue(now) > 0) fds[0].events |= POLLOUT;
   double left = cable_.timeLeft(now);
+  // A partial line in the trace is written once it has been quiet.
+  const double kTraceLook = WireTrace::kQuietSeconds / 5;
+  if (trace_.hasPartialLine()) left = left < 0 ? kTraceLook : std::min(left, kTraceLook);
   timespec timeout = {};
   if (left > 0) {
     timeout.tv_sec = static_cast<time_t>(left);
@@ -115,9 +141,12 @@ void Server::readFromPc(double now) {
   if (n > 0) {
     if (log_ != nullptr && !log_->append(buffer, n) && !logFailureShown_) {
       report(log_->error());
+      trace_.note(log_->error());
       logFailureShown_ = true;
     }
-    cable_.fromPc(now, std::string(buffer, n));
+    std::string bytes(buffer, n);
+    trace_.record(TraceKind::ToHp71, bytes);
+    cable_.fromPc(now, bytes);
   } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
     usleep(10000);  // no reader on the far side for a moment
   }
@@ -125,11 +154,23 @@ void Server::readFromPc(double now) {
 
 int serve(const ZebsimOptions& options, Hp71Store& store, StoreFolder& folder) {
   std::string err;
-  PtyLine pty;
-  if (!pty.open(&err)) {
+  // The trace opens first, so that it notes everything after.
+  SystemClock clock;
+  WireTrace trace(clock);
+  if (!options.tracePath.empty() && !trace.open(options.tracePath, &err)) {
     report(err);
     return 1;
   }
+  trace.note("zebsim " LINK_VERSION ", " +
+             (options.baud > 0 ? "a cable of " + std::to_string(options.baud) + " bit/s"
+                               : std::string("full speed")));
+  PtyLine pty;
+  if (!pty.open(&err)) {
+    report(err);
+    trace.note(err);
+    return 1;
+  }
+  trace.note("opened the pseudo-terminal " + pty.slavePath());
   if (!installStopSignals(&err)) {
     report(err);
     return 1;
@@ -143,15 +184,19 @@ int serve(const ZebsimOptions& options, Hp71Store& store, StoreFolder& folder) {
   DeviceLink link;
   if (!options.linkPath.empty() && !link.make(options.linkPath, pty.slavePath(), &err)) {
     report(err);
+    trace.note(err);
     return 1;
   }
+  if (!options.linkPath.empty()) trace.note("linked " + options.linkPath + " to the device");
   printf("%s\n", pty.slavePath().c_str());
   fflush(stdout);
 
   Hp71Simulator hp71(store, savingOptions(options, store, folder));
   QuietDetector quiet(options.quietMs / 1000.0, options.emptyLineMs / 1000.0);
   Hp71OnCable cable(hp71, options.baud / 10.0, quiet);
-  Server server(pty.masterFd(), cable, options.logPath.empty() ? nullptr : &log);
+  ZebsimNotes notes(trace, hp71, options.sim.faults);
+  Server server(pty.masterFd(), clock, cable, options.logPath.empty() ? nullptr : &log, trace,
+                notes);
   if (!server.run(&err)) {
     report(err);
     return 1;

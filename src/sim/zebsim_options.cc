@@ -11,6 +11,8 @@ const char kZebsimUsage[] =
     "  --read-only           keep the files the PC sends in memory only\n"
     "  --link PATH           also make PATH a symbolic link to the device\n"
     "  --log FILE            append every byte received from the PC to FILE\n"
+    "  --trace FILE          append a wire trace to FILE: the bytes of both\n"
+    "                        directions with times in ms, and notes\n"
     "  --baud N              be as slow as a cable of N bit/s: N/10 characters\n"
     "                        a second each way; default: full speed\n"
     "  --free-memory N       bytes free for a text file (default 25000)\n"
@@ -39,10 +41,10 @@ bool number(const std::string& text, int minimum, int* out) {
 }
 
 bool takesValue(const std::string& option) {
-  static const char* const kValued[] = {"--store",        "--link",        "--log",
-                                        "--baud",         "--free-memory", "--name-error",
-                                        "--silent-after", "--cut-line",    "--no-line-end",
-                                        "--garbage-line", "--quiet-ms",    "--empty-line-ms"};
+  static const char* const kValued[] = {
+      "--store",        "--link",       "--log",          "--trace",    "--baud",
+      "--free-memory",  "--name-error", "--silent-after", "--cut-line", "--no-line-end",
+      "--garbage-line", "--quiet-ms",   "--empty-line-ms"};
   for (const char* valued : kValued)
     if (option == valued) return true;
   return false;
@@ -81,6 +83,8 @@ bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* opt
       options->linkPath = value;
     } else if (option == "--log") {
       options->logPath = value;
+    } else if (option == "--trace") {
+      options->tracePath = value;
     } else if (option == "--baud") {
       ok = number(value, 10, &options->baud);
     } else if (option == "--free-memory") {

@@ -12,6 +12,7 @@ struct ZebsimOptions {
   bool readOnly = false;  ///< keep received files in memory only
   std::string linkPath;   ///< "" = no symlink
   std::string logPath;    ///< "" = no log
+  std::string tracePath;  ///< "" = no wire trace
   int baud = 0;           ///< 0 = full speed
   int quietMs = 30;
   int emptyLineMs = 500;

@@ -10,7 +10,8 @@ TEST(ZebsimOptionsTest, ReadsEveryOption) {
   ASSERT_TRUE(parseZebsimOptions({"--store",     "DIR",
                                   "--read-only", "--link",
                                   "/tmp/com1",   "--log",
-                                  "L",           "--baud",
+                                  "L",           "--trace",
+                                  "T",           "--baud",
                                   "2400",        "--free-memory",
                                   "300",         "--name-error",
                                   "A*=ERR:No",   "--silent-after",
@@ -26,6 +27,7 @@ TEST(ZebsimOptionsTest, ReadsEveryOption) {
   EXPECT_TRUE(o.readOnly);
   EXPECT_EQ("/tmp/com1", o.linkPath);
   EXPECT_EQ("L", o.logPath);
+  EXPECT_EQ("T", o.tracePath);
   EXPECT_EQ(2400, o.baud);
   EXPECT_EQ(300, o.sim.freeMemory);
   ASSERT_EQ(1u, o.sim.nameErrors.size());
@@ -54,6 +56,7 @@ TEST(ZebsimOptionsTest, RefusesBadCommandLines) {
   } cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
       {{"--store"}, "--store needs a value"},
+      {{"--log", "L", "--trace"}, "--trace needs a value"},
       {{"--baud", "fast"}, "bad value for --baud: fast"},
       {{"--cut-line", "0"}, "bad value for --cut-line: 0"},
       {{"--name-error", "NOEQUALS"}, "bad value for --name-error: NOEQUALS"},

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "sim/sim_options.h"
 #include "testing/file_bytes.h"
 #include "testing/scratch_dir.h"
 
@@ -179,6 +180,106 @@ TEST(ZebsimTest, ServesThePseudoTerminal) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
 }
 
+/// Removes the files when the test ends, however it ends.
+struct RemoveAtEnd {
+  ~RemoveAtEnd() {
+    for (const std::string& path : paths) fs::remove(path);
+  }
+  std::vector<std::string> paths;
+};
+
+/// Waits up to 5 s for `text` to appear in the file at `path`.
+bool waitForText(const std::string& path, const std::string& text) {
+  for (int i = 0; i < 50; ++i) {
+    if (readFile(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// The trace reads like the PC program's: "PC>71" for what the PC sends,
+// "71>PC" for what the HP-71 answers, each line in the order it crossed.
+TEST(ZebsimTest, TracesBothDirectionsInOrderBesideTheRawLog) {
+  if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
+  StoreDir store;
+  std::string tracePath = store.path + ".trace";
+  std::string logPath = store.path + ".log";
+  RemoveAtEnd remove{{tracePath, logPath}};
+  std::ofstream(tracePath) << "an older trace\n";
+  Zebsim zebsim;
+  ASSERT_TRUE(zebsim.start(
+      {"--store", store.path, "--trace", tracePath, "--log", logPath, "--garbage-line", "5"}));
+  int port = openPort(zebsim.device);
+  ASSERT_GE(port, 0);
+  ASSERT_EQ(3, write(port, "1\r\n", 3));
+  EXPECT_EQ("JOB12\r\n 12\r\n 16\r\nNOTES\r\n", readLines(port, 4));
+  ASSERT_EQ(3, write(port, "3\r\n", 3));
+  EXPECT_EQ(std::string(kGarbage, kGarbageSize) + "\r\n?\r\n", readLines(port, 2));
+  ASSERT_EQ(3, write(port, "7\r\n", 3));
+  EXPECT_TRUE(waitForText(tracePath, "ZEB ended"));
+  close(port);
+  EXPECT_EQ(0, zebsim.stop());
+
+  std::istringstream lines(readFile(tracePath));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ("an older trace", line);
+  std::vector<std::string> got;
+  long last = 0;
+  while (std::getline(lines, line)) {
+    ASSERT_GT(line.size(), 15u) << line;
+    long ms = std::stol(line.substr(0, 8));
+    EXPECT_LE(last, ms) << line;
+    last = ms;
+    got.push_back(line.substr(9));
+  }
+  ASSERT_GE(got.size(), 2u) << readFile(tracePath);
+  EXPECT_EQ(0u, got[0].find("note  trace begins ")) << got[0];
+  EXPECT_EQ(0u, got[1].find("note  zebsim ")) << got[1];
+  std::vector<std::string> dialogue(got.begin() + 2, got.end());
+  std::vector<std::string> expected = {
+      "note  opened the pseudo-terminal " + zebsim.device,
+      "PC>71 1\\r\\n",
+      "note  ZEB started on \"1\"",
+      "71>PC JOB12\\r\\n",
+      "71>PC  12\\r\\n",
+      "71>PC  16\\r\\n",
+      "71>PC NOTES\\r\\n",
+      "PC>71 3\\r\\n",
+      "note  fault: garbage bytes sent instead of reply line 5",
+      "71>PC \\x00\\x80\\xff\\x1b\\r\\x7f\\n~\\r\\n",
+      "71>PC ?\\r\\n",
+      "PC>71 7\\r\\n",
+      "note  ZEB ended on \"7\"",
+      "note  stop signal: zebsim ends",
+  };
+  EXPECT_EQ(expected, dialogue);
+  // The log keeps its raw form.
+  EXPECT_EQ("1\r\n3\r\n7\r\n", readFile(logPath));
+}
+
+// An HP-71 that stops halfway through a line: the half line reaches the
+// trace once the line has been quiet, while zebsim goes on waiting.
+TEST(ZebsimTest, TracesAHalfLineOnceQuiet) {
+  if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
+  StoreDir store;
+  std::string tracePath = store.path + ".trace";
+  RemoveAtEnd remove{{tracePath}};
+  Zebsim zebsim;
+  ASSERT_TRUE(zebsim.start({"--store", store.path, "--trace", tracePath, "--cut-line", "2"}));
+  int port = openPort(zebsim.device);
+  ASSERT_GE(port, 0);
+  ASSERT_EQ(3, write(port, "1\r\n", 3));
+  EXPECT_TRUE(waitForText(tracePath, "71>PC  1\n")) << readFile(tracePath);
+  std::string trace = readFile(tracePath);
+  EXPECT_NE(std::string::npos,
+            trace.find("note  fault: reply line 2 cut halfway, silent from then on\n"))
+      << trace;
+  EXPECT_EQ(std::string::npos, trace.find("stop signal")) << trace;
+  close(port);
+  EXPECT_EQ(0, zebsim.stop());
+}
+
 TEST(ZebsimTest, WritesReceivedPointsBackUnlessReadOnly) {
   if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
   for (bool readOnly : {false, true}) {
@@ -273,6 +374,8 @@ TEST(ZebsimTest, HelpAndBadOptions) {
   int status = system((program + " --bogus 2>/dev/null").c_str());
   EXPECT_EQ(2, WEXITSTATUS(status));
   status = system((program + " --store /nonexistent/zebsim 2>/dev/null").c_str());
+  EXPECT_EQ(1, WEXITSTATUS(status));
+  status = system((program + " --trace /nonexistent/zebsim/trace 2>/dev/null").c_str());
   EXPECT_EQ(1, WEXITSTATUS(status));
 }
 

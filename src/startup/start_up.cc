@@ -3,19 +3,66 @@
 #include <sstream>
 
 #include "base/number_text.h"
+#include "base/screen_text.h"
 #include "console/dialogue.h"
 #include "link/link_port.h"
 #include "link/program_context.h"
+#include "link/program_exit.h"
+#include "platform/clock.h"
+#include "platform/wire_trace.h"
 
 namespace {
 
-/// Prints why the port is not open, one screen line per line of the reason,
-/// then an empty line.
+/// How long the line must have been silent before the connect command goes
+/// out: after an ended receive the HP-71 goes on streaming the rest of its
+/// range, and those lines must not be taken for the connect reply.
+const double kQuietSeconds = 0.2;
+/// How often the line is looked at while it is not yet quiet.
+const double kDrainPollSeconds = 0.02;
+/// After this long without quiet the operator is told, and ESC ends.
+const double kDrainNoticeSeconds = 1.0;
+/// How much of a refused reply line the screen shows.
+const size_t kShownNameLength = 12;
+
+/// Prints the reason, one screen line per line of it.
+void showLines(ProgramContext& ctx, const std::string& text) {
+  std::istringstream reason(text);
+  for (std::string line; std::getline(reason, line);) ctx.console.printLine(line);
+}
+
+/// Prints why the port is not open, then an empty line.
 void showOpenError(ProgramContext& ctx, const std::string& openError) {
   ctx.console.beep();
-  std::istringstream reason(openError);
-  for (std::string line; std::getline(reason, line);) ctx.console.printLine(line);
+  showLines(ctx, openError);
   ctx.console.printLine("");
+}
+
+/// Ends the program at the port question while the shown port is not open:
+/// nothing has ever been sent, so there is no end command. The reason stays
+/// on the screen.
+[[noreturn]] void endWithoutPort(ProgramContext& ctx, const std::string& openError) {
+  if (ctx.link.trace != nullptr)
+    ctx.link.trace->note("ended at the port question without an open port, exit status 1");
+  ctx.console.clearScreen();
+  showLines(ctx, openError);
+  ctx.console.flush();
+  throw ProgramExit{1};
+}
+
+/// A key at the port question. ESC and the end of the keyboard input end the
+/// program while the shown port is not open; with the port open ESC is an
+/// ordinary key and the end of input ends as at any other question.
+Key portQuestionKey(ProgramContext& ctx, const std::string& openError) {
+  for (;;) {
+    if (!ctx.console.waitForKeyOrPort(nullptr)) {
+      if (ctx.console.stopStatus() == 0 && !ctx.link.isOpen()) endWithoutPort(ctx, openError);
+      abortAndExit(ctx.link, ctx.console.stopStatus());
+    }
+    Key key = ctx.console.takeKey();
+    if (ctx.console.stopStatus() > 0) abortAndExit(ctx.link, ctx.console.stopStatus());
+    if (key == Key(1, kEsc) && !ctx.link.isOpen()) endWithoutPort(ctx, openError);
+    if (!key.empty()) return key;
+  }
 }
 
 void confirmPort(ProgramContext& ctx) {
@@ -27,7 +74,7 @@ void confirmPort(ProgramContext& ctx) {
     ctx.console.printLine("COMM port = " + ctx.link.portName() + " (" + ctx.link.device() + ")");
     ctx.console.printLine("");
     ctx.console.printLine("Okay? (Y/N)");
-    Key key = upperCase(waitKey(ctx));
+    Key key = upperCase(portQuestionKey(ctx, openError));
     if (key == "Y" || key == "\r" || key == "\n") {
       if (ctx.link.isOpen() || ctx.link.open(&openError)) return;
     } else if (key == "N") {
@@ -36,26 +83,84 @@ void confirmPort(ProgramContext& ctx) {
   }
 }
 
+/// Drops what arrives until the line has been quiet for kQuietSeconds. Keys
+/// stay unread at first (they belong to the connection); once the wait has
+/// lasted long enough to tell the operator, keys are taken and ESC ends.
+void waitForQuietLine(ProgramContext& ctx) {
+  const double start = ctx.clock.monotonicSeconds();
+  double quietFrom = start;
+  bool told = false;
+  for (;;) {
+    double now = ctx.clock.monotonicSeconds();
+    if (ctx.link.discardReceived() > 0)
+      quietFrom = now;
+    else if (now - quietFrom >= kQuietSeconds)
+      return;
+    if (ctx.console.stopStatus() > 0) abortAndExit(ctx.link, ctx.console.stopStatus());
+    if (now - start >= kDrainNoticeSeconds) {
+      if (!told) {
+        ctx.console.printLine("");
+        ctx.console.printLine("The HP-71 is still sending. Waiting until it stops; ESC ends.");
+        ctx.console.flush();
+        told = true;
+      }
+      if (ctx.console.takeKey() == Key(1, kEsc)) abortAndExit(ctx.link, 0);
+    }
+    ctx.clock.sleepFor(kDrainPollSeconds);
+  }
+}
+
+/// An HP-71 file name (a letter, then letters and digits, at most 8 in all)
+/// or "?" for none: what ZEB reports for its current files.
+bool isHp71FileName(const std::string& name) {
+  if (name == "?") return true;
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (name.empty() || name.size() > 8 || !letter(name[0])) return false;
+  for (char c : name)
+    if (!letter(c) && !digit(c)) return false;
+  return true;
+}
+
+/// A refused reply line, short and inert, for the message.
+std::string shownName(const std::string& line) {
+  if (line.size() <= kShownNameLength) return "\"" + screenText(line) + "\"";
+  return "\"" + screenText(line.substr(0, kShownNameLength)) + "...\"";
+}
+
 }  // namespace
 
 void startUp(ProgramContext& ctx) {
   confirmPort(ctx);
 
-  ctx.console.clearScreen();
-  ctx.console.printLine("Run ZEB on HP-71.");
-  ctx.console.printLine("");
-  ctx.console.printLine("Touch any key when ready.");
-  waitAnyKey(ctx);
+  for (;;) {
+    ctx.console.clearScreen();
+    showPendingMessage(ctx);
+    ctx.console.printLine("Run ZEB on HP-71.");
+    ctx.console.printLine("");
+    ctx.console.printLine("Touch any key when ready.");
+    waitAnyKey(ctx);
+    waitForQuietLine(ctx);
 
-  ctx.link.sendLine("1");
-  ctx.console.clearScreen();
-  ctx.console.printLine("Connecting with HP-71.");
-  ctx.console.printLine("");
-  ctx.console.printLine("Stand by.");
+    ctx.link.sendLine("1");
+    ctx.console.clearScreen();
+    ctx.console.printLine("Connecting with HP-71.");
+    ctx.console.printLine("");
+    ctx.console.printLine("Stand by.");
 
-  Hp71Status& status = ctx.status;
-  status.defaultHp71CoordFile = ctx.link.receiveLine();
-  status.hp71Count = int32Value(ctx.link.receiveLine());
-  status.hp71DescWidth = int16Value(ctx.link.receiveLine());
-  status.defaultHp71TextFile = ctx.link.receiveLine();
+    std::string coordFile = ctx.link.receiveLine();
+    int32_t count = int32Value(ctx.link.receiveLine());
+    int16_t width = int16Value(ctx.link.receiveLine());
+    std::string textFile = ctx.link.receiveLine();
+    if (isHp71FileName(coordFile) && isHp71FileName(textFile)) {
+      Hp71Status& status = ctx.status;
+      status.defaultHp71CoordFile = coordFile;
+      status.hp71Count = count;
+      status.hp71DescWidth = width;
+      status.defaultHp71TextFile = textFile;
+      return;
+    }
+    ctx.pendingMessage = "The HP-71's answer was not understood (file names " +
+                         shownName(coordFile) + ", " + shownName(textFile) + ").";
+  }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/fake_clock.h"
+#include "testing/fake_console.h"
+#include "testing/fake_serial_port.h"
+#include "testing/string_printer.h"
 #include "testing/test_program.h"
 
 namespace {
@@ -96,6 +100,162 @@ TEST_F(StartUpTest, EscWhileWaitingForTheConnectionSends7) {
   EXPECT_EQ(0, t.run([&] { startUp(t.ctx); }));
   EXPECT_EQ("1\r\n7\r\n", t.port.sent);
   EXPECT_EQ("", t.console.screen());
+}
+
+TEST_F(StartUpTest, WithNoPortOpenEscOrTheEndOfInputAtThePortQuestionEndsWithTheReason) {
+  const std::string com1Error =
+      "Cannot open com1 (/dev/com1): No such file or directory\nSee linkfix --list-ports.\n";
+  struct Case {
+    const char* keys;
+    bool com2Opens;
+    int status;
+    const char* lastScreen;
+  } cases[] = {
+      {"\x1b", false, 1, ""},  // "" = the reason for com1
+      {"", false, 1, ""},
+      {"y", false, 1, ""},  // tried again, then the input ends
+      {"n\x1b", false, 1, "Cannot open com2 (/dev/com2): Device or resource busy\n"},
+      // com2 is open: ESC is an ordinary key there, the input's end sends "7"
+      {"n\x1b", true, 0, ""},
+  };
+  for (const Case& c : cases) {
+    TestProgram u;
+    u.link.close();
+    u.port.refusals["/dev/com1"] = com1Error.substr(0, com1Error.size() - 1);
+    if (!c.com2Opens)
+      u.port.refusals["/dev/com2"] = "Cannot open com2 (/dev/com2): Device or resource busy";
+    u.console.type(c.keys);
+    EXPECT_EQ(c.status, u.run([&] { startUp(u.ctx); })) << c.keys;
+    if (c.status == 1) {
+      EXPECT_EQ("", u.port.sent) << c.keys;
+      EXPECT_EQ(*c.lastScreen ? c.lastScreen : com1Error, u.console.screen()) << c.keys;
+    } else {
+      EXPECT_EQ("7\r\n", u.port.sent) << c.keys;
+      EXPECT_EQ("", u.console.screen()) << c.keys;
+    }
+  }
+}
+
+/// A clock under which the HP-71 goes on streaming: every sleep of the
+/// program lets `piece` arrive, until `streamFor` seconds have passed.
+struct StreamingClock : FakeClock {
+  explicit StreamingClock(FakeSerialPort& port) : port(port) {}
+  void sleepFor(double seconds) override {
+    FakeClock::sleepFor(seconds);
+    if (monotonic - 1000.0 <= streamFor) port.deliver(piece);
+  }
+  FakeSerialPort& port;
+  double streamFor = 0;
+  std::string piece = "5531.208\r\n1204.553\r\nIRON PIN\r\n";
+};
+
+/// The program's context with the streaming clock.
+struct StreamingProgram {
+  StreamingProgram() { link.open(); }
+  FakeSerialPort port;
+  FakeConsole console;
+  StringPrinter printer;
+  StreamingClock clock{port};
+  LinkPort link{port, console, clock, PortDevices{"/dev/com1", "/dev/com2"}};
+  ProgramContext ctx{console, link, printer, clock};
+};
+
+TEST(StartUpDrainTest, WhatTheHp71StillSendsIsDroppedUntilTheLineIsQuiet) {
+  // A receive ended by ESC leaves the HP-71 streaming the rest of its range;
+  // those lines must not be taken for the connect reply.
+  const char kNotice[] = "The HP-71 is still sending. Waiting until it stops; ESC ends.\n";
+  struct Case {
+    const char* backlog;
+    double streamFor;
+    bool notice;
+  } cases[] = {
+      {"", 0, false},
+      {"25.9000\r\n", 0, false},
+      {"25.9000\r\n5531.2", 0.5, false},
+      {"", 3, true},
+  };
+  for (const Case& c : cases) {
+    StreamingProgram p;
+    p.port.deliver(c.backlog);
+    p.clock.streamFor = c.streamFor;
+    double sentAt = 0;
+    p.port.peer = [&](const std::string& bytes) {
+      if (bytes != "1\r\n") return;
+      sentAt = p.clock.monotonic - 1000.0;
+      p.port.deliver("JOB12\r\n 250\r\n20\r\nNOTES\r\n");
+    };
+    p.console.type("y ");
+    startUp(p.ctx);
+    EXPECT_EQ("1\r\n", p.port.sent) << c.streamFor;
+    EXPECT_EQ("JOB12", p.ctx.status.defaultHp71CoordFile) << c.streamFor;
+    EXPECT_EQ(250, p.ctx.status.hp71Count) << c.streamFor;
+    EXPECT_EQ("NOTES", p.ctx.status.defaultHp71TextFile) << c.streamFor;
+    EXPECT_GE(sentAt, c.streamFor + 0.2 - 1e-9) << c.streamFor;
+    EXPECT_LT(sentAt, c.streamFor + 0.3) << c.streamFor;
+    EXPECT_EQ(std::string("Run ZEB on HP-71.\n\nTouch any key when ready.\n") +
+                  (c.notice ? std::string("\n") + kNotice : ""),
+              p.console.screens()[2])
+        << c.streamFor;
+  }
+}
+
+TEST(StartUpDrainTest, EscEndsAWaitForQuietThatLastsWithoutConnecting) {
+  StreamingProgram p;
+  p.clock.streamFor = 1e9;
+  p.console.type("y ");
+  p.console.pressDuringWait("\x1b");
+  int status = -1;
+  try {
+    startUp(p.ctx);
+  } catch (const ProgramExit& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(0, status);
+  EXPECT_EQ("7\r\n", p.port.sent);
+  EXPECT_GE(p.clock.monotonic - 1000.0, 1.0);
+}
+
+TEST_F(StartUpTest, AReplyWithoutFileNamesIsDroppedAndTheOperatorConnectsAgain) {
+  struct Case {
+    const char* coordFile;
+    const char* textFile;
+    bool accepted;
+    const char* shown;
+  } cases[] = {
+      {"JOB12", "NOTES", true, ""},
+      {"?", "?", true, ""},
+      {"A", "ABCDEFGH", true, ""},
+      {"job1", "z9", true, ""},
+      {"25.9000", "IRON PIN", false, "\"25.9000\", \"IRON PIN\""},
+      {"JOB12", "", false, "\"JOB12\", \"\""},
+      {"ABCDEFGHI", "?", false, "\"ABCDEFGHI\", \"?\""},
+      {"1ABC", "?", false, "\"1ABC\", \"?\""},
+      {"A-B", "?", false, "\"A-B\", \"?\""},
+      {"?", "\x1b[>q", false, "\"?\", \"^[[>q\""},
+      {"default = 25.9000", "?", false, "\"default = 25...\", \"?\""},
+  };
+  for (const Case& c : cases) {
+    TestProgram u;
+    int connects = 0;
+    u.port.peer = [&](const std::string& bytes) {
+      if (bytes != "1\r\n") return;
+      if (++connects == 1)
+        u.port.deliver(std::string(c.coordFile) + "\r\n 12\r\n20\r\n" + c.textFile + "\r\n");
+      else
+        u.port.deliver("JOB12\r\n 250\r\n20\r\nNOTES\r\n");
+    };
+    u.console.type(c.accepted ? "y " : "y  ");
+    startUp(u.ctx);
+    EXPECT_EQ(c.accepted ? 1 : 2, connects) << c.coordFile;
+    EXPECT_EQ(c.accepted ? c.coordFile : "JOB12", u.ctx.status.defaultHp71CoordFile);
+    EXPECT_EQ(c.accepted ? 12 : 250, u.ctx.status.hp71Count) << c.coordFile;
+    EXPECT_EQ(c.accepted ? c.textFile : "NOTES", u.ctx.status.defaultHp71TextFile);
+    if (c.accepted) continue;
+    ASSERT_EQ(6u, u.console.screens().size()) << c.coordFile;
+    EXPECT_EQ(std::string("\aThe HP-71's answer was not understood (file names ") + c.shown +
+                  ").\n\nRun ZEB on HP-71.\n\nTouch any key when ready.\n",
+              u.console.screens()[4]);
+  }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ Key FakeConsole::takeKey() {
   return key;
 }
 
-bool FakeConsole::waitForKeyOrPort(SerialPort* port) {
+bool FakeConsole::waitForKeyOrPort(SerialPort* port, int /*timeoutMs*/) {
   if (port == nullptr) {
     if (endIfUsedUp()) return false;
     if (keys_.front().duringWait)

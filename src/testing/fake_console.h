@@ -17,6 +17,7 @@
 /// real console. A wait for the HP-71
 /// with nothing to receive and an operator key still scripted would last for
 /// ever: it throws std::logic_error so that the test fails instead of hanging.
+/// The double never sleeps, so a wait's time limit plays no part.
 class FakeConsole : public Console {
  public:
   FakeConsole();
@@ -47,7 +48,7 @@ class FakeConsole : public Console {
   void print(const std::string& text) override;
   void beep() override;
   Key takeKey() override;
-  bool waitForKeyOrPort(SerialPort* port) override;
+  bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
   int stopStatus() const override { return stopStatus_; }
 

@@ -11,7 +11,11 @@
 /// Serial port test double. What the program writes is recorded in `sent` and
 /// handed to `peer` (a simulated HP-71, say), which answers with deliver().
 /// Each delivery arrives as a read of its own, as bytes trickle in over a
-/// slow line: take() never hands out more than what one deliver() gave.
+/// slow line: take() never hands out more than what one deliver() gave. Unless
+/// `wholeReads` is set, a read also ends after a LF, as reads from the
+/// 2400 bit/s line do for a program that keeps up with it; with `wholeReads`
+/// a take() gets all of a delivery, as when the HP-71 has streamed far ahead
+/// of the program.
 class FakeSerialPort : public SerialPort {
  public:
   bool open(const std::string& device, std::string* err) override;
@@ -21,9 +25,15 @@ class FakeSerialPort : public SerialPort {
   std::string take(size_t max) override;
   void write(const std::string& bytes) override;
   int pollFd() const override { return -1; }
+  bool vanished(std::string* reason) const override;
 
   /// Characters arriving from the other end, as one read.
   void deliver(const std::string& bytes);
+  /// The device goes away for good, reporting `reason`, once what has been
+  /// delivered is taken.
+  void vanish(const std::string& reason) { vanishReason_ = reason; }
+
+  bool wholeReads = false;
 
   /// Devices that refuse to open, with the reason open() reports.
   std::map<std::string, std::string> refusals;
@@ -39,6 +49,7 @@ class FakeSerialPort : public SerialPort {
   bool open_ = false;
   std::deque<std::string> deliveries_;
   size_t waiting_ = 0;
+  std::string vanishReason_;  ///< "" = the device is there
 };
 
 #endif  // TESTING_FAKE_SERIAL_PORT_H_

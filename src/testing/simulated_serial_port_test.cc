@@ -4,6 +4,7 @@
 
 #include "link/link_port.h"
 #include "sim/hp71_simulator.h"
+#include "testing/fake_clock.h"
 #include "testing/fake_console.h"
 #include "testing/fake_serial_port.h"
 
@@ -18,9 +19,10 @@ TEST(SimulatedSerialPortTest, LinkPortTalksToTheSimulator) {
   store.coordFiles["JOB12"].count = 250;
   FakeSerialPort port;
   FakeConsole console;
+  FakeClock clock;
   Hp71Simulator hp71(store);
   attach(port, hp71);
-  LinkPort link(port, console, PortDevices{});
+  LinkPort link(port, console, clock, PortDevices{});
   ASSERT_TRUE(link.open());
 
   link.sendLine("1");

@@ -36,7 +36,7 @@ struct TestProgram {
   FakeConsole console;
   StringPrinter printer;
   FakeClock clock;
-  LinkPort link{port, console, PortDevices{"/dev/com1", "/dev/com2"}};
+  LinkPort link{port, console, clock, PortDevices{"/dev/com1", "/dev/com2"}};
   ProgramContext ctx{console, link, printer, clock};
 };
 

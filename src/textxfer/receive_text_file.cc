@@ -1,6 +1,7 @@
 #include "textxfer/receive_text_file.h"
 
 #include "base/number_text.h"
+#include "base/screen_text.h"
 #include "console/dialogue.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
@@ -47,7 +48,7 @@ std::string displayCopy(const std::string& line) { return line.substr(0, line.fi
 void receiveTextFile(ProgramContext& ctx) {
   if (!chooseHp71File(ctx)) return;
 
-  PcTextWriter file;
+  PcTextWriter file(ctx.clock);
   PcFileAnswer destination =
       askPcFileName(ctx, "Enter destination file name > ", PcFileRole::TextDestination,
                     [&file](const PcFileAnswer& a, std::string* refusal) {
@@ -60,16 +61,19 @@ void receiveTextFile(ProgramContext& ctx) {
 
   ctx.link.sendLine("3");
   for (;;) {
+    // Every line received is in the file before the program waits for more.
+    if (!ctx.link.lineReady()) file.flush();
     std::string line = ctx.link.receiveLine();
     if (line == "?") break;
     file.writeLine(line);
     std::string shown = displayCopy(line);
-    ctx.console.printLine(shown);
+    ctx.console.printLine(screenText(shown));
     if (printing) ctx.printer.printLine(shown);
   }
-  if (printing) ctx.printer.formFeed();
-  std::string writeError = file.error();
   file.close();
+  std::string writeError = file.error();
+  ctx.console.flush();  // the last lines stand on the screen while the printer works
+  if (printing) ctx.printer.formFeed();
 
   if (!writeError.empty())
     showNoticeScreen(ctx,

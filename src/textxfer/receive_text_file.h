@@ -11,8 +11,8 @@ struct ProgramContext;
 /// then keeps every line received so far.
 void receiveTextFile(ProgramContext& ctx);
 
-/// The part of a received line that the screen and the printer show: up to,
-/// not including, its first ESC.
+/// The part of a received line that the printer shows, and the screen as
+/// screenText(): up to, not including, its first ESC.
 std::string displayCopy(const std::string& line);
 
 #endif  // TEXTXFER_RECEIVE_TEXT_FILE_H_

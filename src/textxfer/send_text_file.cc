@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/number_text.h"
+#include "base/screen_text.h"
 #include "console/dialogue.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
@@ -35,7 +36,7 @@ bool chooseHp71File(ProgramContext& ctx) {
     std::string reply = receivePaced(ctx);
     if (reply == "+") return true;
     if (reply != "-") {
-      ctx.pendingMessage = reply;
+      ctx.pendingMessage = screenText(reply);  // the HP-71's own message
       continue;
     }
     Answer overwrite = askYesNoRedrawn(

@@ -1,0 +1,290 @@
+// Receiving points from the HP-71 at full pseudo-terminal speed: the built
+// program (linkfix or linkcsv) runs with its screen on a pseudo-terminal that
+// takes everything at once, and this program plays both the operator and the
+// HP-71, which streams the points as fast as the line takes them. Each run is
+// a fresh process of the program; its CPU time and peak RSS are read from
+// /proc while it shows "Do you wish to transfer more?".
+//
+//   coord_receive BUILD_DIR [POINTS...]   (default 10000 100000 1000000)
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+double now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+/// User plus system CPU seconds of process `pid` so far.
+double cpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream rest(all.substr(all.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i)
+    if (i == 14 || i == 15) ticks += std::stod(field);
+  return ticks / sysconf(_SC_CLK_TCK);
+}
+
+/// Peak RSS of process `pid` in MB (VmHWM).
+double peakRssMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+/// Watches a byte stream for texts, keeping only a short tail.
+struct Watch {
+  /// Adds what arrived; true when `text` is among it (what precedes it and
+  /// the text itself are then forgotten).
+  bool saw(const std::string& text) {
+    size_t at = tail.find(text);
+    if (at != std::string::npos) {
+      tail.erase(0, at + text.size());
+      return true;
+    }
+    if (tail.size() > 512) tail.erase(0, tail.size() - 256);
+    return false;
+  }
+  std::string tail;
+};
+
+/// Reads what `fd` has into *watch; false at its end.
+bool drain(int fd, Watch* watch, long long* count) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) {
+      watch->tail.append(buf, static_cast<size_t>(n));
+      if (count != nullptr) *count += n;
+      if (watch->tail.size() > (1 << 20)) watch->tail.erase(0, watch->tail.size() - 4096);
+      continue;
+    }
+    return n < 0 && errno == EAGAIN;
+  }
+}
+
+struct Result {
+  double pointsPerSecond = 0;
+  double cpu = 0;
+  double rss = 0;
+  bool ok = false;
+};
+
+/// The stream of points 1..count, made piece by piece.
+struct PointStream {
+  explicit PointStream(long count) : count(count) {}
+  /// The next piece, "" when all has been handed out.
+  std::string next() {
+    std::string out;
+    char line[128];
+    while (out.size() < 65536 && point <= count) {
+      int n = std::snprintf(line, sizeof line,
+                            "%ld\r\n5%03ld.1234\r\n3%03ld.5000\r\n101.250\r\nIRON PIN\r\n", point,
+                            point % 1000, (point * 7) % 1000);
+      out.append(line, static_cast<size_t>(n));
+      ++point;
+    }
+    if (point > count && !ended) {
+      out += "?\r\n";
+      ended = true;
+    }
+    return out;
+  }
+  long count;
+  long point = 1;
+  bool ended = false;
+};
+
+Result receive(const std::string& build, const std::string& program, long count, bool listing) {
+  Result r;
+  std::string dir = std::filesystem::temp_directory_path() / "coord_bench.XXXXXX";
+  if (mkdtemp(dir.data()) == nullptr) return r;
+  int lineMaster, lineSlave;
+  char lineName[256];
+  if (openpty(&lineMaster, &lineSlave, lineName, nullptr, nullptr) != 0) return r;
+  termios raw;
+  tcgetattr(lineMaster, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(lineMaster, TCSANOW, &raw);
+  fcntl(lineMaster, F_SETFL, O_NONBLOCK);
+  fcntl(lineMaster, F_SETFD, FD_CLOEXEC);
+  fcntl(lineSlave, F_SETFD, FD_CLOEXEC);
+
+  winsize ws = {};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  int screen;
+  pid_t pid = forkpty(&screen, nullptr, nullptr, &ws);
+  if (pid < 0) return r;
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::string path = build + "/" + program, printer = dir + "/printed.txt";
+    execl(path.c_str(), path.c_str(), "--com1", lineName, "--printer", printer.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  fcntl(screen, F_SETFL, O_NONBLOCK);
+
+  auto key = [&](const std::string& k) {
+    if (write(screen, k.data(), k.size()) != static_cast<ssize_t>(k.size())) perror("key");
+  };
+  auto toLine = [&](const std::string& s) {
+    if (write(lineMaster, s.data(), s.size()) != static_cast<ssize_t>(s.size())) perror("line");
+  };
+  const std::string last = " " + std::to_string(count) + "\r\n";
+  // What the screen or the line must show next, and the answer to it.
+  struct Step {
+    bool onLine;
+    std::string text;
+    std::string answer;
+  };
+  std::vector<Step> steps = {
+      {false, "Okay? (Y/N)", "y"},
+      {false, "Touch any key when ready.", " "},
+      {true, "1\r\n", "JOB1\r\n " + std::to_string(count) + "\r\n16\r\nNOTES\r\n"},
+      {false, "<ESC> = EXIT", "2"},
+      {false, "(default = JOB1) > ", "\r"},
+      {false, "destination file name > ", "PTS.DAT\r"},
+      {false, "transferred points? (Y/N)", listing ? "y" : "n"},
+      {false, "(default = 1) > ", "\r"},
+      {false, "(default = " + std::to_string(count) + ") > ", "\r"},
+      {true, "6\r\n", "OK\r\n"},
+      {true, " 1\r\n", "OK\r\n"},
+      {true, last, ""},  // the stream starts
+      {false, "Do you wish to transfer more? (Y/N)", "n"},
+      {false, "<ESC> = EXIT", "\x1b"},
+      {true, "7\r\n", ""},
+  };
+  Watch screenWatch, lineWatch;
+  PointStream stream(count);
+  std::string pending;
+  bool streaming = false;
+  double start = 0, cpuStart = 0;
+  long long shown = 0;
+  size_t step = 0;
+  double deadline = now() + 600;
+  while (step < steps.size() && now() < deadline) {
+    pollfd p[2] = {{screen, POLLIN, 0},
+                   {lineMaster, static_cast<short>(POLLIN | (streaming ? POLLOUT : 0)), 0}};
+    poll(p, 2, 100);
+    drain(screen, &screenWatch, &shown);
+    drain(lineMaster, &lineWatch, nullptr);
+    if (streaming) {
+      for (;;) {
+        if (pending.empty()) pending = stream.next();
+        if (pending.empty()) {
+          streaming = false;
+          break;
+        }
+        ssize_t n = write(lineMaster, pending.data(), pending.size());
+        if (n <= 0) break;
+        pending.erase(0, static_cast<size_t>(n));
+      }
+    }
+    const Step& s = steps[step];
+    if (!(s.onLine ? lineWatch : screenWatch).saw(s.text)) continue;
+    if (s.text == last) {
+      start = now();
+      cpuStart = cpuSeconds(pid);
+      streaming = true;
+    }
+    if (s.text == "Do you wish to transfer more? (Y/N)") {
+      double seconds = now() - start;
+      r.cpu = cpuSeconds(pid) - cpuStart;
+      r.rss = peakRssMb(pid);
+      r.pointsPerSecond = count / seconds;
+    }
+    if (!s.answer.empty() && s.onLine) toLine(s.answer);
+    if (!s.answer.empty() && !s.onLine) key(s.answer);
+    ++step;
+  }
+  int status = -1;
+  for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+    char buf[4096];
+    while (read(screen, buf, sizeof buf) > 0) {
+    }
+    usleep(10000);
+  }
+  if (step < steps.size()) {
+    fprintf(stderr, "%s: stopped waiting for \"%s\"; the screen ended with \"%s\"\n",
+            program.c_str(), steps[step].text.c_str(), screenWatch.tail.c_str());
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  r.ok = step == steps.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+         std::filesystem::file_size(dir + "/PTS.DAT") > static_cast<uintmax_t>(count) * 20;
+  close(screen);
+  close(lineMaster);
+  close(lineSlave);
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    fprintf(stderr, "usage: coord_receive BUILD_DIR [POINTS...]\n");
+    return 2;
+  }
+  std::string build = argv[1];
+  std::vector<long> sizes;
+  for (int i = 2; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
+  if (sizes.empty()) sizes = {10000, 100000, 1000000};
+
+  printf("receive points, pty line at full speed, pty screen (5 lines a point):\n");
+  printf("%-8s %-7s %9s %12s %8s %9s\n", "program", "listing", "points", "points/s", "CPU s",
+         "peak MB");
+  bool allMet = true;
+  for (const char* program : {"linkfix", "linkcsv"}) {
+    for (bool listing : {false, true}) {
+      double rssSmallest = 0, rssLargest = 0;
+      for (size_t i = 0; i < sizes.size(); ++i) {
+        Result r = receive(build, program, sizes[i], listing);
+        if (!r.ok) {
+          printf("%-8s %-7s %9ld   FAILED\n", program, listing ? "yes" : "no", sizes[i]);
+          allMet = false;
+          continue;
+        }
+        const char* goal = "";
+        if (sizes[i] == 100000) {
+          bool met = r.pointsPerSecond >= 100000;
+          allMet = allMet && met;
+          goal = met ? "  goal >= 100000 points/s: met" : "  goal >= 100000 points/s: MISSED";
+        }
+        printf("%-8s %-7s %9ld %12.0f %8.2f %9.1f%s\n", program, listing ? "yes" : "no", sizes[i],
+               r.pointsPerSecond, r.cpu, r.rss, goal);
+        if (i == 0) rssSmallest = r.rss;
+        if (i + 1 == sizes.size()) rssLargest = r.rss;
+      }
+      if (sizes.size() > 1) {
+        bool met = rssLargest - rssSmallest <= 4;
+        allMet = allMet && met;
+        printf("%-8s %-7s peak RSS growth %+.1f MB, goal within 4 MB: %s\n", program,
+               listing ? "yes" : "no", rssLargest - rssSmallest, met ? "met" : "MISSED");
+      }
+    }
+  }
+  return allMet ? 0 : 1;
+}

@@ -1,0 +1,271 @@
+// The start-up and the screen of the built programs: a line that is still
+// streaming when the program connects, a port question without a port, and
+// cable bytes that would drive the terminal.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "testing/file_bytes.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
+
+namespace {
+
+double now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+struct Program {
+  const char* name;
+  const char* destinationPrompt;
+};
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+
+const Program kPrograms[] = {
+    {"linkfix", "Enter Velmira destination file name > "},
+    {"linkcsv", "Enter PC destination file name > "},
+};
+
+std::string programName(const testing::TestParamInfo<Program>& p) { return p.param.name; }
+
+/// The HP-71's end of a cable, played by the test on a pseudo-terminal.
+class Hp71Line {
+ public:
+  Hp71Line() {
+    if (openpty(&master_, &slave_, name_, nullptr, nullptr) != 0) return;
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    termios t;
+    tcgetattr(master_, &t);
+    cfmakeraw(&t);
+    tcsetattr(master_, TCSANOW, &t);
+  }
+  ~Hp71Line() {
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  bool ok() const { return master_ >= 0; }
+  std::string device() const { return name_; }
+
+  void send(const std::string& bytes) {
+    ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(master_, bytes.data(), bytes.size()));
+  }
+  /// What the PC sends until `text` has come (at most `seconds`), `text`
+  /// included.
+  std::string readUntil(const std::string& text, double seconds = 20) {
+    std::string got;
+    double end = now() + seconds;
+    while (got.find(text) == std::string::npos && now() < end) {
+      pollfd p = {master_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      char buf[256];
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n > 0) got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  char name_[256] = {};
+};
+
+struct ScreenE2eTest : testing::TestWithParam<Program> {
+  void expectTerminalRestored() {
+    termios before = program.initialSettings();
+    termios after = program.settings();
+    EXPECT_EQ(0, memcmp(&before, &after, sizeof before)) << "terminal settings changed";
+  }
+
+  /// What the screen shows since it was last cleared.
+  std::string lastScreen() {
+    const std::string& out = program.output();
+    size_t clear = out.rfind("\x1b[H\x1b[2J");
+    return clear == std::string::npos ? out : out.substr(clear + 7);
+  }
+
+  ScratchDir scratch;  ///< removed last, after the programs have ended
+  std::string dir = scratch.path();
+  PtySession program;
+};
+
+TEST_P(ScreenE2eTest, AStreamStillRunningAtStartUpIsNotTakenForTheConnectReply) {
+  // After ESC in a receive the HP-71 goes on streaming the rest of the range.
+  Hp71Line line;
+  ASSERT_TRUE(line.ok());
+  program.start({buildDir() + "/" + GetParam().name, "--com1", line.device()}, dir);
+  ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
+  program.send("y");
+  ASSERT_TRUE(program.expect("Touch any key when ready.")) << program.output();
+  const std::string point = "25.9000\r\n5531.208\r\n1204.553\r\nIRON PIN\r\n";
+  line.send(point);
+  program.send(" ");
+  double lastByte = 0;
+  for (int i = 0; i < 12; ++i) {  // the stream goes on for a while after the key
+    line.send(point);
+    lastByte = now();
+    usleep(50000);
+  }
+  EXPECT_EQ("1\r\n", line.readUntil("1\r\n"));
+  EXPECT_GE(now() - lastByte, 0.2) << "the connect command went out while the line was busy";
+
+  // A reply whose file names are none is refused; the operator connects again.
+  line.send("5531.208\r\n 12\r\n20\r\nIRON PIN\r\n");
+  ASSERT_TRUE(program.expect(
+      "The HP-71's answer was not understood (file names \"5531.208\", \"IRON PIN\")."))
+      << program.output();
+  ASSERT_TRUE(program.expect("Touch any key when ready.")) << program.output();
+  program.send(" ");
+  EXPECT_EQ("1\r\n", line.readUntil("1\r\n"));
+  line.send("JOB12\r\n 250\r\n20\r\nNOTES\r\n");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+
+  program.send("4");
+  ASSERT_TRUE(program.expect("Enter HP-71 text file (default = NOTES) > ")) << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect("Enter destination file name > ")) << program.output();
+  program.send("\r");  // back to the menu, nothing sent
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  program.send("\x1b");
+  EXPECT_EQ("7\r\n", line.readUntil("7\r\n"));
+  EXPECT_EQ(0, program.wait());
+  expectTerminalRestored();
+}
+
+TEST_P(ScreenE2eTest, WithNoPortToOpenEscOrTheEndOfInputEndsThePortQuestion) {
+  const std::string com1 = dir + "/no-such-port", com2 = dir + "/no-such-port-either";
+  program.start({buildDir() + "/" + GetParam().name, "--com1", com1, "--com2", com2}, dir);
+  ASSERT_TRUE(program.expect("COMM port = com1 (" + com1 + ")")) << program.output();
+  program.send("n");
+  ASSERT_TRUE(program.expect("COMM port = com2 (" + com2 + ")")) << program.output();
+  program.send("\x1b");
+  EXPECT_EQ(1, program.wait());
+  // The reason stays on the screen once the terminal is back.
+  EXPECT_EQ(0u, lastScreen().find("Cannot open " + com2)) << program.output();
+  expectTerminalRestored();
+
+  std::string output;
+  EXPECT_EQ(1, runPiped({buildDir() + "/" + GetParam().name, "--com1", com1, "--com2", com2}, "",
+                        dir, &output));
+  size_t clear = output.rfind("\x1b[H\x1b[2J");
+  ASSERT_NE(std::string::npos, clear) << output;
+  EXPECT_EQ(clear + 7, output.find("Cannot open " + com1, clear)) << output;
+}
+
+TEST_P(ScreenE2eTest, ATextReceiveHasEveryLineOnDiskWhileItWaitsForTheNext) {
+  // Lines are written in blocks, but never held while the program waits: a
+  // kill during a pause of the HP-71 loses nothing received.
+  Hp71Line line;
+  ASSERT_TRUE(line.ok());
+  program.start({buildDir() + "/" + GetParam().name, "--com1", line.device()}, dir);
+  ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
+  program.send("y");
+  ASSERT_TRUE(program.expect("Touch any key when ready.")) << program.output();
+  program.send(" ");
+  EXPECT_EQ("1\r\n", line.readUntil("1\r\n"));
+  line.send("JOB12\r\n 250\r\n20\r\nNOTES\r\n");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  program.send("4");
+  ASSERT_TRUE(program.expect("Enter HP-71 text file (default = NOTES) > ")) << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect("Enter destination file name > ")) << program.output();
+  program.send("notes.txt\r");
+  ASSERT_TRUE(program.expect("Do you wish to print this file? (Y/N)")) << program.output();
+  program.send("n");
+  EXPECT_EQ("3\r\n", line.readUntil("3\r\n"));
+  line.send("FIRST\r\nSECOND\r\nTHIRD LINE\r\nFOURTH, CUT SH");
+  ASSERT_TRUE(program.expect("THIRD LINE\r\n")) << program.output();
+  std::string expected = "FIRST\r\nSECOND\r\nTHIRD LINE\r\n";
+  for (int i = 0; i < 200 && readFile(dir + "/NOTES.TXT") != expected; ++i) usleep(10000);
+  program.kill(SIGKILL);
+  EXPECT_EQ(128 + SIGKILL, program.wait());
+  EXPECT_EQ(expected, readFile(dir + "/NOTES.TXT"));
+}
+
+/// The program against zebsim with a store whose texts hold terminal controls.
+struct CableTextE2eTest : ScreenE2eTest {
+  void SetUp() override {
+    std::filesystem::create_directory(dir + "/store");
+    std::ofstream(dir + "/store/status") << "coord JOB1\ntext NOTES\n";
+    std::ofstream(dir + "/store/JOB1.coord", std::ios::binary)
+        << "16\n1,5000.1,3000.2,101.5,QUERY \x1b[>q\n2,5001,3001,101,BELL\a\x9b"
+           "2J\n";
+    std::ofstream(dir + "/store/NOTES.txt", std::ios::binary)
+        << "PLAIN\nBELL\a CSI \x9b>q BS\b CUT \x1b[>q\n";
+    sim.start(
+        {buildDir() + "/zebsim", "--store", dir + "/store", "--read-only", "--link", dir + "/com1"},
+        dir + "/zebsim.out");
+    ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
+    program.start({buildDir() + "/" + GetParam().name, "--com1", dir + "/com1"}, dir);
+    ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
+    program.send("y");
+    ASSERT_TRUE(program.expect("Touch any key when ready.")) << program.output();
+    program.send(" ");
+    ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  }
+  void TearDown() override { sim.stop(); }
+
+  BackgroundProcess sim;
+};
+
+TEST_P(CableTextE2eTest, ReceivedLinesShowTheirControlsInertAndFilesKeepThem) {
+  program.send("2");
+  ASSERT_TRUE(program.expect("Enter HP-71 source coordinate file (default = JOB1) > "))
+      << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect(GetParam().destinationPrompt)) << program.output();
+  program.send("pts.dat\r");
+  ASSERT_TRUE(program.expect("Do you wish to print a listing of the transferred points? (Y/N)"));
+  program.send("n");
+  ASSERT_TRUE(program.expect("Enter first point to transfer (default = 1) > "));
+  program.send("\r");
+  ASSERT_TRUE(program.expect("Enter last point to transfer (default = 2) > "));
+  program.send("\r");
+  ASSERT_TRUE(program.expect("QUERY ^[[>q")) << program.output();
+  ASSERT_TRUE(program.expect("BELL^G<9B>2J")) << program.output();
+  ASSERT_TRUE(program.expect("Do you wish to transfer more? (Y/N)")) << program.output();
+  program.send("n");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+
+  program.send("4");
+  ASSERT_TRUE(program.expect("Enter HP-71 text file (default = NOTES) > ")) << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect("Enter destination file name > ")) << program.output();
+  program.send("notes.txt\r");
+  ASSERT_TRUE(program.expect("Do you wish to print this file? (Y/N)")) << program.output();
+  program.send("n");
+  // The screen's copy stops at the first ESC, as always.
+  ASSERT_TRUE(program.expect("PLAIN\r\nBELL^G CSI <9B>>q BS^H CUT \r\n")) << program.output();
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  program.send("\x1b");
+  EXPECT_EQ(0, program.wait());
+
+  for (const char* raw : {"\x1b[>q", "BELL\a", "\x9b", "BS\b"})
+    EXPECT_EQ(std::string::npos, program.output().find(raw)) << testing::PrintToString(raw);
+  EXPECT_NE(std::string::npos, readFile(dir + "/PTS.DAT").find("QUERY \x1b[>q"));
+  EXPECT_NE(std::string::npos, readFile(dir + "/PTS.DAT").find("BELL\a\x9b"));
+  EXPECT_EQ("PLAIN\r\nBELL\a CSI \x9b>q BS\b CUT \x1b[>q\r\n", readFile(dir + "/NOTES.TXT"));
+  expectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, ScreenE2eTest, testing::ValuesIn(kPrograms), programName);
+INSTANTIATE_TEST_SUITE_P(BothPrograms, CableTextE2eTest, testing::ValuesIn(kPrograms), programName);
+
+}  // namespace
