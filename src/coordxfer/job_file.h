@@ -83,7 +83,8 @@ class JobFile {
   virtual bool storePoint(PointValues* point, std::string* err) = 0;
   /// Hands the points stored so far to the system, and what names them in
   /// the file, so that they outlive the program; called about once a second
-  /// while points arrive. False when writing failed (error()).
+  /// while points arrive and whenever the HP-71 keeps the program waiting.
+  /// False when writing failed (error()).
   virtual bool savePoints() = 0;
   /// The end of a receive pass: everything stored is on the disk.
   virtual bool endPass(bool firstPass) = 0;
