@@ -19,10 +19,10 @@ TEST(ScreenTextTest, ControlsBecomeVisibleAndEverythingElseStays) {
       {"A\tB", "A\tB"},
       {"\x9b"
        "2J\x80\x9f",
-       "<9B>2J<80><9F>"},                   // 8-bit CSI and the other C1 controls
-      {"\xa0\xe9\xff", "\xa0\xe9\xff"},      // printable 8-bit characters
-      {"\xc2\x9b", "\xc2<9B>"},              // C1 in UTF-8 form breaks apart
-      {"^[ <9B>", "^[ <9B>"},                // look-alikes are left alone
+       "<9B>2J<80><9F>"},                // 8-bit CSI and the other C1 controls
+      {"\xa0\xe9\xff", "\xa0\xe9\xff"},  // printable 8-bit characters
+      {"\xc2\x9b", "\xc2<9B>"},          // C1 in UTF-8 form breaks apart
+      {"^[ <9B>", "^[ <9B>"},            // look-alikes are left alone
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.shown, screenText(c.received)) << testing::PrintToString(c.received);

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include "testing/fake_clock.h"
 #include "platform/posix_serial_port.h"
+#include "platform/wire_trace.h"
+#include "testing/fake_clock.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_pty.h"
-#include "platform/wire_trace.h"
 
 namespace {
 
