@@ -155,6 +155,15 @@ void BackgroundProcess::stop() {
   pid_ = -1;
 }
 
+std::string signOn(PtySession& program, const std::string& answer) {
+  if (!program.expect("Okay? (Y/N)")) return program.output();
+  program.send(answer);
+  if (!program.expect("Touch any key when ready.")) return program.output();
+  program.send(" ");
+  if (!program.expect("<ESC> = EXIT")) return program.output();
+  return "";
+}
+
 std::string buildDir() {
   const char* dir = getenv("LINK_BUILD_DIR");
   char* absolute = realpath(dir ? dir : ".", nullptr);

@@ -79,6 +79,11 @@ int runPiped(const std::vector<std::string>& argv, const std::string& input, con
 /// The build directory (from LINK_BUILD_DIR).
 std::string buildDir();
 
+/// The operator's way from the port question to the menu: answers the port
+/// question with `answer`, touches a key once the HP-71 runs ZEB and waits
+/// for the menu. "" when the menu came, otherwise the screen so far.
+std::string signOn(PtySession& program, const std::string& answer = "y");
+
 /// Waits until `path` exists; false after `seconds`.
 bool waitForPath(const std::string& path, double seconds = 20);
 

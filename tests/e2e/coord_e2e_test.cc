@@ -36,11 +36,7 @@ struct CoordE2eTest : testing::TestWithParam<Program> {
     program.start({buildDir() + "/" + GetParam().name, "--com1", dir + "/com1", "--printer",
                    dir + "/printed.txt"},
                   dir);
-    ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
-    program.send("y");
-    ASSERT_TRUE(program.expect("Touch any key when ready."));
-    program.send(" ");
-    ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+    ASSERT_EQ("", signOn(program));
   }
 
   /// Menu "2": the whole of the default HP-71 file into a new PC file.

@@ -137,12 +137,7 @@ class FileJob {
                  dir + "/printed.txt"},
                 cwd.empty() ? dir : cwd);
     }
-    if (!pty.expect("Okay? (Y/N)")) return pty.output();
-    pty.send("y");
-    if (!pty.expect("Touch any key when ready.")) return pty.output();
-    pty.send(" ");
-    if (!pty.expect("<ESC> = EXIT")) return pty.output();
-    return "";
+    return signOn(pty);
   }
 
   /// Menu "2" into the new PC file `name`, the whole of BIG: returns ""

@@ -214,11 +214,7 @@ struct CableTextE2eTest : ScreenE2eTest {
         dir + "/zebsim.out");
     ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
     program.start({buildDir() + "/" + GetParam().name, "--com1", dir + "/com1"}, dir);
-    ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
-    program.send("y");
-    ASSERT_TRUE(program.expect("Touch any key when ready.")) << program.output();
-    program.send(" ");
-    ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+    ASSERT_EQ("", signOn(program));
   }
   void TearDown() override { sim.stop(); }
 

@@ -92,11 +92,7 @@ class Session {
 
   /// Port question, Enter, "Run ZEB", a key, the connection, the menu.
   void connect() {
-    ASSERT_TRUE(pty.expect("Okay? (Y/N)")) << pty.output();
-    pty.send("\r");
-    ASSERT_TRUE(pty.expect("Touch any key when ready.")) << pty.output();
-    pty.send(" ");
-    ASSERT_TRUE(pty.expect("<ESC> = EXIT")) << pty.output();
+    ASSERT_EQ("", signOn(pty, "\r"));
     ASSERT_TRUE(isRaw()) << "the keyboard is not raw";
   }
 

@@ -42,11 +42,7 @@ struct ProgramE2eTest : testing::TestWithParam<const char*> {
   /// Port question, Enter, "Run ZEB", a key, the connection, the menu.
   void connect() {
     ASSERT_TRUE(program->expect("COMM port = com1 (" + dir + "/com1)")) << program->output();
-    ASSERT_TRUE(program->expect("Okay? (Y/N)"));
-    program->send("\r");
-    ASSERT_TRUE(program->expect("Touch any key when ready.")) << program->output();
-    program->send(" ");
-    ASSERT_TRUE(program->expect("<ESC> = EXIT")) << program->output();
+    ASSERT_EQ("", signOn(*program, "\r"));
     EXPECT_EQ(0u, program->settings().c_lflag & (ECHO | ICANON)) << "the keyboard is not raw";
   }
 

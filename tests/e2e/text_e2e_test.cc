@@ -24,11 +24,7 @@ TEST_P(TextE2eTest, AFileSentAndReceivedBackIsTheSameLineByLine) {
   program.start(
       {buildDir() + "/" + GetParam(), "--com1", dir + "/com1", "--printer", dir + "/printed.txt"},
       dir);
-  ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
-  program.send("y");
-  ASSERT_TRUE(program.expect("Touch any key when ready."));
-  program.send(" ");
-  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  ASSERT_EQ("", signOn(program));
 
   program.send("3");
   ASSERT_TRUE(program.expect("Enter PC text file name > "));
