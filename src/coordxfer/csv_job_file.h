@@ -13,7 +13,8 @@ struct CoordFileMemory;
 struct ProgramContext;
 
 /// The PC file of a linkcsv job: a comma-separated file, read from its
-/// start at every send pass and written field after field as points arrive.
+/// start at every send pass; a received point's fields gather as they arrive
+/// and its line is written once the point is complete.
 class CsvJobFile : public JobFile, public FieldWriter {
  public:
   std::string sourcePrompt() const override { return "Enter PC source file name > "; }

@@ -3,9 +3,11 @@
 
 #include <string>
 
-/// A PC file kind that writes the number, north, east and elevation texts of
-/// a received point one by one as they arrive (linkcsv), so that what
-/// arrived before an ESC is kept. A kind that writes whole points has none.
+/// A PC file kind that takes the number, north, east and elevation texts of
+/// a received point one by one as they arrive, exactly as they came
+/// (linkcsv); the point's line reaches the file only once it is complete, so
+/// a point cut short is never stored. A kind that formats whole points has
+/// none.
 class FieldWriter {
  public:
   virtual ~FieldWriter() = default;

@@ -99,7 +99,9 @@ std::string LinkPort::receiveLine() {
 }
 
 bool LinkPort::lineReady() {
-  while (!lines_.hasLine() && port_.available() > 0) {
+  // A line without an end is not taken in beyond what receiveLine() keeps of
+  // it; the rest waits in the port, which holds the sender back.
+  while (!lines_.hasLine() && lines_.held() <= kLongestLine && port_.available() > 0) {
     lines_.add(port_.take(kReadPiece));
     // The keyboard is owed a look for this read: the next line returned
     // takes it.

@@ -265,4 +265,19 @@ TEST_F(LinkPortTest, ALineBeyondOneMegabyteIsCutAndTheOperatorToldOnce) {
   }
 }
 
+TEST_F(LinkPortTest, LookingForAWholeLineTakesInNoMoreOfAnEndlessLineThanIsKept) {
+  FakeSerialPort line;
+  FakeConsole screen;
+  LinkPort link(line, screen, clock, PortDevices{});
+  ASSERT_TRUE(link.open());
+  const size_t sent = 3 * LinkPort::kLongestLine;
+  for (size_t i = 0; i < sent; i += 4096) line.deliver(std::string(4096, 'x'));
+  EXPECT_FALSE(link.lineReady());
+  // What is not taken stays in the port, so a faster sender is held back.
+  EXPECT_GE(line.available(), sent - LinkPort::kLongestLine - 4096);
+  line.deliver("\r\nnext\r\n");
+  EXPECT_TRUE(link.receiveLine() == std::string(LinkPort::kLongestLine, 'x'));
+  EXPECT_EQ("next", link.receiveLine());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -79,9 +80,20 @@ PosixPrinter::PosixPrinter(std::string destination, double commandSeconds)
 PosixPrinter::~PosixPrinter() {
   wantsOut_ = nullptr;  // what it asks may be gone already
   if (open_) {
+    // The program is ending (the terminal is already given back): a command
+    // that hangs must not hold it long, and no screen is left to tell of a
+    // failure, so standard error does.
+    commandSeconds_ = std::min(commandSeconds_, kEndingSeconds);
     spool(format_.formFeed());
-    std::string name;
-    if (!deliver(nullptr)) keep(&name, nullptr);
+    std::string failure;
+    if (!deliver(&failure)) {
+      std::string kept, why;
+      std::string told =
+          "The printer failed: " + failure + ".\n" +
+          (keep(&kept, &why) ? "The document is kept in " + kept + ".\n"
+                             : "The document could not be kept either: " + why + ".\n");
+      writeAll(2, told.data(), told.size(), nullptr);
+    }
     endDocument();
   }
   reapLeftovers();

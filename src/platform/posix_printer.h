@@ -29,8 +29,12 @@ class PosixPrinter : public Printer {
   /// `commandSeconds`: how long the form feed waits for the command to end
   /// before it keeps the document and lets the command run on.
   explicit PosixPrinter(std::string destination, double commandSeconds = 30);
-  /// Prints what a document that never got its form feed holds.
+  /// Prints what a document that never got its form feed holds, waiting at
+  /// most kEndingSeconds for the command; a document that cannot be printed
+  /// is kept as PRINTnnn.TXT and standard error says so.
   ~PosixPrinter() override;
+
+  static constexpr double kEndingSeconds = 2;
   PosixPrinter(const PosixPrinter&) = delete;
   PosixPrinter& operator=(const PosixPrinter&) = delete;
 

@@ -1,5 +1,6 @@
 #include "platform/posix_printer.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -155,6 +156,23 @@ TEST(PosixPrinterTest, ADocumentWithoutItsFormFeedIsPrintedAtTheEnd) {
     p.printLine("cut short");
   }
   EXPECT_EQ("cut short\r\n\f", dir.read("printed.txt"));
+}
+
+TEST(PosixPrinterTest, ADocumentCutShortThatCannotBePrintedIsKeptAndToldOnStandardError) {
+  ScratchDir dir;
+  int savedStderr = dup(2);
+  int told = open((dir.path() + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(told, 0);
+  dup2(told, 2);
+  {
+    PosixPrinter p("|exit 3");
+    p.printLine("cut short");
+  }
+  dup2(savedStderr, 2);
+  close(savedStderr);
+  close(told);
+  EXPECT_EQ("cut short\r\n\f", dir.read("PRINT001.TXT"));
+  EXPECT_THAT(dir.read("stderr.txt"), testing::HasSubstr("The document is kept in PRINT001.TXT."));
 }
 
 }  // namespace

@@ -59,4 +59,4 @@ void TracingSerialPort::write(const std::string& bytes) {
   port_.write(bytes);
 }
 
-int TracingSerialPort::pollFd() const { return trace_.hasPartialLine() ? -1 : port_.pollFd(); }
+int TracingSerialPort::pollFd() const { return port_.pollFd(); }

@@ -13,9 +13,10 @@ class WireTrace;
 /// port that cannot be opened, a line that has hung up (the adapter pulled
 /// out, say) and the port closed.
 ///
-/// While a partial line waits in the trace, pollFd() is -1, so that a
-/// program waiting on the port looks again after a short while and the
-/// partial line is written once it has been quiet.
+/// A partial line is written to the trace once it has been quiet, at the
+/// next look at the port (the line exchange looks several times a second
+/// while it waits); waiting on pollFd() is never delayed by the trace, so the
+/// trace does not change the timing it records.
 class TracingSerialPort : public SerialPort {
  public:
   TracingSerialPort(SerialPort& port, WireTrace& trace) : port_(port), trace_(trace) {}

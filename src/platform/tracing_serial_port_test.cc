@@ -66,14 +66,14 @@ TEST_F(TracingSerialPortTest, BothWaysAndTheNotesAreTracedInOrder) {
             lines().substr(6));
 }
 
-TEST_F(TracingSerialPortTest, APartialLineIsWrittenAfterQuietAndMeanwhileThePortIsLookedAtAgain) {
+TEST_F(TracingSerialPortTest, APartialLineIsWrittenAfterQuietWhileThePortIsStillWatched) {
   ASSERT_TRUE(port.open(line.slavePath, nullptr));
   line.send("Enter name");
   waitFor(10);
-  EXPECT_EQ(-1, port.pollFd()) << "a waiting program would not look again";
+  EXPECT_EQ(posix.pollFd(), port.pollFd()) << "a wait on the port must not be slowed by the trace";
+  EXPECT_EQ(std::string::npos, lines().find("Enter name")) << lines();
   clock.monotonic += WireTrace::kQuietSeconds;
   port.available();
-  EXPECT_EQ(posix.pollFd(), port.pollFd());
   EXPECT_NE(std::string::npos, lines().find("71>PC Enter name\n")) << lines();
 }
 

@@ -31,15 +31,15 @@ bool PcTextWriter::create(const std::string& path, std::string* err) {
   return true;
 }
 
-void PcTextWriter::close() {
-  if (fd_ < 0) return;
+bool PcTextWriter::close() {
+  if (fd_ < 0) return error_.empty();
   flush();
   // The lines are on the disk itself, not only with the system, once the
-  // transfer is over.
-  int ignored = fdatasync(fd_);
-  (void)ignored;
-  ::close(fd_);
+  // transfer is over; a device that cannot be synced (EINVAL) has no disk.
+  if (fdatasync(fd_) != 0 && errno != EINVAL && error_.empty()) error_ = std::strerror(errno);
+  if (::close(fd_) != 0 && error_.empty()) error_ = std::strerror(errno);
   fd_ = -1;
+  return error_.empty();
 }
 
 bool PcTextWriter::writeLine(const std::string& line) {

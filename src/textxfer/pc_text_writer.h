@@ -24,8 +24,9 @@ class PcTextWriter {
   /// `path`. False with the system's reason in *err when it cannot.
   bool create(const std::string& path, std::string* err);
   /// Writes the held lines, has the system put the file on the disk, then
-  /// closes it.
-  void close();
+  /// closes it. False when any of it failed (or a write had failed before);
+  /// error() then says why.
+  bool close();
 
   /// Adds the line, then CR LF. False once a write has failed.
   bool writeLine(const std::string& line);
