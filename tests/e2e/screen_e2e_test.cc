@@ -74,9 +74,9 @@ TEST_P(ScreenE2eTest, AStreamStillRunningAtStartUpIsNotTakenForTheConnectReply) 
   line.send(point);
   program.send(" ");
   // The stream goes on for a while after the key, a point each 50 ms, and
-  // stops as soon as the PC sends anything: if this test falls behind and
-  // the line goes quiet early, nothing more is sent after the connect
-  // command, which the reply check below would take for a fault.
+  // stops as soon as the PC sends anything: should this test fall behind
+  // and leave the line quiet early, the program may rightly connect, and no
+  // point then follows its "1" to be taken for the reply.
   pollfd pcSends = {line.master, POLLIN, 0};
   for (int i = 0; i < 12 && poll(&pcSends, 1, 50) == 0; ++i) {
     lastPoint = monotonicSeconds();
