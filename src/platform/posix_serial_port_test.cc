@@ -186,13 +186,9 @@ TEST_F(PosixSerialPortTest, AWriteCompletesWholeWhileTheFarEndReadsSlowly) {
   ASSERT_EQ("", openError(port, line.slavePath));
   const std::string sent = pattern(100000);
   std::string got;
-  std::thread reader([&] {
-    while (got.size() < sent.size()) {
-      std::string part = line.receive(200);
-      if (part.empty()) break;
-      got += part;
-    }
-  });
+  // However long the writer pauses: the guard only keeps a lost byte from
+  // hanging the test.
+  std::thread reader([&] { got = line.receiveAtLeast(sent.size()); });
   port.write(sent);
   reader.join();
   EXPECT_TRUE(got == sent) << got.size();

@@ -6,7 +6,7 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/system_clock.h"
+#include "testing/monotonic_seconds.h"
 
 namespace {
 
@@ -14,11 +14,10 @@ namespace {
 /// or `seconds` have passed.
 std::string readUntil(const std::string& path, double seconds,
                       const std::function<bool(const std::string&)>& done) {
-  SystemClock clock;
-  double end = clock.monotonicSeconds() + seconds;
+  double end = monotonicSeconds() + seconds;
   for (;;) {
     std::string bytes = readFile(path);
-    if (done(bytes) || clock.monotonicSeconds() > end) return bytes;
+    if (done(bytes) || monotonicSeconds() > end) return bytes;
     poll(nullptr, 0, 5);  // let the writer run
   }
 }
@@ -50,4 +49,8 @@ std::string readFileOnceItHasAtLeast(const std::string& path, size_t size, doubl
 std::string readFileOnceItHolds(const std::string& path, const std::string& text, double seconds) {
   return readUntil(path, seconds,
                    [&text](const std::string& b) { return b.find(text) != std::string::npos; });
+}
+
+std::string readFileOnceItIs(const std::string& path, const std::string& expected, double seconds) {
+  return readUntil(path, seconds, [&expected](const std::string& b) { return b == expected; });
 }

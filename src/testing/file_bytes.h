@@ -22,4 +22,9 @@ std::string readFileOnceItHasAtLeast(const std::string& path, size_t size, doubl
 std::string readFileOnceItHolds(const std::string& path, const std::string& text,
                                 double seconds = 20);
 
+/// For a file that another process is still writing: its content once it is
+/// exactly `expected`, or what it holds after `seconds`.
+std::string readFileOnceItIs(const std::string& path, const std::string& expected,
+                             double seconds = 20);
+
 #endif  // TESTING_FILE_BYTES_H_

@@ -1,5 +1,6 @@
 #include "testing/pty_session.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -10,13 +11,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
-#include "platform/system_clock.h"
+#include "testing/monotonic_seconds.h"
 
 namespace {
-
-double now() { return SystemClock().monotonicSeconds(); }
 
 [[noreturn]] void execOrDie(const std::vector<std::string>& argv) {
   std::vector<char*> args;
@@ -75,24 +75,48 @@ void PtySession::readFor(double seconds) {
 }
 
 bool PtySession::expect(const std::string& text, double seconds) {
-  double end = now() + seconds;
+  double end = monotonicSeconds() + seconds;
   for (;;) {
     size_t at = output_.find(text, matched_);
     if (at != std::string::npos) {
       matched_ = at + text.size();
       return true;
     }
-    double left = end - now();
+    double left = end - monotonicSeconds();
     if (left <= 0) return false;
     readFor(left < 0.05 ? left : 0.05);
   }
 }
 
-void PtySession::send(const std::string& bytes) {
+void PtySession::readAll() {
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0)
+      output_.append(buf, n);
+    else if (n == 0 || errno != EINTR)
+      return;  // EAGAIN: nothing left; EIO: the program's side is closed
+  }
+}
+
+void PtySession::send(const std::string& bytes, double seconds) {
+  double end = monotonicSeconds() + seconds;
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-    if (n > 0) done += n;
+    if (n > 0) {
+      done += n;
+      end = monotonicSeconds() + seconds;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno != EAGAIN) return;
+    // The terminal's input is full: wait for room, taking the output that
+    // the program may be blocked on.
+    double left = end - monotonicSeconds();
+    if (left <= 0) return;
+    pollfd p = {master_, POLLIN | POLLOUT, 0};
+    if (poll(&p, 1, static_cast<int>(left * 1000) + 1) > 0 && (p.revents & POLLIN)) readAll();
   }
 }
 
@@ -104,16 +128,16 @@ void PtySession::hangUp() {
 }
 
 int PtySession::wait(double seconds) {
-  double end = now() + seconds;
+  double end = monotonicSeconds() + seconds;
   for (;;) {
     int status;
     pid_t r = waitpid(pid_, &status, WNOHANG);
     if (r == pid_) {
       pid_ = -1;
-      readFor(0.01);
+      readAll();
       return decodeStatus(status);
     }
-    if (now() > end) return -1;
+    if (monotonicSeconds() > end) return -1;
     readFor(0.01);
   }
 }
@@ -122,6 +146,11 @@ termios PtySession::settings() const {
   termios t = {};
   tcgetattr(slave_, &t);
   return t;
+}
+
+bool PtySession::terminalAsFound() const {
+  termios now = settings();
+  return memcmp(&initial_, &now, sizeof now) == 0;
 }
 
 BackgroundProcess::~BackgroundProcess() { stop(); }
@@ -173,10 +202,10 @@ std::string buildDir() {
 }
 
 bool waitForPath(const std::string& path, double seconds) {
-  double end = now() + seconds;
+  double end = monotonicSeconds() + seconds;
   struct stat st;
   while (stat(path.c_str(), &st) != 0) {
-    if (now() > end) return false;
+    if (monotonicSeconds() > end) return false;
     usleep(10000);
   }
   return true;
@@ -202,7 +231,7 @@ int runPiped(const std::vector<std::string>& argv, const std::string& input, con
   if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
     throw std::runtime_error("write to the program failed");
   close(in[1]);
-  double end = now() + seconds;
+  double end = monotonicSeconds() + seconds;
   pollfd p = {out[0], POLLIN, 0};
   for (;;) {
     if (poll(&p, 1, 50) > 0) {
@@ -216,7 +245,7 @@ int runPiped(const std::vector<std::string>& argv, const std::string& input, con
       close(out[0]);
       return decodeStatus(status);
     }
-    if (now() > end) {
+    if (monotonicSeconds() > end) {
       ::kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
       close(out[0]);

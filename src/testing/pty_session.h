@@ -24,8 +24,10 @@ class PtySession {
   /// the previous expect() matched; false when it has not come within
   /// `seconds` (a guard against hanging, not a speed goal).
   bool expect(const std::string& text, double seconds = 20);
-  /// Types bytes at the terminal.
-  void send(const std::string& bytes);
+  /// Types bytes at the terminal, reading the program's output meanwhile so
+  /// that neither side blocks the other. Gives up when the terminal is gone
+  /// or has taken nothing for `seconds`.
+  void send(const std::string& bytes, double seconds = 20);
   /// Sends a signal to the program.
   void kill(int signal);
   /// Closes the terminal, as closing its window does: the program's side of
@@ -39,13 +41,19 @@ class PtySession {
   const termios& initialSettings() const { return initial_; }
   /// The terminal's settings now (as the program leaves them, once it ended).
   termios settings() const;
+  /// Whether the terminal's settings now are exactly those it had before
+  /// the program started.
+  bool terminalAsFound() const;
   /// The program's process id.
   pid_t pid() const { return pid_; }
   /// Everything the program has written so far.
   const std::string& output() const { return output_; }
 
  private:
+  /// Reads what comes within `seconds`, one piece at most.
   void readFor(double seconds);
+  /// Reads everything the program's output holds now.
+  void readAll();
 
   int master_ = -1;
   int slave_ = -1;

@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,25 +66,6 @@ std::string fixedRecordOf(int n) {
   return fixedRecord(northOf(n) + "0000", eastOf(n) + "0000", "101.50000", description);
 }
 
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-/// For a file another process is writing: its content once it is exactly
-/// `expected`, or what it holds after `seconds` (a guard against hanging).
-std::string readFileOnceItIs(const std::string& path, const std::string& expected,
-                             double seconds = 20) {
-  double end = now() + seconds;
-  std::string bytes = readFile(path);
-  while (bytes != expected && now() < end) {
-    usleep(5000);
-    bytes = readFile(path);
-  }
-  return bytes;
-}
-
 /// The linkcsv lines of points 1..n as received.
 std::string csvLines(int n) {
   std::string lines;
@@ -105,6 +85,9 @@ std::string fixedFile(int n) {
 /// One program against zebsim serving the HP-71 file BIG (12 points unless
 /// told, description width 16), in a new folder removed at the end.
 class FileJob {
+  // Declared first, so removed last: after the program and zebsim have ended.
+  ScratchDir scratch_;
+
  public:
   explicit FileJob(const Program& program, int points = 12) : program_(program), points_(points) {
     dir = scratch_.path();
@@ -193,7 +176,6 @@ class FileJob {
  private:
   const Program& program_;
   int points_;
-  ScratchDir scratch_;  ///< removed last, after zebsim has ended
   BackgroundProcess sim_;
 };
 

@@ -2,7 +2,6 @@
 // pseudo-terminal against the built programs at a terminal.
 
 #include <gtest/gtest.h>
-#include <termios.h>
 
 #include <cstring>
 #include <filesystem>
@@ -54,12 +53,6 @@ struct LineE2eTest : testing::TestWithParam<const char*> {
     ASSERT_TRUE(program.expect("Do you wish to print this file? (Y/N)")) << program.output();
     program.send("n");
   }
-
-  void expectTerminalRestored() {
-    termios before = program.initialSettings();
-    termios after = program.settings();
-    EXPECT_EQ(0, memcmp(&before, &after, sizeof before)) << "terminal settings changed";
-  }
 };
 
 TEST_P(LineE2eTest, ASilentHp71IsToldOnceAndEscStillEndsTheWait) {
@@ -69,8 +62,9 @@ TEST_P(LineE2eTest, ASilentHp71IsToldOnceAndEscStillEndsTheWait) {
   ASSERT_TRUE(program.expect(kSilentNotice)) << program.output();
   program.send("\x1b");
   EXPECT_EQ(0, program.wait());
-  EXPECT_EQ("1\r\n7\r\n", readFile(dir + "/wire.log"));
-  expectTerminalRestored();
+  // zebsim may log the end command after the program has ended.
+  EXPECT_EQ("1\r\n7\r\n", readFileOnceItHolds(dir + "/wire.log", "7\r\n"));
+  EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
 }
 
 TEST_P(LineE2eTest, APulledCableEndsTheReceiveAsAnAbortWithTheDeviceNamed) {
@@ -89,7 +83,7 @@ TEST_P(LineE2eTest, APulledCableEndsTheReceiveAsAnAbortWithTheDeviceNamed) {
                 "then start the program again.\r\n",
             output.substr(lastClear + strlen(kClear)));
   EXPECT_EQ("JOB 12 - FIELD NOTES\r\nCREW: SMITH, JONES\r\n", readFile(dir + "/BACK.TXT"));
-  expectTerminalRestored();
+  EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
 }
 
 TEST_P(LineE2eTest, ALineWithoutAnEndIsCutAtOneMegabyteAndTheRestArrives) {
@@ -111,7 +105,7 @@ TEST_P(LineE2eTest, ALineWithoutAnEndIsCutAtOneMegabyteAndTheRestArrives) {
   EXPECT_EQ(0, program.wait());
   EXPECT_TRUE(readFile(dir + "/BACK.TXT") ==
               "FIRST\r\n" + longLine.substr(0, 1 << 20) + "\r\nLAST\r\n");
-  expectTerminalRestored();
+  EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, LineE2eTest, testing::Values("linkfix", "linkcsv"));

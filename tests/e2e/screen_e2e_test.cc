@@ -2,32 +2,23 @@
 // streaming when the program connects, a port question without a port, and
 // cable bytes that would drive the terminal.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <termios.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 
 #include "testing/file_bytes.h"
+#include "testing/monotonic_seconds.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
+#include "testing/test_pty.h"
 
 namespace {
-
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
 
 struct Program {
   const char* name;
@@ -43,57 +34,19 @@ const Program kPrograms[] = {
 
 std::string programName(const testing::TestParamInfo<Program>& p) { return p.param.name; }
 
-/// The HP-71's end of a cable, played by the test on a pseudo-terminal.
-class Hp71Line {
- public:
+/// The HP-71's end of a cable, played by the test on a pseudo-terminal
+/// (on its master; the program opens the slave device). The line is raw
+/// from the start, as a serial device's would be.
+struct Hp71Line : TestPty {
   Hp71Line() {
-    if (openpty(&master_, &slave_, name_, nullptr, nullptr) != 0) return;
-    fcntl(master_, F_SETFD, FD_CLOEXEC);
-    fcntl(slave_, F_SETFD, FD_CLOEXEC);
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     termios t;
-    tcgetattr(master_, &t);
+    if (!ok() || tcgetattr(slave, &t) != 0) return;
     cfmakeraw(&t);
-    tcsetattr(master_, TCSANOW, &t);
+    tcsetattr(slave, TCSANOW, &t);
   }
-  ~Hp71Line() {
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
-  }
-  bool ok() const { return master_ >= 0; }
-  std::string device() const { return name_; }
-
-  void send(const std::string& bytes) {
-    ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(master_, bytes.data(), bytes.size()));
-  }
-  /// What the PC sends until `text` has come (at most `seconds`), `text`
-  /// included.
-  std::string readUntil(const std::string& text, double seconds = 20) {
-    std::string got;
-    double end = now() + seconds;
-    while (got.find(text) == std::string::npos && now() < end) {
-      pollfd p = {master_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      char buf[256];
-      ssize_t n = read(master_, buf, sizeof buf);
-      if (n > 0) got.append(buf, static_cast<size_t>(n));
-    }
-    return got;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  char name_[256] = {};
 };
 
 struct ScreenE2eTest : testing::TestWithParam<Program> {
-  void expectTerminalRestored() {
-    termios before = program.initialSettings();
-    termios after = program.settings();
-    EXPECT_EQ(0, memcmp(&before, &after, sizeof before)) << "terminal settings changed";
-  }
-
   /// What the screen shows since it was last cleared.
   std::string lastScreen() {
     const std::string& out = program.output();
@@ -110,21 +63,29 @@ TEST_P(ScreenE2eTest, AStreamStillRunningAtStartUpIsNotTakenForTheConnectReply) 
   // After ESC in a receive the HP-71 goes on streaming the rest of the range.
   Hp71Line line;
   ASSERT_TRUE(line.ok());
-  program.start({buildDir() + "/" + GetParam().name, "--com1", line.device()}, dir);
+  program.start({buildDir() + "/" + GetParam().name, "--com1", line.slavePath}, dir);
   ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
   program.send("y");
   ASSERT_TRUE(program.expect("Touch any key when ready.")) << program.output();
   const std::string point = "25.9000\r\n5531.208\r\n1204.553\r\nIRON PIN\r\n";
+  // When the last point went out: read before it is written, so that any
+  // delay of this test only makes the quiet it measures below longer.
+  double lastPoint = monotonicSeconds();
   line.send(point);
   program.send(" ");
-  double lastByte = 0;
-  for (int i = 0; i < 12; ++i) {  // the stream goes on for a while after the key
+  // The stream goes on for a while after the key, a point each 50 ms, and
+  // stops as soon as the PC sends anything: should this test fall behind
+  // and leave the line quiet early, the program may rightly connect, and no
+  // point then follows its "1" to be taken for the reply.
+  pollfd pcSends = {line.master, POLLIN, 0};
+  for (int i = 0; i < 12 && poll(&pcSends, 1, 50) == 0; ++i) {
+    lastPoint = monotonicSeconds();
     line.send(point);
-    lastByte = now();
-    usleep(50000);
   }
-  EXPECT_EQ("1\r\n", line.readUntil("1\r\n"));
-  EXPECT_GE(now() - lastByte, 0.2) << "the connect command went out while the line was busy";
+  EXPECT_EQ("1\r\n", line.receiveUntil("1\r\n"));
+  // The program sends "1" only once it has heard nothing for 0.2 s.
+  EXPECT_GE(monotonicSeconds() - lastPoint, 0.2)
+      << "the connect command went out while the line was busy";
 
   // A reply whose file names are none is refused; the operator connects again.
   line.send("5531.208\r\n 12\r\n20\r\nIRON PIN\r\n");
@@ -133,7 +94,7 @@ TEST_P(ScreenE2eTest, AStreamStillRunningAtStartUpIsNotTakenForTheConnectReply) 
       << program.output();
   ASSERT_TRUE(program.expect("Touch any key when ready.")) << program.output();
   program.send(" ");
-  EXPECT_EQ("1\r\n", line.readUntil("1\r\n"));
+  EXPECT_EQ("1\r\n", line.receiveUntil("1\r\n"));
   line.send("JOB12\r\n 250\r\n20\r\nNOTES\r\n");
   ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
 
@@ -144,9 +105,9 @@ TEST_P(ScreenE2eTest, AStreamStillRunningAtStartUpIsNotTakenForTheConnectReply) 
   program.send("\r");  // back to the menu, nothing sent
   ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
   program.send("\x1b");
-  EXPECT_EQ("7\r\n", line.readUntil("7\r\n"));
+  EXPECT_EQ("7\r\n", line.receiveUntil("7\r\n"));
   EXPECT_EQ(0, program.wait());
-  expectTerminalRestored();
+  EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
 }
 
 TEST_P(ScreenE2eTest, WithNoPortToOpenEscOrTheEndOfInputEndsThePortQuestion) {
@@ -159,7 +120,7 @@ TEST_P(ScreenE2eTest, WithNoPortToOpenEscOrTheEndOfInputEndsThePortQuestion) {
   EXPECT_EQ(1, program.wait());
   // The reason stays on the screen once the terminal is back.
   EXPECT_EQ(0u, lastScreen().find("Cannot open " + com2)) << program.output();
-  expectTerminalRestored();
+  EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
 
   std::string output;
   EXPECT_EQ(1, runPiped({buildDir() + "/" + GetParam().name, "--com1", com1, "--com2", com2}, "",
@@ -174,12 +135,12 @@ TEST_P(ScreenE2eTest, ATextReceiveHasEveryLineOnDiskWhileItWaitsForTheNext) {
   // kill during a pause of the HP-71 loses nothing received.
   Hp71Line line;
   ASSERT_TRUE(line.ok());
-  program.start({buildDir() + "/" + GetParam().name, "--com1", line.device()}, dir);
+  program.start({buildDir() + "/" + GetParam().name, "--com1", line.slavePath}, dir);
   ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
   program.send("y");
   ASSERT_TRUE(program.expect("Touch any key when ready.")) << program.output();
   program.send(" ");
-  EXPECT_EQ("1\r\n", line.readUntil("1\r\n"));
+  EXPECT_EQ("1\r\n", line.receiveUntil("1\r\n"));
   line.send("JOB12\r\n 250\r\n20\r\nNOTES\r\n");
   ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
   program.send("4");
@@ -189,11 +150,11 @@ TEST_P(ScreenE2eTest, ATextReceiveHasEveryLineOnDiskWhileItWaitsForTheNext) {
   program.send("notes.txt\r");
   ASSERT_TRUE(program.expect("Do you wish to print this file? (Y/N)")) << program.output();
   program.send("n");
-  EXPECT_EQ("3\r\n", line.readUntil("3\r\n"));
+  EXPECT_EQ("3\r\n", line.receiveUntil("3\r\n"));
   line.send("FIRST\r\nSECOND\r\nTHIRD LINE\r\nFOURTH, CUT SH");
   ASSERT_TRUE(program.expect("THIRD LINE\r\n")) << program.output();
   std::string expected = "FIRST\r\nSECOND\r\nTHIRD LINE\r\n";
-  for (int i = 0; i < 200 && readFile(dir + "/NOTES.TXT") != expected; ++i) usleep(10000);
+  EXPECT_EQ(expected, readFileOnceItIs(dir + "/NOTES.TXT", expected));
   program.kill(SIGKILL);
   EXPECT_EQ(128 + SIGKILL, program.wait());
   EXPECT_EQ(expected, readFile(dir + "/NOTES.TXT"));
@@ -258,7 +219,7 @@ TEST_P(CableTextE2eTest, ReceivedLinesShowTheirControlsInertAndFilesKeepThem) {
   EXPECT_NE(std::string::npos, readFile(dir + "/PTS.DAT").find("QUERY \x1b[>q"));
   EXPECT_NE(std::string::npos, readFile(dir + "/PTS.DAT").find("BELL\a\x9b"));
   EXPECT_EQ("PLAIN\r\nBELL\a CSI \x9b>q BS\b CUT \x1b[>q\r\n", readFile(dir + "/NOTES.TXT"));
-  expectTerminalRestored();
+  EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ScreenE2eTest, testing::ValuesIn(kPrograms), programName);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -16,18 +15,13 @@
 #include <vector>
 
 #include "testing/file_bytes.h"
+#include "testing/monotonic_seconds.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
 
 namespace {
 
 const char kClear[] = "\x1b[H\x1b[2J";
-
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
 
 /// The state letter of a process in /proc ('T' when stopped); 0 when gone.
 char processState(pid_t pid) {
@@ -37,9 +31,9 @@ char processState(pid_t pid) {
 }
 
 bool waitForState(pid_t pid, char state, double seconds = 20) {
-  double end = now() + seconds;
+  double end = monotonicSeconds() + seconds;
   while (processState(pid) != state) {
-    if (now() > end) return false;
+    if (monotonicSeconds() > end) return false;
     usleep(5000);
   }
   return true;
@@ -47,16 +41,14 @@ bool waitForState(pid_t pid, char state, double seconds = 20) {
 
 /// The process id a file holds, once it has been written whole.
 pid_t waitForPid(const std::string& path, double seconds = 20) {
-  double end = now() + seconds;
+  double end = monotonicSeconds() + seconds;
   for (;;) {
     std::string text = readFile(path);
     if (text.find('\n') != std::string::npos) return std::stoi(text);
-    if (now() > end) return -1;
+    if (monotonicSeconds() > end) return -1;
     usleep(5000);
   }
 }
-
-bool sameSettings(const termios& a, const termios& b) { return memcmp(&a, &b, sizeof a) == 0; }
 
 /// One program against zebsim in a new folder, removed at the end.
 class Session {
@@ -97,7 +89,6 @@ class Session {
   }
 
   bool isRaw() const { return (pty.settings().c_lflag & (ECHO | ICANON)) == 0; }
-  bool restored() const { return sameSettings(pty.initialSettings(), pty.settings()); }
 
   /// Puts the terminal back to its first settings, as a shell does when its
   /// foreground job stops.
@@ -131,7 +122,7 @@ TEST_P(SignalsE2eTest, EverySignalThatWouldEndTheProgramRunsTheAbortSequence) {
     s.signal(sig);
     EXPECT_EQ(128 + sig, s.pty.wait()) << strsignal(sig);
     EXPECT_EQ("1\r\n7\r\n", s.wire()) << strsignal(sig);
-    EXPECT_TRUE(s.restored()) << strsignal(sig);
+    EXPECT_TRUE(s.pty.terminalAsFound()) << strsignal(sig);
   }
 }
 
@@ -166,7 +157,7 @@ TEST_P(SignalsE2eTest, ASignalDuringAJobLeavesTheFileAsARegularEndDoes) {
   EXPECT_EQ(whole, readFile(s.dir() + "/CUT.DAT"));
   std::string wire = s.wire();
   EXPECT_EQ(wire.size() - 3, wire.rfind("7\r\n")) << wire;
-  EXPECT_TRUE(s.restored());
+  EXPECT_TRUE(s.pty.terminalAsFound());
 }
 
 TEST_P(SignalsE2eTest, AClosedTerminalEndsTheProgramWithStatus129) {
@@ -201,7 +192,7 @@ TEST_P(SignalsE2eTest, StoppedAndContinuedTheTerminalIsRawAgainAndTheScreenRedra
     s.signal(c.stop);
     ASSERT_TRUE(waitForState(s.pid, 'T')) << strsignal(c.stop);
     if (c.restoredWhileStopped) {
-      EXPECT_TRUE(s.restored()) << "the terminal is left raw";
+      EXPECT_TRUE(s.pty.terminalAsFound()) << "the terminal is left raw";
     }
     s.cookTerminalAsAShellWould();
     s.signal(SIGCONT);
@@ -216,7 +207,7 @@ TEST_P(SignalsE2eTest, StoppedAndContinuedTheTerminalIsRawAgainAndTheScreenRedra
     std::string wire = s.wire();
     EXPECT_NE(std::string::npos, wire.find("NOTES")) << wire;
     EXPECT_EQ(wire.size() - 3, wire.rfind("7\r\n")) << wire;
-    EXPECT_TRUE(s.restored());
+    EXPECT_TRUE(s.pty.terminalAsFound());
   }
 }
 
@@ -259,7 +250,7 @@ TEST_P(SignalsE2eTest, EscOrAStopSignalEndsTheWaitForAHungPrintCommand) {
     EXPECT_EQ(received + "\f", readFile(s.dir() + "/PRINT001.TXT")) << c.action;
     std::string wire = s.wire();
     EXPECT_EQ(wire.size() - 3, wire.rfind("7\r\n")) << wire;
-    EXPECT_TRUE(s.restored()) << c.action;
+    EXPECT_TRUE(s.pty.terminalAsFound()) << c.action;
     ::kill(printing, SIGKILL);
   }
 }

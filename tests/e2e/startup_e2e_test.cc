@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <termios.h>
 
-#include <cstring>
 #include <memory>
 
 #include "sample_zebsim.h"
@@ -46,12 +45,6 @@ struct ProgramE2eTest : testing::TestWithParam<const char*> {
     EXPECT_EQ(0u, program->settings().c_lflag & (ECHO | ICANON)) << "the keyboard is not raw";
   }
 
-  void expectTerminalRestored() {
-    termios before = program->initialSettings();
-    termios after = program->settings();
-    EXPECT_EQ(0, memcmp(&before, &after, sizeof before)) << "terminal settings changed";
-  }
-
   /// The wire log once it is as long as `expected`: zebsim writes it after
   /// the program's last bytes have crossed the line, which can be after the
   /// program has ended.
@@ -74,7 +67,7 @@ TEST_P(ProgramE2eTest, StartUpMenuArrowKeyAndEsc) {
   program->send("\x1b");
   EXPECT_EQ(0, program->wait());
   EXPECT_EQ("1\r\n7\r\n", wire("1\r\n7\r\n"));
-  expectTerminalRestored();
+  EXPECT_TRUE(program->terminalAsFound()) << "terminal settings changed";
 }
 
 TEST_P(ProgramE2eTest, APortThatCannotBeOpenedIsExplainedAndTheOtherOneServes) {
@@ -95,7 +88,7 @@ TEST_P(ProgramE2eTest, APortThatCannotBeOpenedIsExplainedAndTheOtherOneServes) {
   program->send("\x1b");
   EXPECT_EQ(0, program->wait());
   EXPECT_EQ("1\r\n7\r\n", wire("1\r\n7\r\n"));
-  expectTerminalRestored();
+  EXPECT_TRUE(program->terminalAsFound()) << "terminal settings changed";
 }
 
 TEST_P(ProgramE2eTest, SignalsRunTheAbortSequence) {
@@ -107,7 +100,7 @@ TEST_P(ProgramE2eTest, SignalsRunTheAbortSequence) {
     program->kill(sig);
     EXPECT_EQ(128 + sig, program->wait()) << sig;
     EXPECT_EQ("1\r\n7\r\n", wire("1\r\n7\r\n")) << sig;
-    expectTerminalRestored();
+    EXPECT_TRUE(program->terminalAsFound()) << "terminal settings changed";
   }
 }
 

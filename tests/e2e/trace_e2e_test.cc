@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <termios.h>
 
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -139,9 +137,7 @@ TEST_P(TraceE2eTest, ATraceThatCannotBeOpenedStopsTheProgramBeforeTheTerminalIsT
   EXPECT_EQ(std::string(GetParam().name) + ": cannot open the trace file " + dir +
                 "/no-folder/trace.log: No such file or directory\r\n",
             program.output());
-  termios before = program.initialSettings();
-  termios after = program.settings();
-  EXPECT_EQ(0, memcmp(&before, &after, sizeof before)) << "terminal settings changed";
+  EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
   EXPECT_EQ("", readFile(dir + "/wire.log"));
 }
 
