@@ -11,6 +11,7 @@
 #include "platform/fail.h"
 #include "platform/serial_port.h"
 #include "platform/stop_signals.h"
+#include "platform/system_clock.h"
 #include "platform/write_all.h"
 
 namespace {
@@ -25,11 +26,7 @@ const int kStalledOutputMs = 1000;
 /// How much output is held back at most before it is written.
 const size_t kOutputBlock = 4096;
 
-double monotonicMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+double monotonicMs() { return monotonicNow() * 1e3; }
 
 /// At most this much of what has been shown since the screen was cleared is
 /// kept for a redraw: far more than one screen holds.

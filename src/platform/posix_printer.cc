@@ -16,6 +16,7 @@
 
 #include "platform/fail.h"
 #include "platform/stop_signals.h"
+#include "platform/system_clock.h"
 #include "platform/write_all.h"
 
 extern char** environ;
@@ -54,12 +55,6 @@ std::string firstLine(int fd) {
   if (n <= 0) return "";
   std::string text(buffer, static_cast<size_t>(n));
   return text.substr(0, text.find('\n'));
-}
-
-double monotonicSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 /// Waits `ms`, less when a stop signal arrives.
@@ -193,9 +188,9 @@ bool PosixPrinter::runCommand(const std::string& command, std::string* err) {
 
   int status = 0;
   const int stepMs = 5;
-  double end = monotonicSeconds() + commandSeconds_;
+  double end = monotonicNow() + commandSeconds_;
   pid_t done;
-  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && monotonicSeconds() < end &&
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && monotonicNow() < end &&
          pendingStopSignal() == 0 && !(wantsOut_ && wantsOut_()))
     waitStep(stepMs);
   std::string said = errFd >= 0 ? firstLine(errFd) : "";

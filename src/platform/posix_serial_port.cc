@@ -12,6 +12,7 @@
 
 #include "platform/fail.h"
 #include "platform/serial_open_error.h"
+#include "platform/system_clock.h"
 #include "platform/write_all.h"
 
 namespace {
@@ -22,12 +23,6 @@ const int kStalledWriteMs = 5000;
 /// How long close() lets the line send what is still queued ("7" CR LF takes
 /// 12.5 ms at 2400 bit/s).
 const double kDrainSeconds = 1.0;
-
-double monotonicNow() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void setLineSettings(termios& t) {
   cfmakeraw(&t);

@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <cmath>
 
-double SystemClock::monotonicSeconds() {
+double monotonicNow() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+double SystemClock::monotonicSeconds() { return monotonicNow(); }
 
 void SystemClock::sleepFor(double seconds) {
   if (!(seconds > 0)) return;

@@ -3,6 +3,10 @@
 
 #include "platform/clock.h"
 
+/// Seconds on the machine's monotonic clock (CLOCK_MONOTONIC), for the
+/// platform code's own deadlines.
+double monotonicNow();
+
 /// The machine's clocks: CLOCK_MONOTONIC, and the local time zone for now().
 class SystemClock : public Clock {
  public:
