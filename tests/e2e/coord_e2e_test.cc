@@ -10,6 +10,7 @@
 
 #include "sample_zebsim.h"
 #include "testing/file_bytes.h"
+#include "testing/program_under_test.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
 
@@ -17,20 +18,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct Program {
-  const char* name;
-  const char* destinationPrompt;
-  const char* sourcePrompt;
-};
-
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
-
-const Program kPrograms[] = {
-    {"linkfix", "Enter Velmira destination file name > ", "Enter Velmira source file name > "},
-    {"linkcsv", "Enter PC destination file name > ", "Enter PC source file name > "},
-};
-
-struct CoordE2eTest : testing::TestWithParam<Program> {
+struct CoordE2eTest : testing::TestWithParam<ProgramUnderTest> {
   void SetUp() override {
     ASSERT_EQ("", startSampleZebsim(sim, dir));
     program.start({buildDir() + "/" + GetParam().name, "--com1", dir + "/com1", "--printer",
@@ -133,9 +121,6 @@ TEST_P(CoordE2eTest, AFigureIsReceivedAndSentBackInOnePassEach) {
   EXPECT_THAT(wire, HasSubstr("10\r\n1\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, CoordE2eTest, testing::ValuesIn(kPrograms),
-                         [](const testing::TestParamInfo<Program>& p) {
-                           return std::string(p.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(BothPrograms, CoordE2eTest, testing::ValuesIn(kBothPrograms), programName);
 
 }  // namespace

@@ -18,24 +18,11 @@
 #include "testing/file_bytes.h"
 #include "testing/file_size_limit.h"
 #include "testing/fixed_file_text.h"
+#include "testing/program_under_test.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
 
 namespace {
-
-struct Program {
-  const char* name;
-  const char* destinationPrompt;
-  const char* sourcePrompt;
-  bool fixed;  ///< linkfix's fixed-record file, else linkcsv's comma-separated one
-};
-
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
-
-const Program kLinkfix = {"linkfix", "Enter Velmira destination file name > ",
-                          "Enter Velmira source file name > ", true};
-const Program kLinkcsv = {"linkcsv", "Enter PC destination file name > ",
-                          "Enter PC source file name > ", false};
 
 // zebsim's reply lines before a point stream: the four of the connect and
 // the two range requests. Every point is five lines after them.
@@ -89,7 +76,8 @@ class FileJob {
   ScratchDir scratch_;
 
  public:
-  explicit FileJob(const Program& program, int points = 12) : program_(program), points_(points) {
+  explicit FileJob(const ProgramUnderTest& program, int points = 12)
+      : program_(program), points_(points) {
     dir = scratch_.path();
     std::string store = "# Description width 16.\n16\n";
     for (int n = 1; n <= points; ++n)
@@ -174,7 +162,7 @@ class FileJob {
   PtySession pty;
 
  private:
-  const Program& program_;
+  const ProgramUnderTest& program_;
   int points_;
   BackgroundProcess sim_;
 };
@@ -241,7 +229,7 @@ TEST(FilesE2eTest, ASendOffersOnlyThePointsTheFileHolds) {
   }
 }
 
-struct FilesBothE2eTest : testing::TestWithParam<Program> {};
+struct FilesBothE2eTest : testing::TestWithParam<ProgramUnderTest> {};
 
 TEST_P(FilesBothE2eTest, ReceivedPointsReachTheFileWhileTheHp71WaitsAndSurviveAKill) {
   FileJob job(GetParam());
@@ -327,10 +315,8 @@ TEST_P(FilesBothE2eTest, OnAFullFileSystemTheReceiveGoesOnAndTheFileHoldsWholePo
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, FilesBothE2eTest, testing::Values(kLinkfix, kLinkcsv),
-                         [](const testing::TestParamInfo<Program>& p) {
-                           return std::string(p.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(BothPrograms, FilesBothE2eTest, testing::ValuesIn(kBothPrograms),
+                         programName);
 
 TEST(FilesE2eTest, ACsvPointCutShortIsNotKept) {
   FileJob job(kLinkcsv);

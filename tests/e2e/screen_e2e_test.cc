@@ -14,25 +14,12 @@
 
 #include "testing/file_bytes.h"
 #include "testing/monotonic_seconds.h"
+#include "testing/program_under_test.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_pty.h"
 
 namespace {
-
-struct Program {
-  const char* name;
-  const char* destinationPrompt;
-};
-
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
-
-const Program kPrograms[] = {
-    {"linkfix", "Enter Velmira destination file name > "},
-    {"linkcsv", "Enter PC destination file name > "},
-};
-
-std::string programName(const testing::TestParamInfo<Program>& p) { return p.param.name; }
 
 /// The HP-71's end of a cable, played by the test on a pseudo-terminal
 /// (on its master; the program opens the slave device). The line is raw
@@ -46,7 +33,7 @@ struct Hp71Line : TestPty {
   }
 };
 
-struct ScreenE2eTest : testing::TestWithParam<Program> {
+struct ScreenE2eTest : testing::TestWithParam<ProgramUnderTest> {
   /// What the screen shows since it was last cleared.
   std::string lastScreen() {
     const std::string& out = program.output();
@@ -222,7 +209,9 @@ TEST_P(CableTextE2eTest, ReceivedLinesShowTheirControlsInertAndFilesKeepThem) {
   EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, ScreenE2eTest, testing::ValuesIn(kPrograms), programName);
-INSTANTIATE_TEST_SUITE_P(BothPrograms, CableTextE2eTest, testing::ValuesIn(kPrograms), programName);
+INSTANTIATE_TEST_SUITE_P(BothPrograms, ScreenE2eTest, testing::ValuesIn(kBothPrograms),
+                         programName);
+INSTANTIATE_TEST_SUITE_P(BothPrograms, CableTextE2eTest, testing::ValuesIn(kBothPrograms),
+                         programName);
 
 }  // namespace

@@ -9,22 +9,11 @@
 #include <vector>
 
 #include "testing/file_bytes.h"
+#include "testing/program_under_test.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
 
 namespace {
-
-struct Program {
-  const char* name;
-  const char* destinationPrompt;
-};
-
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
-
-const Program kPrograms[] = {
-    {"linkfix", "Enter Velmira destination file name > "},
-    {"linkcsv", "Enter PC destination file name > "},
-};
 
 /// The trace's lines without their time column ("PC>71 1\r\n").
 std::vector<std::string> traceLines(const std::string& text) {
@@ -35,7 +24,7 @@ std::vector<std::string> traceLines(const std::string& text) {
   return lines;
 }
 
-struct TraceE2eTest : testing::TestWithParam<Program> {
+struct TraceE2eTest : testing::TestWithParam<ProgramUnderTest> {
   void SetUp() override {
     sim.start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
                "--read-only", "--link", dir + "/com1", "--log", dir + "/wire.log"},
@@ -141,9 +130,6 @@ TEST_P(TraceE2eTest, ATraceThatCannotBeOpenedStopsTheProgramBeforeTheTerminalIsT
   EXPECT_EQ("", readFile(dir + "/wire.log"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, TraceE2eTest, testing::ValuesIn(kPrograms),
-                         [](const testing::TestParamInfo<Program>& p) {
-                           return std::string(p.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(BothPrograms, TraceE2eTest, testing::ValuesIn(kBothPrograms), programName);
 
 }  // namespace
