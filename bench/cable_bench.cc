@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/system_clock.h"
+#include "platform/write_all.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
 
@@ -33,11 +35,6 @@ const double kEmptyLine = 0.5;       // zebsim's default empty data line
 const int kPoints = 30;
 const int kFigurePoints = 10;
 
-double now() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 int openRaw(const std::string& path) {
   int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
   if (fd < 0) return fd;
@@ -46,17 +43,6 @@ int openRaw(const std::string& path) {
   cfmakeraw(&raw);
   tcsetattr(fd, TCSANOW, &raw);
   return fd;
-}
-
-bool writeAll(int fd, const char* bytes, ssize_t n) {
-  while (n > 0) {
-    ssize_t w = write(fd, bytes, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    bytes += w;
-    n -= w;
-  }
-  return true;
 }
 
 /// What passed the relay during one transfer.
@@ -103,7 +89,7 @@ class Relay {
     for (;;) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (now() - lastByte_ >= seconds) return;
+        if (monotonicNow() - lastByte_ >= seconds) return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -129,7 +115,7 @@ class Relay {
     char buffer[4096];
     ssize_t n = read(from, buffer, sizeof buffer);
     if (n <= 0) return;
-    double t = now();
+    double t = monotonicNow();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       lastByte_ = t;
@@ -146,7 +132,7 @@ class Relay {
         traffic_.end = std::max(traffic_.end, t);
       }
     }
-    writeAll(to, buffer, n);
+    writeAll(to, buffer, static_cast<size_t>(n), nullptr);
   }
 
   int master_ = -1;

@@ -25,33 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_clock.h"
+#include "process_stats.h"
+
 namespace {
-
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-/// User plus system CPU seconds of process `pid` so far.
-double cpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream rest(all.substr(all.rfind(')') + 2));
-  std::string field;
-  double ticks = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i)
-    if (i == 14 || i == 15) ticks += std::stod(field);
-  return ticks / sysconf(_SC_CLK_TCK);
-}
-
-/// Peak RSS of process `pid` in MB (VmHWM).
-double peakRssMb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-  return 0;
-}
 
 /// Watches a byte stream for texts, keeping only a short tail.
 struct Watch {
@@ -183,8 +160,8 @@ Result receive(const std::string& build, const std::string& program, long count,
   double start = 0, cpuStart = 0;
   long long shown = 0;
   size_t step = 0;
-  double deadline = now() + 600;
-  while (step < steps.size() && now() < deadline) {
+  double deadline = monotonicNow() + 600;
+  while (step < steps.size() && monotonicNow() < deadline) {
     pollfd p[2] = {{screen, POLLIN, 0},
                    {lineMaster, static_cast<short>(POLLIN | (streaming ? POLLOUT : 0)), 0}};
     poll(p, 2, 100);
@@ -205,12 +182,12 @@ Result receive(const std::string& build, const std::string& program, long count,
     const Step& s = steps[step];
     if (!(s.onLine ? lineWatch : screenWatch).saw(s.text)) continue;
     if (s.text == last) {
-      start = now();
+      start = monotonicNow();
       cpuStart = cpuSeconds(pid);
       streaming = true;
     }
     if (s.text == "Do you wish to transfer more? (Y/N)") {
-      double seconds = now() - start;
+      double seconds = monotonicNow() - start;
       r.cpu = cpuSeconds(pid) - cpuStart;
       r.rss = peakRssMb(pid);
       r.pointsPerSecond = count / seconds;

@@ -9,24 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "process_stats.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
-
-namespace {
-
-/// User plus system CPU seconds of process `pid` so far.
-double cpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream rest(all.substr(all.rfind(')') + 2));
-  std::string field;
-  double ticks = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i)
-    if (i == 14 || i == 15) ticks += std::stod(field);
-  return ticks / sysconf(_SC_CLK_TCK);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::string build = argc > 1 ? argv[1] : buildDir();

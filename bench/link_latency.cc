@@ -23,12 +23,6 @@
 
 namespace {
 
-double now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
 struct Pty {
   Pty() {
     if (openpty(&master, &slave, name, nullptr, nullptr) != 0) perror("openpty");
@@ -84,11 +78,11 @@ int main() {
     double sent = 0;
     std::thread hp71([&] {
       usleep(20000);
-      sent = now();
+      sent = monotonicNow();
       if (write(line.master, "REPLY\r\n", 7) != 7) perror("write");
     });
     link.receiveLine();
-    double done = now();
+    double done = monotonicNow();
     hp71.join();
     replies.push_back(done - sent);
   }
@@ -100,10 +94,10 @@ int main() {
     double pressed = 0, arrived = 0;
     std::thread operatorAndHp71([&] {
       usleep(20000);
-      pressed = now();
+      pressed = monotonicNow();
       if (write(keyboard.master, "\x1b", 1) != 1) perror("write");
       readUntil(line.master, "7\r\n");
-      arrived = now();
+      arrived = monotonicNow();
     });
     try {
       link.receiveLine();
@@ -117,9 +111,9 @@ int main() {
   // The pacing pause.
   std::vector<double> pauses;
   for (int i = 0; i < kRuns; ++i) {
-    double start = now();
+    double start = monotonicNow();
     paceWait(clock);
-    pauses.push_back(now() - start);
+    pauses.push_back(monotonicNow() - start);
   }
 
   printf("median of %d runs each\n", kRuns);
