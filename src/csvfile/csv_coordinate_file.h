@@ -13,13 +13,18 @@
 struct CsvPointNumber {
   std::string text;
   int32_t value = 0;
+  /// False when the rounded value lies beyond the 32-bit range; value then
+  /// holds the nearest bound.
+  bool fits = true;
 };
 
 /// A comma-separated coordinate file, one line per point, read and written
-/// strictly in sequence. Lines are read one at a time (see parseCsvLine); a
-/// line end ends the line except inside a quoted field, and a UTF-8
-/// byte-order mark before the first line is passed over. Written lines end
-/// in CR LF, each field in quotes only where it needs them (csvField).
+/// strictly in sequence. Lines are read one at a time (see parseCsvLine);
+/// every line end ends a line, also after an opening quote, and a UTF-8
+/// byte-order mark before the first line is passed over. Every written line
+/// is one line of the file, ending in CR LF: a line end inside a received
+/// text is written as a blank, and each field is in quotes only where it
+/// needs them (csvField).
 ///
 /// Operations that can fail return false and keep the first failure's reason
 /// in error(); after it every operation but close() fails, until the next
@@ -52,10 +57,12 @@ class CsvCoordinateFile {
 
   /// Creates a new file; fails when the file already exists.
   bool createForReceiving(const std::string& path);
-  /// Adds the text and "," to the point's line.
+  /// Adds the text and "," to the point's line; a line end in the text
+  /// becomes a blank.
   bool writeField(const std::string& text);
   /// Adds the text and CR LF and writes the line; a text that is the single
-  /// ESC character is written as an empty text.
+  /// ESC character is written as an empty text, a line end in the text as a
+  /// blank.
   bool endLine(const std::string& text);
   /// Forgets the fields of a point that was not ended.
   void dropUnfinishedLine() { line_.clear(); }
@@ -68,7 +75,7 @@ class CsvCoordinateFile {
   const std::string& error() const { return error_; }
 
  private:
-  /// Reads one line, with the line ends inside its quoted fields.
+  /// Reads one line of the file.
   bool readRecord(std::string* record);
 
   LineReader reader_;
@@ -76,8 +83,7 @@ class CsvCoordinateFile {
   PointTexts current_;
   bool haveLine_ = false;
   bool complete_ = false;
-  int64_t lineNumber_ = 0;  ///< where the line last read begins
-  int64_t linesRead_ = 0;   ///< lines of the file read so far
+  int64_t lineNumber_ = 0;  ///< the line last read, from 1
   std::string line_;        ///< the point being written
   std::string error_;
 };
