@@ -12,6 +12,7 @@
 #include "platform/posix_console.h"
 #include "platform/posix_printer.h"
 #include "platform/posix_serial_port.h"
+#include "platform/program_output.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "platform/tracing_serial_port.h"
@@ -90,15 +91,13 @@ int appMain(int argc, char** argv, const AppKind& kind) {
   choosePorts(portChoices(devices, consoleDevices("/")), &options);
   switch (options.action) {
     case AppOptions::Help:
-      writeOut(stdout, helpText(kind.name));
-      return 0;
+      return printOutput(1, 2, kind.name, helpText(kind.name));
     case AppOptions::Version:
-      writeOut(stdout, kind.name + " " LINK_VERSION "\n");
-      return 0;
+      return printOutput(1, 2, kind.name, versionText(kind.name, LINK_VERSION));
     case AppOptions::ListPorts:
-      writeOut(stdout,
-               portListText(devices, kind.name, options.devices.com1, options.devices.com2));
-      return 0;
+      return printOutput(
+          1, 2, kind.name,
+          portListText(devices, kind.name, options.devices.com1, options.devices.com2));
     case AppOptions::Run:
       break;
   }
