@@ -17,9 +17,20 @@
 #include "platform/system_clock.h"
 #include "platform/tracing_serial_port.h"
 #include "platform/wire_trace.h"
+#include "startup/menu.h"
 #include "startup/start_up.h"
+#include "textxfer/receive_text_file.h"
+#include "textxfer/send_text_file.h"
 
 namespace {
+
+/// What tells the two programs apart: their name and their coordinate files.
+struct AppKind {
+  std::string name;
+  /// The six transfers of the menu, the coordinate and figure ones bound to
+  /// this program's kind of file.
+  Transfers transfers;
+};
 
 void writeOut(FILE* f, const std::string& text) {
   fwrite(text.data(), 1, text.size(), f);
@@ -79,7 +90,22 @@ int run(const AppKind& kind, const AppOptions& options) {
 
 }  // namespace
 
-int appMain(int argc, char** argv, const AppKind& kind) {
+int appMain(int argc, char** argv, const std::string& name, CoordinateJobRunner runJob) {
+  // What one coordinate or figure job leaves for the next, for the whole run.
+  CoordFileMemory memory;
+  auto job = [&memory, runJob](Direction direction, bool figureMode) {
+    return [&memory, runJob, direction, figureMode](ProgramContext& ctx) {
+      runJob(ctx, memory, direction, figureMode);
+    };
+  };
+  AppKind kind;
+  kind.name = name;
+  kind.transfers.sendCoordinates = job(Direction::Send, false);
+  kind.transfers.receiveCoordinates = job(Direction::Receive, false);
+  kind.transfers.sendFigures = job(Direction::Send, true);
+  kind.transfers.receiveFigures = job(Direction::Receive, true);
+  kind.transfers.sendTextFile = sendTextFile;
+  kind.transfers.receiveTextFile = receiveTextFile;
   std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions options;
   std::string error;

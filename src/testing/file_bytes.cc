@@ -6,7 +6,7 @@
 #include <functional>
 #include <sstream>
 
-#include "testing/monotonic_seconds.h"
+#include "platform/system_clock.h"
 
 namespace {
 
