@@ -1,4 +1,4 @@
-// SystemClock and monotonicNow() on Windows: the performance counter, and the
+// SystemClock and monotonicSeconds() on Windows: the performance counter, and the
 // local time of the system's time zone.
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/system_clock.h"
 
-double monotonicNow() {
+double monotonicSeconds() {
   LARGE_INTEGER frequency;
   LARGE_INTEGER count;
   QueryPerformanceFrequency(&frequency);
@@ -14,14 +14,14 @@ double monotonicNow() {
   return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-double SystemClock::monotonicSeconds() { return monotonicNow(); }
+double SystemClock::monotonicSeconds() { return ::monotonicSeconds(); }
 
 void SystemClock::sleepFor(double seconds) {
   if (!(seconds > 0)) return;
-  double until = monotonicNow() + seconds;
+  double until = monotonicSeconds() + seconds;
   // Sleep() may wake up to one timer tick early or late; the loop makes sure
   // it is never short.
-  for (double left = seconds; left > 0; left = until - monotonicNow())
+  for (double left = seconds; left > 0; left = until - ::monotonicSeconds())
     Sleep(static_cast<DWORD>(std::ceil(left * 1000.0)));
 }
 

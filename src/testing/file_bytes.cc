@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "testing/monotonic_seconds.h"
+#include "platform/system_clock.h"
 
 namespace {
 
