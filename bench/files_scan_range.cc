@@ -7,7 +7,7 @@
 
 int main() {
   static ScratchDir dir;  // static: removed even when check() exits
-  std::string path = dir.path + "/SCAN.CSV";
+  std::string path = dir.path() + "/SCAN.CSV";
   {
     CsvCoordinateFile f;
     check(f.createForReceiving(path), f.error());
@@ -29,7 +29,7 @@ int main() {
   CsvCoordinateFile f;
   check(f.openForSending(path), f.error());
   int32_t lo, hi;
-  auto start = std::chrono::steady_clock::now();
+  double start = monotonicSeconds();
   check(f.scanRange(&lo, &hi), f.error());
   double seconds = secondsSince(start);
   std::printf("scanRange 1000000 lines: %.2f s (goal < 1 s), range %d..%d\n", seconds, lo, hi);

@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
+#include "console/transfer_summary.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/field_writer.h"
@@ -65,6 +66,7 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
   }
 
   ProblemLines problems(ctx);
+  PointTally stored;  ///< the points this pass put into the PC file
   PointValues point;
   bool refused = false;  ///< the point arriving is not stored
   // Stored points reach the system once a second while they stream, and
@@ -124,13 +126,16 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
     if (complete && !refused) {
       // The file may keep other values than those received; the listing
       // shows what it keeps.
-      PointValues stored = point;
+      PointValues kept = point;
       std::string why;
-      if (!file.storePoint(&stored, &why))
+      if (!file.storePoint(&kept, &why)) {
         problems.show(why);
-      else if (job.listing)
-        job.listingPrinter->printPoint(stored.number, stored.north, stored.east, stored.elevation,
-                                       stored.description);
+      } else {
+        stored.add(kept.number);
+        if (job.listing)
+          job.listingPrinter->printPoint(kept.number, kept.north, kept.east, kept.elevation,
+                                         kept.description);
+      }
       unsaved = true;
       if (ctx.clock.monotonicSeconds() - lastSave >= kSaveSeconds) save();
     }
@@ -141,7 +146,11 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
   bool done = file.endPass(job.firstPass);
   memory.coordFileFirstPoint = file.firstPoint();
   memory.coordFileLastPoint = file.lastPoint();
-  if (done) return true;
+  if (done) {
+    setTransferSummary(ctx,
+                       pointsSummary(stored, SummaryWay::Stored, job.figureMode, job.pcFileName));
+    return true;
+  }
   showNoticeScreen(
       ctx, {file.error() + ".", job.pcFileName + " holds the points written before the failure."});
   return false;

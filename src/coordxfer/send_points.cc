@@ -2,6 +2,7 @@
 
 #include "base/number_text.h"
 #include "base/one_line_text.h"
+#include "console/transfer_summary.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
 #include "link/exchange.h"
@@ -67,6 +68,7 @@ bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int
   bool readable = file.beginSending(firstPoint, lastPoint, job.figureMode);
   ChangeNotice notice(ctx);
   PointTexts point;
+  PointTally sent;
   for (;;) {
     bool more = readable && file.nextPoint(&point);
     for (const std::string& line : file.takePassedOver()) ctx.console.printLine(line);
@@ -78,9 +80,13 @@ bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int
     fieldExchange(ctx, point.elevation);
     ctx.console.printLine(point.description);
     if (job.hp71DescWidth != 0) answerRequest(ctx, point.description);
+    sent.add(int32Value(point.number));
   }
   answerRequest(ctx, "?");
-  if (readable && file.error().empty()) return true;
+  if (readable && file.error().empty()) {
+    setTransferSummary(ctx, pointsSummary(sent, SummaryWay::Sent, job.figureMode, job.pcFileName));
+    return true;
+  }
   showNoticeScreen(ctx,
                    {file.error() + ".", "The points before the failure were sent to the HP-71."});
   return false;

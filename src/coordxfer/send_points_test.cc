@@ -119,6 +119,14 @@ TEST(SendPointsTest, CsvLinesGoInFileOrderAsReadOutsideTheRangeSkipped) {
   // The bounds: the scan's lowest point to the HP-71's count.
   EXPECT_THAT(t.console.transcript(),
               testing::HasSubstr("Enter last point to transfer (default = 10) > \n"));
+  // Each pass tells what it sent: the lowest and highest number, whatever
+  // their order in the file, and a pass without a line says so.
+  EXPECT_THAT(t.console.transcript(),
+              testing::HasSubstr("[CLS]\n3 points, 3 to 7, sent from IN.CSV to the HP-71.\n\n"
+                                 "Do you wish to transfer more? (Y/N)\n"));
+  EXPECT_THAT(t.console.transcript(),
+              testing::HasSubstr("[CLS]\nNo points sent from IN.CSV to the HP-71.\n\n"
+                                 "Do you wish to transfer more? (Y/N)\n"));
 }
 
 TEST(SendPointsTest, CsvFigureJobSendsTheScannedRangeWithoutDescriptions) {

@@ -24,6 +24,9 @@ struct ProgramContext {
   Hp71Status status;
   /// The one-line message the next screen of a dialogue shows; "" = none.
   std::string pendingMessage;
+  /// What the transfer that has just ended moved, in one line, for the next
+  /// question or menu to show without a beep; "" = none.
+  std::string transferSummary;
 };
 
 #endif  // LINK_PROGRAM_CONTEXT_H_
