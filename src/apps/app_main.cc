@@ -8,7 +8,7 @@
 #include "link/link_port.h"
 #include "link/program_context.h"
 #include "link/program_exit.h"
-#include "platform/port_list.h"
+#include "platform/machine_ports.h"
 #include "platform/posix_console.h"
 #include "platform/posix_printer.h"
 #include "platform/posix_serial_port.h"
@@ -113,17 +113,15 @@ int appMain(int argc, char** argv, const std::string& name, CoordinateJobRunner 
     writeOut(stderr, kind.name + ": " + error + "\n" + usageText(kind.name));
     return 2;
   }
-  std::vector<SerialDevice> devices = findSerialDevices("/");
-  choosePorts(portChoices(devices, consoleDevices("/")), &options);
+  choosePorts(machinePortChoices(), &options);
   switch (options.action) {
     case AppOptions::Help:
       return printOutput(1, 2, kind.name, helpText(kind.name));
     case AppOptions::Version:
       return printOutput(1, 2, kind.name, versionText(kind.name, LINK_VERSION));
     case AppOptions::ListPorts:
-      return printOutput(
-          1, 2, kind.name,
-          portListText(devices, kind.name, options.devices.com1, options.devices.com2));
+      return printOutput(1, 2, kind.name,
+                         machinePortList(kind.name, options.devices.com1, options.devices.com2));
     case AppOptions::Run:
       break;
   }

@@ -31,13 +31,27 @@ bool CsvJobFile::beginSending(int32_t first, int32_t last, bool) {
 bool CsvJobFile::nextPoint(PointTexts* point) {
   CsvPointNumber number;
   while (file_.readPointNumber(&number)) {
+    std::string line = "Line " + std::to_string(file_.lineNumber()) + " of " + name_;
+    if (!number.fits) {
+      // No range can hold it, and cut to the bound it would go out as another point.
+      passedOver_.push_back(line + ": point " + number.text +
+                            " lies beyond the 32-bit range and is not sent.");
+      file_.skipRestOfLine();
+      continue;
+    }
+    if (number.value == 0 && !number.text.empty() && file_.lineNumber() > 1) {
+      // Text where a number belongs, such as the second line of a spreadsheet
+      // cell; a first line of that kind has been told before the range.
+      passedOver_.push_back(line + " is not a point and is not sent.");
+      file_.skipRestOfLine();
+      continue;
+    }
     if (number.value < sendFirst_ || number.value > sendLast_) {
       file_.skipRestOfLine();
       continue;
     }
     if (!file_.readPointFields(point)) {
-      passedOver_.push_back("Line " + std::to_string(file_.lineNumber()) + " of " + name_ +
-                            " has fewer than five fields and is not sent.");
+      passedOver_.push_back(line + " has fewer than five fields and is not sent.");
       continue;
     }
     point->number = number.text;

@@ -69,6 +69,8 @@ void waitStep(int ms) {
 
 }  // namespace
 
+std::string defaultPrinterDestination() { return "|lp"; }
+
 PosixPrinter::PosixPrinter(std::string destination, double commandSeconds)
     : destination_(std::move(destination)), commandSeconds_(commandSeconds) {}
 
