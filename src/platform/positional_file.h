@@ -1,5 +1,5 @@
-#ifndef FIXEDFILE_POSITIONAL_FILE_H_
-#define FIXEDFILE_POSITIONAL_FILE_H_
+#ifndef PLATFORM_POSITIONAL_FILE_H_
+#define PLATFORM_POSITIONAL_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -66,4 +66,4 @@ class PositionalFile {
   std::string buffer_;
 };
 
-#endif  // FIXEDFILE_POSITIONAL_FILE_H_
+#endif  // PLATFORM_POSITIONAL_FILE_H_

@@ -1,5 +1,5 @@
-#ifndef CSVFILE_APPEND_FILE_H_
-#define CSVFILE_APPEND_FILE_H_
+#ifndef PLATFORM_APPEND_FILE_H_
+#define PLATFORM_APPEND_FILE_H_
 
 #include <cstdint>
 #include <string>
@@ -44,4 +44,4 @@ class AppendFile {
   std::vector<size_t> pieceEnds_;  ///< where each buffered piece ends in buffer_
 };
 
-#endif  // CSVFILE_APPEND_FILE_H_
+#endif  // PLATFORM_APPEND_FILE_H_

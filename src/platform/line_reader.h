@@ -1,5 +1,5 @@
-#ifndef CSVFILE_LINE_READER_H_
-#define CSVFILE_LINE_READER_H_
+#ifndef PLATFORM_LINE_READER_H_
+#define PLATFORM_LINE_READER_H_
 
 #include <cstdint>
 #include <string>
@@ -47,4 +47,4 @@ class LineReader {
   size_t len_ = 0;
 };
 
-#endif  // CSVFILE_LINE_READER_H_
+#endif  // PLATFORM_LINE_READER_H_

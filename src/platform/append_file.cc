@@ -1,4 +1,4 @@
-#include "csvfile/append_file.h"
+#include "platform/append_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
