@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
+
 /// A new disk file written from start to end through a buffer, in pieces
 /// (whole lines, say) given to append(). Failures are reported by a false
 /// result; error() keeps the first one's reason (the file name and the
@@ -21,7 +23,7 @@ class AppendFile {
 
   /// Creates the file; fails when it already exists.
   bool create(const std::string& path);
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return file_.isOpen(); }
   /// Adds one piece.
   bool append(const std::string& text);
   /// Hands what is buffered to the system.
@@ -36,7 +38,7 @@ class AppendFile {
  private:
   static constexpr size_t kBufferSize = 1 << 16;
 
-  int fd_ = -1;
+  File file_;
   int64_t written_ = 0;  ///< bytes the system holds
   std::string path_;
   std::string error_;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file.h"
+
 /// Reads a disk file line by line through a large buffer. A line ends at
 /// CR LF, LF or a CR alone; the line end is not part of the line. A line
 /// longer than kMaxLine keeps its first kMaxLine characters.
@@ -18,7 +20,7 @@ class LineReader {
 
   bool open(const std::string& path);
   void close();
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return file_.isOpen(); }
   /// Length of the file in bytes when it was opened.
   int64_t size() const { return size_; }
 
@@ -38,7 +40,7 @@ class LineReader {
   /// Makes sure a character is buffered; false at the end or on failure.
   bool fill();
 
-  int fd_ = -1;
+  File file_;
   int64_t size_ = 0;
   std::string path_;
   std::string error_;

@@ -1,17 +1,11 @@
 #include "textxfer/pc_file_name.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "base/number_text.h"
 #include "console/dialogue.h"
 #include "link/program_context.h"
 #include "platform/console.h"
-#include "platform/fail.h"
+#include "platform/file.h"
+#include "platform/paths.h"
 #include "textxfer/pc_path.h"
 
 namespace {
@@ -33,16 +27,9 @@ bool fileNameFails(const std::string& name) {
   return false;
 }
 
-/// Deletes what `path` names, never a directory; a file that is gone
-/// already counts as deleted.
-bool deletePcFile(const std::string& path, std::string* err) {
-  if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-  return fail(err, std::strerror(errno));
-}
-
 bool deleteAfterYes(ProgramContext& ctx, const std::string& name, const std::string& path) {
   std::string reason;
-  if (deletePcFile(path, &reason)) return true;
+  if (removeFile(path, &reason)) return true;
   ctx.pendingMessage = name + " cannot be deleted: " + reason;
   return false;
 }
@@ -58,13 +45,9 @@ bool checkPcFileName(ProgramContext& ctx, const std::string& name) {
 bool pcFileExists(const std::string& name) {
   PcPath where;
   if (!resolvePcPath(name, &where, nullptr) || where.kind != PcPath::Present) return false;
-  // Non-blocking, so that a named pipe does not hold the probe.
-  int fd = open(where.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  close(fd);
-  return regular;
+  // Opened without waiting, so that a named pipe does not hold the probe.
+  File probe;
+  return probe.open(where.path, File::Mode::ReadRegular, nullptr);
 }
 
 PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFileRole role,

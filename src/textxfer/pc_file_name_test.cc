@@ -1,8 +1,6 @@
 #include "textxfer/pc_file_name.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "base/number_text.h"
 #include "testing/scratch_dir.h"
@@ -48,8 +46,8 @@ TEST(PcFileNameTest, ProbeWantsAReadableRegularFile) {
   dir.write("job12.txt", "x");
   dir.makeDir("survey");
   dir.write("survey/pts.txt", "");
-  ASSERT_EQ(0, symlink("nowhere", (dir.path() + "/DANGLING").c_str()));
-  ASSERT_EQ(0, mkfifo((dir.path() + "/PIPE").c_str(), 0666));
+  ASSERT_TRUE(dir.makeLink("nowhere", "DANGLING"));
+  ASSERT_TRUE(dir.makePipe("PIPE"));
   EXPECT_TRUE(pcFileExists("JOB12.TXT"));
   EXPECT_TRUE(pcFileExists("SURVEY\\PTS.TXT"));
   EXPECT_TRUE(pcFileExists(upperCase(dir.path()) + "/SURVEY/PTS.TXT"));
@@ -148,7 +146,7 @@ TEST(PcFileNameTest, DeleteQuestionIsSilent) {
 
 TEST(PcFileNameTest, PresentButUnreadableDestinationIsNeverReplacedUnasked) {
   ScratchDir dir;
-  ASSERT_EQ(0, symlink("gone.txt", (dir.path() + "/LINK.TXT").c_str()));
+  ASSERT_TRUE(dir.makeLink("gone.txt", "LINK.TXT"));
   TestProgram t;
   t.console.typeLine("link.txt");
   t.console.type("N");

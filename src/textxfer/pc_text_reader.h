@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file.h"
+
 /// Reads a PC text file line by line, as the HP-71 upload wants it:
 /// - a CR ends a line and is not part of it; an LF directly after it is
 ///   skipped;
@@ -38,7 +40,7 @@ class PcTextReader {
   int nextChar();
   int peekChar();
 
-  int fd_ = -1;
+  File file_;
   int64_t size_ = 0;
   bool ended_ = false;
   std::string error_;
