@@ -8,10 +8,10 @@
 class WireTrace;
 
 /// A serial port whose traffic goes to a wire trace as well: the bytes
-/// written, the bytes received (as soon as the program looks for them, even
-/// those it never takes), and notes of the port opened with its settings, a
-/// port that cannot be opened, a line that has hung up (the adapter pulled
-/// out, say) and the port closed.
+/// the port took (not those it had no room for), the bytes received (as soon as the program looks
+/// for them, even those it never takes), and notes of the port opened with its settings, a port
+/// that cannot be opened, a line that has hung up (the adapter pulled out, say), output dropped
+/// before it left, and the port closed.
 ///
 /// A partial line is written to the trace once it has been quiet, at the
 /// next look at the port (the line exchange looks several times a second
@@ -26,11 +26,15 @@ class TracingSerialPort : public SerialPort {
   bool isOpen() const override { return port_.isOpen(); }
   size_t available() override;
   std::string take(size_t max) override;
-  void write(const std::string& bytes) override;
+  size_t writeSome(std::string_view bytes) override;
+  void discardUnsent() override;
   int pollFd() const override;
   bool vanished(std::string* reason) const override { return port_.vanished(reason); }
 
  private:
+  /// Notes a hang-up of the port below, or its end, once each.
+  void noteHangUpChange();
+
   SerialPort& port_;
   WireTrace& trace_;
   std::string device_;

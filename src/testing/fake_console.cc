@@ -70,6 +70,11 @@ bool FakeConsole::waitForKeyOrPort(SerialPort* port, int /*timeoutMs*/) {
       "still scripted");
 }
 
+bool FakeConsole::waitForKeyOrRoom(SerialPort* /*port*/, int /*timeoutMs*/) {
+  operatorWait_ = false;
+  return !endIfUsedUp();
+}
+
 std::string FakeConsole::readLine() {
   std::string line;
   for (;;) {
