@@ -64,6 +64,18 @@ std::string pattern(size_t size) {
   return bytes;
 }
 
+/// Writes to `port` until its output queue takes nothing more even after a
+/// while (a pseudo-terminal frees some room by itself just after a write),
+/// or has taken all of `bytes`; returns how many it took.
+size_t fillUp(SerialPort& port, std::string_view bytes) {
+  size_t taken = 0;
+  for (;;) {
+    while (size_t n = port.writeSome(bytes.substr(taken))) taken += n;
+    pollfd p = {port.pollFd(), POLLOUT, 0};
+    if (taken == bytes.size() || poll(&p, 1, 200) == 0) return taken;
+  }
+}
+
 TEST_F(PosixSerialPortTest, TheLineIsRaw2400Bits8N1WithoutFlowControl) {
   termios before;
   ASSERT_EQ(0, tcgetattr(line.slave, &before));
@@ -189,8 +201,7 @@ TEST_F(PosixSerialPortTest, AWriteTakesWhatFitsAndTheDescriptorTellsWhenThereIsR
   ASSERT_EQ("", openError(port, line.slavePath));
   const std::string sent = pattern(100000);
   // Nobody reads: the output queue fills and the port takes no more, at once.
-  size_t taken = 0;
-  for (size_t n; (n = port.writeSome(std::string_view(sent).substr(taken))) > 0;) taken += n;
+  size_t taken = fillUp(port, sent);
   ASSERT_GT(taken, 0u);
   ASSERT_LT(taken, sent.size());
   pollfd full = {port.pollFd(), POLLOUT, 0};
@@ -251,6 +262,40 @@ TEST_F(PosixSerialPortTest, TheWaitSleepsUntilTheHp71Sends) {
     hp71.join();
     EXPECT_EQ("?\r\n", port.take(10));
     EXPECT_LE(counted.looks, 3);
+  }
+}
+
+TEST_F(PosixSerialPortTest, TheWaitForRoomSleepsUntilTheLineTakesMoreOrAKeyComes) {
+  ASSERT_EQ("", openError(port, line.slavePath));
+  CountingPort counted(port);
+  const std::string bytes(100000, 'x');
+  size_t taken = fillUp(port, bytes);
+  line.send("?\r\n");  // what arrives meanwhile does not end a wait for room
+  TestPipe keyboard;
+  ASSERT_TRUE(keyboard.ok());
+  {
+    PosixConsole console(keyboard.readEnd, keyboard.writeEnd);
+    std::atomic<bool> drained{false};
+    std::thread hp71([&] {
+      usleep(300000);
+      drained = true;
+      line.receiveAtLeast(taken);
+    });
+    EXPECT_TRUE(console.waitForKeyOrRoom(&counted));
+    EXPECT_TRUE(drained);
+    hp71.join();
+    EXPECT_GT(port.writeSome(bytes), 0u);
+    EXPECT_EQ(0, counted.looks);
+
+    // Full again, and nobody reads: a key ends the wait.
+    fillUp(port, bytes);
+    std::thread operatorKey([&] {
+      usleep(300000);
+      EXPECT_TRUE(keyboard.send("a"));
+    });
+    EXPECT_TRUE(console.waitForKeyOrRoom(&counted));
+    operatorKey.join();
+    EXPECT_EQ("a", console.takeKey());
   }
 }
 
