@@ -197,10 +197,10 @@ bool Win32Printer::runCommand(const std::string& command, std::string* err) {
   }
   CloseHandle(started.hThread);
 
-  double end = monotonicNow() + commandSeconds_;
+  double end = monotonicSeconds() + commandSeconds_;
   DWORD state;
   while ((state = WaitForSingleObject(started.hProcess, 5)) == WAIT_TIMEOUT &&
-         monotonicNow() < end && !(wantsOut_ && wantsOut_())) {
+         monotonicSeconds() < end && !(wantsOut_ && wantsOut_())) {
   }
   std::string said = errors != INVALID_HANDLE_VALUE ? firstLine(errors) : "";
   if (errors != INVALID_HANDLE_VALUE) CloseHandle(errors);

@@ -101,12 +101,12 @@ bool Win32SerialPort::open(const std::string& device, std::string* err) {
 void Win32SerialPort::close() {
   if (handle_ == INVALID_HANDLE_VALUE) return;
   // Let the last line (the end command) leave before the line is dropped.
-  double until = monotonicNow() + kDrainSeconds;
+  double until = monotonicSeconds() + kDrainSeconds;
   for (;;) {
     DWORD errors = 0;
     COMSTAT status = {};
     if (hungUp_ || !ClearCommError(handle_, &errors, &status) || status.cbOutQue == 0 ||
-        monotonicNow() >= until)
+        monotonicSeconds() >= until)
       break;
     Sleep(2);
   }
@@ -120,7 +120,7 @@ void Win32SerialPort::close() {
 }
 
 void Win32SerialPort::noteHangUp(const char* call, unsigned long error) {
-  double now = monotonicNow();
+  double now = monotonicSeconds();
   if (!hungUp_) {
     hungUp_ = true;
     hungUpSince_ = now;
