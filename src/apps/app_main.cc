@@ -1,5 +1,7 @@
 #include "apps/app_main.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/posix_serial_port.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
+#include "platform/terminal_output.h"
 #include "platform/tracing_serial_port.h"
 #include "platform/wire_trace.h"
 #include "startup/start_up.h"
@@ -23,6 +26,15 @@ namespace {
 void writeOut(FILE* f, const std::string& text) {
   fwrite(text.data(), 1, text.size(), f);
   fflush(f);
+}
+
+/// How long the last words on standard error wait for a terminal that
+/// takes nothing (its output stopped, a window that hangs).
+const int kLastWordsStallMs = 1000;
+
+/// Standard error once the terminal has been in use: it may take nothing.
+void tellAtTheEnd(const std::string& text) {
+  TerminalOutput::tell(STDERR_FILENO, text, kLastWordsStallMs);
 }
 
 int run(const AppKind& kind, const AppOptions& options) {
@@ -63,7 +75,7 @@ int run(const AppKind& kind, const AppOptions& options) {
   } catch (const ProgramExit& e) {
     console.restore();
     // Left below the cleared screen, where the operator still sees it.
-    if (!e.reason.empty()) writeOut(stderr, kind.name + ": " + e.reason + "\n");
+    if (!e.reason.empty()) tellAtTheEnd(kind.name + ": " + e.reason + "\n");
     return e.status;
   } catch (const std::exception& e) {
     // Nothing the program expects ends here; still tell the HP-71 and leave
@@ -71,7 +83,7 @@ int run(const AppKind& kind, const AppOptions& options) {
     trace.note(std::string("failure: ") + e.what());
     endLink(link);
     console.restore();
-    writeOut(stderr, kind.name + ": " + e.what() + "\n");
+    tellAtTheEnd(kind.name + ": " + e.what() + "\n");
     return 1;
   }
 }
