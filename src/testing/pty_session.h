@@ -73,6 +73,8 @@ class BackgroundProcess {
   void start(const std::vector<std::string>& argv, const std::string& outputFile);
   /// Ends it with SIGTERM and waits.
   void stop();
+  /// Its process id; -1 when it is not running.
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
