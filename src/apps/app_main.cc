@@ -25,17 +25,12 @@ void writeOut(FILE* f, const std::string& text) {
   fflush(f);
 }
 
-int run(const AppKind& kind, const AppOptions& options) {
-  // The trace opens before anything else, the terminal included.
-  SystemClock clock;
-  WireTrace trace(clock);
-  std::string traceError;
-  if (!options.trace.empty() && !trace.open(options.trace, &traceError)) {
-    writeOut(stderr, kind.name + ": " + traceError + "\n");
-    return 1;
-  }
-  trace.note(kind.name + " " LINK_VERSION ", com1 = " + options.devices.com1 +
-             ", com2 = " + options.devices.com2);
+/// How long the end of the program waits for a trace file that takes its
+/// last lines slowly (a pipe whose reader is behind).
+const double kTraceEndSeconds = 0.5;
+
+/// The program from the port on, with its trace open or not.
+int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, WireTrace& trace) {
   std::string error;
   if (!installStopSignals(&error)) {
     writeOut(stderr, kind.name + ": " + error + "\n");
@@ -57,6 +52,7 @@ int run(const AppKind& kind, const AppOptions& options) {
   LinkPort link(port, console, clock, options.devices);
   if (trace.isOpen()) link.trace = &trace;
   ProgramContext ctx(console, link, printer, clock);
+  ctx.traceFile = trace.identity();
   try {
     startUp(ctx);
     runMenu(ctx, kind.transfers);
@@ -74,6 +70,27 @@ int run(const AppKind& kind, const AppOptions& options) {
     writeOut(stderr, kind.name + ": " + e.what() + "\n");
     return 1;
   }
+}
+
+int run(const AppKind& kind, const AppOptions& options) {
+  // The trace opens before anything else, the terminal included.
+  SystemClock clock;
+  WireTrace trace(clock);
+  std::string traceError;
+  if (!options.trace.empty() && !trace.open(options.trace, &traceError)) {
+    writeOut(stderr, kind.name + ": " + traceError + "\n");
+    return 1;
+  }
+  trace.note(kind.name + " " LINK_VERSION ", com1 = " + options.devices.com1 +
+             ", com2 = " + options.devices.com2);
+  int status = runTraced(kind, options, clock, trace);
+  // A trace that lacks something says so where the operator sees it last.
+  if (trace.isOpen()) {
+    trace.finish(kTraceEndSeconds);
+    std::string lacks = !trace.error().empty() ? trace.error() : trace.unwritten();
+    if (!lacks.empty()) writeOut(stderr, kind.name + ": the trace is incomplete: " + lacks + "\n");
+  }
+  return status;
 }
 
 }  // namespace

@@ -172,10 +172,12 @@ void WireTrace::put(const std::string& line) {
 void WireTrace::drain() {
   while (!backlog_.empty() && error_.empty()) {
     ssize_t n = writeSome(backlog_.data(), backlog_.size());
-    if (n <= 0) return;
+    if (n <= 0) break;
     backlog_.erase(0, static_cast<size_t>(n));
   }
-  if (!backlog_.empty() || dropped_ == 0 || !error_.empty()) return;
+  // Lines are taken again once half the backlog is free, after the note of
+  // what was dropped, which stands where the lines are missing.
+  if (dropped_ == 0 || !error_.empty() || backlog_.size() > kBacklogBytes / 2) return;
   double now = clock_.monotonicSeconds();
   char text[160];
   snprintf(text, sizeof text, "%lld trace %s dropped here: the trace file took nothing for %.1f s",

@@ -38,8 +38,8 @@ std::string traceLine(int64_t ms, TraceKind kind, const std::string& bytes);
 /// the program ends. Lines that a file cannot take at once (a pipe or
 /// terminal that nobody reads) wait in a backlog of at most kBacklogBytes,
 /// written as soon as the file takes more; once it is full, lines are
-/// dropped until the backlog has been written, and a note then says how
-/// many lines were dropped there. A failed write (a full disk, /dev/full) is
+/// dropped until half of it has been written, and a note then says how many
+/// lines were dropped there. A failed write (a full disk, /dev/full) is
 /// kept in error(); nothing is written after it.
 class WireTrace {
  public:
@@ -97,8 +97,8 @@ class WireTrace {
   void writeLine(double at, TraceKind kind, const std::string& bytes);
   /// Writes or queues one formatted line.
   void put(const std::string& line);
-  /// Writes what the backlog holds as far as the file takes it; once it is
-  /// empty after lines were dropped, puts the note that says so.
+  /// Writes what the backlog holds as far as the file takes it; once half of
+  /// it is free after lines were dropped, puts the note that says so.
   void drain();
   /// Writes as much of `data` as the file takes now; -1 after a failure.
   ssize_t writeSome(const char* data, size_t size);
