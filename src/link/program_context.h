@@ -25,6 +25,9 @@ struct ProgramContext {
   Hp71Status status;
   /// The one-line message the next screen of a dialogue shows; "" = none.
   std::string pendingMessage;
+  /// What the transfer that has just ended moved, in one line, for the next
+  /// question or menu to show without a beep; "" = none.
+  std::string transferSummary;
   /// The file the wire trace goes to, which no transfer may replace;
   /// unknown without a trace.
   FileIdentity traceFile;

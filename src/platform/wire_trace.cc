@@ -1,9 +1,11 @@
 #include "platform/wire_trace.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <poll.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -52,12 +54,39 @@ WireTrace::~WireTrace() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+#ifdef _WIN32
+// Binary: the C runtime of Windows would write each LF as CR LF.
+const int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_BINARY | O_NOINHERIT;
+#else
+// Never waiting for the file; a terminal named as the trace stays a file.
+const int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+#endif
+
+/// Waits at most `ms` for `fd` to take more; false when it has not.
+bool waitForRoom(int fd, int ms) {
+#ifdef _WIN32
+  // Windows files take what is written, or fail.
+  (void)fd;
+  (void)ms;
+  return false;
+#else
+  pollfd p = {fd, POLLOUT, 0};
+  return poll(&p, 1, ms) > 0;
+#endif
+}
+
+}  // namespace
+
 bool WireTrace::open(const std::string& path, std::string* err) {
-  const int flags = O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | flags, 0666);
+  int fd = ::open(path.c_str(), kAppendFlags, 0666);
+#ifndef _WIN32
   // A named pipe without a reader refuses a writer that does not wait; held
   // open for reading as well, it takes what is written until a reader comes.
-  if (fd < 0 && errno == ENXIO) fd = ::open(path.c_str(), O_RDWR | flags);
+  if (fd < 0 && errno == ENXIO)
+    fd = ::open(path.c_str(), (kAppendFlags & ~(O_WRONLY | O_CREAT)) | O_RDWR);
+#endif
   if (fd < 0) return failErrno(err, "cannot open the trace file " + path, errno);
   fd_ = fd;
   path_ = path;
@@ -128,8 +157,7 @@ bool WireTrace::finish(double seconds) {
     double left = end - clock_.monotonicSeconds();
     if (left <= 0) break;
     // Ends when the file has taken nothing for the rest of the time.
-    pollfd p = {fd_, POLLOUT, 0};
-    if (poll(&p, 1, static_cast<int>(left * 1000) + 1) == 0) break;
+    if (!waitForRoom(fd_, static_cast<int>(left * 1000) + 1)) break;
   }
   return !hasBacklog() && droppedInAll_ == 0;
 }

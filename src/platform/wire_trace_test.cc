@@ -167,6 +167,7 @@ std::vector<std::string> untimed(const std::string& text) {
   return lines;
 }
 
+#ifndef _WIN32
 /// A named pipe in a scratch folder, with a reader end that the test reads
 /// only when it says so.
 struct WireTracePipeTest : testing::Test {
@@ -269,6 +270,8 @@ TEST_F(WireTracePipeTest, AtTheEndWhatNobodyTookIsTold) {
       << told;
   EXPECT_EQ("", trace.error());
 }
+
+#endif  // _WIN32
 
 TEST_F(WireTraceFileTest, ALineWithoutAnEndIsWrittenInPiecesNeverBetweenCrAndLf) {
   const size_t piece = WireTrace::kLongestPiece;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fail.h"
+#include "platform/program_output.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "platform/wire_trace.h"
@@ -216,10 +217,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "zebsim: %s (see zebsim --help)\n", err.c_str());
     return 2;
   }
-  if (options.help) {
-    fputs(kZebsimUsage, stdout);
-    return 0;
-  }
+  if (options.help) return printOutput(1, 2, "zebsim", kZebsimUsage);
+  if (options.version) return printOutput(1, 2, "zebsim", versionText("zebsim", LINK_VERSION));
   Hp71Store store;
   StoreFolder folder;
   if (!options.storeDir.empty() && !folder.load(options.storeDir, &store, &err)) {
