@@ -114,13 +114,13 @@ void TerminalOutput::write() {
 }
 
 bool TerminalOutput::drain(int stallMs) {
-  double giveUp = monotonicNow() + stallMs / 1e3;
+  double giveUp = monotonicSeconds() + stallMs / 1e3;
   for (;;) {
     size_t before = held_.size() + notice_.size();
     write();
     if (!holding()) return true;
-    if (held_.size() + notice_.size() != before) giveUp = monotonicNow() + stallMs / 1e3;
-    double left = giveUp - monotonicNow();
+    if (held_.size() + notice_.size() != before) giveUp = monotonicSeconds() + stallMs / 1e3;
+    double left = giveUp - monotonicSeconds();
     if (left <= 0) return false;
     pollfd p = {pollFd(), POLLOUT, 0};
     poll(&p, 1, static_cast<int>(left * 1e3) + 1);

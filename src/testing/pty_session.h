@@ -53,6 +53,10 @@ class PtySession {
   bool terminalAsFound() const;
   /// The program's process id.
   pid_t pid() const { return pid_; }
+  /// The terminal's side that the test types at and reads from, for a test
+  /// that reads the output its own way (output() then holds only what the
+  /// session itself read).
+  int terminalFd() const { return master_; }
   /// Everything the program has written so far.
   const std::string& output() const { return output_; }
 
@@ -80,6 +84,8 @@ class BackgroundProcess {
   void start(const std::vector<std::string>& argv, const std::string& outputFile);
   /// Ends it with SIGTERM and waits.
   void stop();
+  /// Its process id; -1 when it is not running.
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -15,9 +15,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/system_clock.h"
 #include "sample_zebsim.h"
 #include "testing/file_bytes.h"
-#include "testing/monotonic_seconds.h"
 #include "testing/program_under_test.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
@@ -119,6 +119,11 @@ TEST_P(ScreenE2eTest, WithNoPortToOpenEscOrTheEndOfInputEndsThePortQuestion) {
   size_t clear = output.rfind("\x1b[H\x1b[2J");
   ASSERT_NE(std::string::npos, clear) << output;
   EXPECT_EQ(clear + 7, output.find("Cannot open " + com1, clear)) << output;
+  // Standard error says why as well, below the screen the program leaves.
+  const std::string told =
+      std::string(GetParam().name) + ": Cannot open " + com1 + ": No such file or directory\n";
+  ASSERT_GE(output.size(), told.size()) << output;
+  EXPECT_EQ(told, output.substr(output.size() - told.size())) << output;
 }
 
 TEST_P(ScreenE2eTest, ATextReceiveHasEveryLineOnDiskWhileItWaitsForTheNext) {
