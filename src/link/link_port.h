@@ -74,12 +74,16 @@ class LinkPort {
 
   Console& console() { return console_; }
 
-  /// The wire trace that the abort sequence is noted in; null = none.
+  /// The wire trace that the abort sequence is noted in; null = none. A
+  /// trace that cannot be written is told once, on a line of its own, by the
+  /// next receiveLine().
   WireTrace* trace = nullptr;
 
  private:
   /// Takes a key, if any; ESC and a stop signal run the abort sequence.
   Key lookAtKeyboard();
+  /// Tells the operator, once, that the trace cannot be written.
+  void tellTraceFailure();
 
   SerialPort& port_;
   Console& console_;
@@ -89,6 +93,7 @@ class LinkPort {
   LineSplitter lines_{kLongestLine};  ///< received characters not yet returned
   int cutLinesTold_ = 0;              ///< lines cut short the operator knows of
   int linesSinceKeyLook_ = 0;
+  bool traceFailureTold_ = false;
 };
 
 /// Tells the HP-71 that the session is over ("7", when the link is open) and
