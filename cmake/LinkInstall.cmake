@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, in two components:
-#   linkfix  linkfix, linkcsv, their manual pages, the README, the copyright
-#            file and the bash completion (installed by default);
-#   zebsim   the simulator and its manual page (installed only with
+#   linkfix  linkfix, linkcsv, their manual pages, a README, the changelog,
+#            the copyright file and the bash completion (installed by default);
+#   zebsim   the simulator, its manual page, documents and sample store (installed only with
 #            -DLINK_INSTALL_ZEBSIM=ON or `cmake --install BUILD --component zebsim`).
 # The program targets add themselves to these components where they are
 # defined; LINK_ZEBSIM_EXCLUDE is empty or EXCLUDE_FROM_ALL.
@@ -28,9 +28,46 @@ foreach(page linkfix linkcsv zebsim)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${link_man_files})
 
+# The documents of each package: a README for someone who installed it
+# (the sections of README.md that are about using the programs, without
+# the source tree's scripts and build folder), the changelog (kept in the
+# tree, one entry per release) and the copyright file. Compressed as the
+# manual pages are.
+set(link_user_readme ${CMAKE_SOURCE_DIR}/packaging/user-readme)
+set(link_doc_dir ${CMAKE_BINARY_DIR}/doc)
+set(link_linkfix_sections "A surveyor's guide" "Options" "At the console" "Transfers")
+set(link_zebsim_sections "The HP-71 simulator `zebsim`")
+set(link_doc_files)
+foreach(package linkfix zebsim)
+  set(dir ${link_doc_dir}/${package})
+  set(title "")
+  if(package STREQUAL zebsim)
+    set(title "zebsim, a simulated HP-71 running ZEB")
+  endif()
+  set(gz "")
+  set(changelog_command ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog
+    ${dir}/changelog)
+  if(LINK_GZIP)
+    set(gz .gz)
+    set(changelog_command ${LINK_GZIP} -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog >
+      ${dir}/changelog.gz)
+  endif()
+  add_custom_command(OUTPUT ${dir}/README.md${gz} ${dir}/changelog${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${link_user_readme} ${dir}/README.md${gz} ${CMAKE_SOURCE_DIR}/README.md "${title}"
+      ${link_${package}_sections}
+    COMMAND ${changelog_command}
+    DEPENDS ${link_user_readme} ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/changelog
+    VERBATIM)
+  list(APPEND link_doc_files ${dir}/README.md${gz} ${dir}/changelog${gz})
+  set(link_docs_${package} ${dir}/README.md${gz} ${dir}/changelog${gz}
+    ${CMAKE_SOURCE_DIR}/packaging/copyright)
+endforeach()
+add_custom_target(package_docs ALL DEPENDS ${link_doc_files})
+
 install(FILES ${link_man_linkfix} ${link_man_linkcsv} DESTINATION ${LINK_MAN1_DIR}
   COMPONENT linkfix)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
+install(FILES ${link_docs_linkfix}
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/linkfix COMPONENT linkfix)
 foreach(program linkfix linkcsv)
   install(FILES ${CMAKE_SOURCE_DIR}/completion/linkfix.bash DESTINATION ${LINK_COMPLETION_DIR}
@@ -39,8 +76,11 @@ endforeach()
 
 install(FILES ${link_man_zebsim} DESTINATION ${LINK_MAN1_DIR}
   COMPONENT zebsim ${LINK_ZEBSIM_EXCLUDE})
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright
+install(FILES ${link_docs_zebsim}
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zebsim COMPONENT zebsim ${LINK_ZEBSIM_EXCLUDE})
+# The sample store that zebsim(1) serves in its example.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/src/sim/sample/
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/zebsim/sample COMPONENT zebsim ${LINK_ZEBSIM_EXCLUDE})
 install(FILES ${CMAKE_SOURCE_DIR}/completion/linkfix.bash DESTINATION ${LINK_COMPLETION_DIR}
   RENAME zebsim COMPONENT zebsim ${LINK_ZEBSIM_EXCLUDE})
 
@@ -55,4 +95,14 @@ if(LINK_TESTS)
   endforeach()
   add_test(NAME install_layout
     COMMAND ${CMAKE_SOURCE_DIR}/cmake/check-install ${CMAKE_BINARY_DIR})
+  add_test(NAME packaging_files
+    COMMAND ${CMAKE_SOURCE_DIR}/packaging/check-packaging ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
+  # apropos finds the pages by what they are about (needs man-db).
+  find_program(LINK_MANDB mandb)
+  find_program(LINK_APROPOS apropos)
+  if(LINK_MANDB AND LINK_APROPOS)
+    add_test(NAME man_pages_apropos
+      COMMAND ${CMAKE_SOURCE_DIR}/man/check-apropos ${CMAKE_SOURCE_DIR}/man/linkfix.1
+              ${CMAKE_SOURCE_DIR}/man/linkcsv.1 ${CMAKE_SOURCE_DIR}/man/zebsim.1)
+  endif()
 endif()

@@ -3,10 +3,15 @@
 # zebsim_VERSION_ARCH.deb. The library dependencies are found with
 # dpkg-shlibdeps (package dpkg-dev).
 
+# The one place a packager names the maintainer of both packages; the
+# default is the project's team address.
+set(LINK_PACKAGE_MAINTAINER "hp71link maintainers <maintainers@hp71link.example.org>"
+  CACHE STRING "The Maintainer field of the Debian packages: NAME <E-MAIL>")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME linkfix)
 set(CPACK_PACKAGE_VENDOR "the hp71link developers")
-set(CPACK_PACKAGE_CONTACT "the hp71link developers")
+set(CPACK_PACKAGE_CONTACT "${LINK_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -14,7 +19,7 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL linkfix zebsim)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the hp71link developers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LINK_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

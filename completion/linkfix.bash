@@ -74,7 +74,7 @@ _hp71link_zebsim() {
       return
       ;;
   esac
-  _hp71link_reply $'--store\n--read-only\n--link\n--log\n--trace\n--baud\n--free-memory\n--name-error\n--silent\n--silent-after\n--cut-line\n--no-line-end\n--garbage-line\n--quiet-ms\n--empty-line-ms\n--help' "$cur"
+  _hp71link_reply $'--store\n--read-only\n--link\n--log\n--trace\n--baud\n--free-memory\n--name-error\n--silent\n--silent-after\n--cut-line\n--no-line-end\n--garbage-line\n--quiet-ms\n--empty-line-ms\n-h\n--help\n-V\n--version' "$cur"
 }
 
 complete -F _hp71link_pc linkfix linkcsv

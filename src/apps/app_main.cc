@@ -1,5 +1,7 @@
 #include "apps/app_main.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <vector>
@@ -8,34 +10,51 @@
 #include "link/link_port.h"
 #include "link/program_context.h"
 #include "link/program_exit.h"
-#include "platform/port_list.h"
+#include "platform/machine_ports.h"
 #include "platform/posix_console.h"
 #include "platform/posix_printer.h"
 #include "platform/posix_serial_port.h"
+#include "platform/program_output.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
+#include "platform/terminal_output.h"
 #include "platform/tracing_serial_port.h"
 #include "platform/wire_trace.h"
+#include "startup/menu.h"
 #include "startup/start_up.h"
+#include "textxfer/receive_text_file.h"
+#include "textxfer/send_text_file.h"
 
 namespace {
+
+/// What tells the two programs apart: their name and their coordinate files.
+struct AppKind {
+  std::string name;
+  /// The six transfers of the menu, the coordinate and figure ones bound to
+  /// this program's kind of file.
+  Transfers transfers;
+};
 
 void writeOut(FILE* f, const std::string& text) {
   fwrite(text.data(), 1, text.size(), f);
   fflush(f);
 }
 
-int run(const AppKind& kind, const AppOptions& options) {
-  // The trace opens before anything else, the terminal included.
-  SystemClock clock;
-  WireTrace trace(clock);
-  std::string traceError;
-  if (!options.trace.empty() && !trace.open(options.trace, &traceError)) {
-    writeOut(stderr, kind.name + ": " + traceError + "\n");
-    return 1;
-  }
-  trace.note(kind.name + " " LINK_VERSION ", com1 = " + options.devices.com1 +
-             ", com2 = " + options.devices.com2);
+/// How long the last words on standard error wait for a terminal that
+/// takes nothing (its output stopped, a window that hangs).
+const int kLastWordsStallMs = 1000;
+
+/// Standard error once the terminal has been in use: it may take nothing.
+void tellAtTheEnd(const std::string& text) {
+  TerminalOutput::tell(STDERR_FILENO, text, kLastWordsStallMs);
+}
+
+/// How long the end of the program waits for a trace file that takes its
+/// last lines slowly (a pipe whose reader is behind).
+const double kTraceEndSeconds = 0.5;
+
+/// The program from the port on, with its trace open or not.
+int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, WireTrace& trace) {
   std::string error;
   if (!installStopSignals(&error)) {
     writeOut(stderr, kind.name + ": " + error + "\n");
@@ -57,13 +76,14 @@ int run(const AppKind& kind, const AppOptions& options) {
   LinkPort link(port, console, clock, options.devices);
   if (trace.isOpen()) link.trace = &trace;
   ProgramContext ctx(console, link, printer, clock);
+  ctx.traceFile = trace.identity();
   try {
     startUp(ctx);
     runMenu(ctx, kind.transfers);
   } catch (const ProgramExit& e) {
     console.restore();
     // Left below the cleared screen, where the operator still sees it.
-    if (!e.reason.empty()) writeOut(stderr, kind.name + ": " + e.reason + "\n");
+    if (!e.reason.empty()) tellAtTheEnd(kind.name + ": " + e.reason + "\n");
     return e.status;
   } catch (const std::exception& e) {
     // Nothing the program expects ends here; still tell the HP-71 and leave
@@ -71,14 +91,50 @@ int run(const AppKind& kind, const AppOptions& options) {
     trace.note(std::string("failure: ") + e.what());
     endLink(link);
     console.restore();
-    writeOut(stderr, kind.name + ": " + e.what() + "\n");
+    tellAtTheEnd(kind.name + ": " + e.what() + "\n");
     return 1;
   }
 }
 
+int run(const AppKind& kind, const AppOptions& options) {
+  // The trace opens before anything else, the terminal included.
+  SystemClock clock;
+  WireTrace trace(clock);
+  std::string traceError;
+  if (!options.trace.empty() && !trace.open(options.trace, &traceError)) {
+    writeOut(stderr, kind.name + ": " + traceError + "\n");
+    return 1;
+  }
+  trace.note(kind.name + " " LINK_VERSION ", com1 = " + options.devices.com1 +
+             ", com2 = " + options.devices.com2);
+  int status = runTraced(kind, options, clock, trace);
+  // A trace that lacks something says so where the operator sees it last.
+  if (trace.isOpen()) {
+    trace.finish(kTraceEndSeconds);
+    std::string lacks = !trace.error().empty() ? trace.error() : trace.unwritten();
+    if (!lacks.empty()) tellAtTheEnd(kind.name + ": the trace is incomplete: " + lacks + "\n");
+  }
+  return status;
+}
+
 }  // namespace
 
-int appMain(int argc, char** argv, const AppKind& kind) {
+int appMain(int argc, char** argv, const std::string& name, CoordinateJobRunner runJob) {
+  // What one coordinate or figure job leaves for the next, for the whole run.
+  CoordFileMemory memory;
+  auto job = [&memory, runJob](Direction direction, bool figureMode) {
+    return [&memory, runJob, direction, figureMode](ProgramContext& ctx) {
+      runJob(ctx, memory, direction, figureMode);
+    };
+  };
+  AppKind kind;
+  kind.name = name;
+  kind.transfers.sendCoordinates = job(Direction::Send, false);
+  kind.transfers.receiveCoordinates = job(Direction::Receive, false);
+  kind.transfers.sendFigures = job(Direction::Send, true);
+  kind.transfers.receiveFigures = job(Direction::Receive, true);
+  kind.transfers.sendTextFile = sendTextFile;
+  kind.transfers.receiveTextFile = receiveTextFile;
   std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions options;
   std::string error;
@@ -86,19 +142,15 @@ int appMain(int argc, char** argv, const AppKind& kind) {
     writeOut(stderr, kind.name + ": " + error + "\n" + usageText(kind.name));
     return 2;
   }
-  std::vector<SerialDevice> devices = findSerialDevices("/");
-  choosePorts(portChoices(devices, consoleDevices("/")), &options);
+  choosePorts(machinePortChoices(), &options);
   switch (options.action) {
     case AppOptions::Help:
-      writeOut(stdout, helpText(kind.name));
-      return 0;
+      return printOutput(1, 2, kind.name, helpText(kind.name));
     case AppOptions::Version:
-      writeOut(stdout, kind.name + " " LINK_VERSION "\n");
-      return 0;
+      return printOutput(1, 2, kind.name, versionText(kind.name, LINK_VERSION));
     case AppOptions::ListPorts:
-      writeOut(stdout,
-               portListText(devices, kind.name, options.devices.com1, options.devices.com2));
-      return 0;
+      return printOutput(1, 2, kind.name,
+                         machinePortList(kind.name, options.devices.com1, options.devices.com2));
     case AppOptions::Run:
       break;
   }

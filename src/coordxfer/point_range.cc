@@ -2,6 +2,7 @@
 
 #include "base/number_text.h"
 #include "console/dialogue.h"
+#include "console/transfer_summary.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
@@ -129,7 +130,9 @@ void askTransferMore(ProgramContext& ctx, CoordinateJob& job) {
   }
   while (job.passAnswer != "Y" && job.passAnswer != "N") {
     ctx.console.clearScreen();
+    showTransferSummary(ctx);
     ctx.console.printLine("Do you wish to transfer more? (Y/N)");
     job.passAnswer = upperCase(waitKey(ctx));
   }
+  takeTransferSummary(ctx);
 }

@@ -66,7 +66,12 @@ TEST_F(ReceiveTest, FixedFileFillsGapsAndLaterPassesOnlyMoveTheLastPoint) {
   std::string transcript = t.console.transcript();
   EXPECT_THAT(transcript, testing::HasSubstr(
                               "[CLS]\n5\n5000.12345679\n3000.5\n101.25\nIRON PIN\n8\n1\n2\n0\n^[\n"
-                              "[CLS]\nDo you wish to transfer more? (Y/N)\n"));
+                              "[CLS]\n2 points, 5 to 8, stored in OUT.CRD.\n\n"
+                              "Do you wish to transfer more? (Y/N)\n"));
+  // The gap records 6 and 7 are no points of the pass; the second pass
+  // stored one.
+  EXPECT_THAT(transcript, testing::HasSubstr("[CLS]\n1 point, 9, stored in OUT.CRD.\n\n"
+                                             "Do you wish to transfer more? (Y/N)\n"));
   EXPECT_THAT(transcript, testing::HasSubstr("[CLS]\n\aFirst point must be between 5 and 10.\n\n"
                                              "Enter first point to transfer > 9\n"));
   EXPECT_EQ(5, memory.coordFileFirstPoint);

@@ -83,6 +83,13 @@ void LinkPort::abortIfVanished() {
                      ". Check the cable and its adapter, then start the program again.");
 }
 
+void LinkPort::tellTraceFailure() {
+  if (trace == nullptr || traceFailureTold_ || trace->error().empty()) return;
+  traceFailureTold_ = true;
+  console_.printLine("The trace cannot be written (" + trace->error() +
+                     "); the transfers go on without it.");
+}
+
 Key LinkPort::lookAtKeyboard() {
   linesSinceKeyLook_ = 0;
   Key key = console_.takeKey();
@@ -92,6 +99,7 @@ Key LinkPort::lookAtKeyboard() {
 }
 
 std::string LinkPort::receiveLine() {
+  tellTraceFailure();
   double quietSince = clock_.monotonicSeconds();
   bool toldSilent = false;
   std::string line;

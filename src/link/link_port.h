@@ -88,7 +88,9 @@ class LinkPort {
 
   Console& console() { return console_; }
 
-  /// The wire trace that the abort sequence is noted in; null = none.
+  /// The wire trace that the abort sequence is noted in; null = none. A
+  /// trace that cannot be written is told once, on a line of its own, by the
+  /// next receiveLine().
   WireTrace* trace = nullptr;
 
  private:
@@ -98,6 +100,8 @@ class LinkPort {
   void abortIfVanished();
   /// The loop of the sends.
   void send(std::string_view bytes);
+  /// Tells the operator, once, that the trace cannot be written.
+  void tellTraceFailure();
 
   SerialPort& port_;
   Console& console_;
@@ -108,6 +112,7 @@ class LinkPort {
   int cutLinesTold_ = 0;              ///< lines cut short the operator knows of
   int linesSinceKeyLook_ = 0;
   bool cutShort_ = false;  ///< a send has been left before its last byte
+  bool traceFailureTold_ = false;
 };
 
 /// Tells the HP-71 that the session is over ("7", when the link is open) and

@@ -27,9 +27,12 @@ struct Console {
   virtual void print(const std::string& text) = 0;
   /// Sounds the bell.
   virtual void beep() = 0;
-  /// Makes everything printed so far reach the screen. The console may hold
-  /// output back, but never past a wait of its own that can block; call this
-  /// before waiting elsewhere (a pause, the end of the program).
+  /// Hands everything printed so far to the screen, as far as the screen
+  /// takes it without waiting (a screen that takes nothing never holds the
+  /// program up; the rest follows in the console's next waits). The console
+  /// may hold output back, but never past a wait of its own that can block;
+  /// call this before any call that can block elsewhere (a pause, a sync, a
+  /// close, the print command, a write to the port that may wait).
   virtual void flush() {}
 
   /// Removes and returns the oldest unread key, or "" at once when none has

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/terminal_output.h"
 
 /// The console on a terminal (or on plain descriptors, for scripts).
 ///
@@ -40,6 +41,13 @@
 /// stream of lines costs one write per block. A crash (or the forced end of a
 /// second stop signal) loses what is held, at most what was shown since the
 /// last wait. Clearing is ESC [ H ESC [ 2 J, the beep is BEL.
+///
+/// Writing never waits for the terminal (see terminal_output.h): while it
+/// takes nothing (output stopped from its side, a window that hangs) the
+/// program goes on, and what is held back goes out from the first wait or
+/// key look that finds the terminal taking output again; past 64 KB the
+/// oldest lines give way to one line that says so. restore() waits for the
+/// terminal until it has taken nothing for a second.
 class PosixConsole : public Console {
  public:
   /// On standard input and output.
@@ -53,8 +61,9 @@ class PosixConsole : public Console {
   /// Why the terminal could not be put in raw mode; "" when it was, or when
   /// the input is no terminal. The terminal is left as it was found then.
   const std::string& error() const { return error_; }
-  /// Shows what is held back, then puts the terminal back as it was found;
-  /// later calls only show what has been printed since.
+  /// Shows what is held back (giving up once the terminal has taken nothing
+  /// for a second), then puts the terminal back as it was found; later calls
+  /// only show what has been printed since.
   void restore();
 
   void clearScreen() override;
@@ -90,6 +99,7 @@ class PosixConsole : public Console {
 
   int in_;
   int out_;
+  TerminalOutput screenOut_;  ///< shown, not yet taken by the terminal
   bool inTerminal_ = false;
   bool raw_ = false;
   termios saved_ = {};
@@ -97,7 +107,6 @@ class PosixConsole : public Console {
   std::string lineEnd_ = "\n";
   std::string error_;
   std::string input_;         ///< bytes read, not yet taken as keys
-  std::string output_;        ///< shown, not yet written
   std::string screen_;        ///< shown since the screen was cleared
   bool afterCr_ = false;      ///< the last key was CR
   bool inputClosed_ = false;  ///< the input has reported its end

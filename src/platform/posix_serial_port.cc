@@ -97,9 +97,10 @@ bool PosixSerialPort::open(const std::string& device, std::string* err) {
 void PosixSerialPort::close() {
   if (fd_ < 0) return;
   // Let the last line (the end command) leave before the line is dropped.
-  double until = monotonicNow() + kDrainSeconds;
+  double until = monotonicSeconds() + kDrainSeconds;
   int queued = 0;
-  while (!hungUp_ && ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 && monotonicNow() < until) {
+  while (!hungUp_ && ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
+         monotonicSeconds() < until) {
     timespec pause = {0, 2000000};
     nanosleep(&pause, nullptr);
   }
@@ -156,7 +157,7 @@ std::string PosixSerialPort::take(size_t max) {
 }
 
 void PosixSerialPort::noteHangUp(int error, bool writing) {
-  double now = monotonicNow();
+  double now = monotonicSeconds();
   if (!hungUp_) {
     hungUp_ = true;
     hungUpSince_ = now;

@@ -1,10 +1,11 @@
 #include "platform/tracing_serial_port.h"
 
+#include <algorithm>
+
 #include "platform/fail.h"
 #include "platform/wire_trace.h"
 
 bool TracingSerialPort::open(const std::string& device, std::string* err) {
-  received_.clear();
   hungUp_ = false;
   std::string reason;
   if (!port_.open(device, &reason)) {
@@ -19,29 +20,21 @@ bool TracingSerialPort::open(const std::string& device, std::string* err) {
 
 void TracingSerialPort::close() {
   bool wasOpen = port_.isOpen();
+  if (wasOpen) {
+    // What the HP-71 said last, though the program never took it.
+    size_t waiting = port_.available();
+    if (waiting > 0)
+      trace_.record(TraceKind::FromHp71, port_.take(std::min(waiting, kTracedAtClose)));
+  }
   port_.close();
-  received_.clear();
   if (wasOpen) trace_.note("closed " + device_);
 }
 
-namespace {
-
-/// How many traced characters may wait here unread before the port below is
-/// left to hold the rest (and so to hold back the far end).
-const size_t kTracedAhead = 1 << 20;
-
-}  // namespace
-
 size_t TracingSerialPort::available() {
   size_t waiting = port_.available();
-  if (waiting > 0 && received_.size() < kTracedAhead) {
-    std::string bytes = port_.take(waiting);
-    trace_.record(TraceKind::FromHp71, bytes);
-    received_ += bytes;
-  }
   noteHangUpChange();
   trace_.flushIfQuiet();
-  return received_.size();
+  return waiting;
 }
 
 void TracingSerialPort::noteHangUpChange() {
@@ -53,9 +46,9 @@ void TracingSerialPort::noteHangUpChange() {
 }
 
 std::string TracingSerialPort::take(size_t max) {
-  std::string out = received_.substr(0, max);
-  received_.erase(0, out.size());
-  return out;
+  std::string bytes = port_.take(max);
+  trace_.record(TraceKind::FromHp71, bytes);
+  return bytes;
 }
 
 size_t TracingSerialPort::writeSome(std::string_view bytes) {

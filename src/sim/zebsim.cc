@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fail.h"
+#include "platform/program_output.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "platform/wire_trace.h"
@@ -31,6 +32,8 @@ void report(const std::string& reason) { fprintf(stderr, "zebsim: %s\n", reason.
 /// the folder unless it is read-only.
 SimOptions savingOptions(const ZebsimOptions& options, Hp71Store& store, StoreFolder& folder) {
   SimOptions sim = options.sim;
+  // --log keeps what the PC sent, on disk; memory keeps none of it.
+  sim.keepTranscript = false;
   if (options.storeDir.empty() || options.readOnly) return sim;
   sim.textFileWritten = [&store, &folder](const std::string& name) {
     std::string err;
@@ -214,10 +217,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "zebsim: %s (see zebsim --help)\n", err.c_str());
     return 2;
   }
-  if (options.help) {
-    fputs(kZebsimUsage, stdout);
-    return 0;
-  }
+  if (options.help) return printOutput(1, 2, "zebsim", kZebsimUsage);
+  if (options.version) return printOutput(1, 2, "zebsim", versionText("zebsim", LINK_VERSION));
   Hp71Store store;
   StoreFolder folder;
   if (!options.storeDir.empty() && !folder.load(options.storeDir, &store, &err)) {

@@ -26,7 +26,8 @@ const char kZebsimUsage[] =
     "  --quiet-ms N          a data line ends after N ms without a byte (30)\n"
     "  --empty-line-ms N     no byte for N ms after a reply is an empty data\n"
     "                        line (500)\n"
-    "  --help                show this text\n"
+    "  -h, --help            show this text\n"
+    "  -V, --version         show the version\n"
     "\n"
     "Reply lines are counted from 1 since the start. SIGTERM or SIGINT ends it.\n";
 
@@ -56,8 +57,12 @@ bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* opt
                         std::string* err) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
-    if (option == "--help") {
+    if (option == "--help" || option == "-h") {
       options->help = true;
+      continue;
+    }
+    if (option == "--version" || option == "-V") {
+      options->version = true;
       continue;
     }
     if (option == "--read-only") {

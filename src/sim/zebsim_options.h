@@ -16,7 +16,8 @@ struct ZebsimOptions {
   int baud = 0;           ///< 0 = full speed
   int quietMs = 30;
   int emptyLineMs = 500;
-  bool help = false;
+  bool help = false;     ///< -h, --help
+  bool version = false;  ///< -V, --version
   SimOptions sim;
 };
 

@@ -1,12 +1,16 @@
 #include "startup/menu.h"
 
 #include "console/dialogue.h"
+#include "console/transfer_summary.h"
 #include "link/link_port.h"
 #include "link/program_context.h"
 
 MenuSelection chooseFromMenu(ProgramContext& ctx) {
   Console& console = ctx.console;
   console.clearScreen();
+  // What a transfer without a question of its own at the end moved.
+  showTransferSummary(ctx);
+  takeTransferSummary(ctx);
   console.printLine("MENU");
   console.printLine("");
   console.printLine("1 - Send coordinates to HP-71");

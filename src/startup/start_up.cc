@@ -39,14 +39,14 @@ void showOpenError(ProgramContext& ctx, const std::string& openError) {
 
 /// Ends the program at the port question while the shown port is not open:
 /// nothing has ever been sent, so there is no end command. The reason stays
-/// on the screen.
+/// on the screen, and its first line goes to standard error as well.
 [[noreturn]] void endWithoutPort(ProgramContext& ctx, const std::string& openError) {
   if (ctx.link.trace != nullptr)
     ctx.link.trace->note("ended at the port question without an open port, exit status 1");
   ctx.console.clearScreen();
   showLines(ctx, openError);
   ctx.console.flush();
-  throw ProgramExit{1};
+  throw ProgramExit{1, openError.substr(0, openError.find('\n'))};
 }
 
 /// A key at the port question. ESC and the end of the keyboard input end the

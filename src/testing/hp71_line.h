@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "testing/monotonic_seconds.h"
+#include "platform/system_clock.h"
 #include "testing/test_pty.h"
 
 /// The HP-71's end of a cable, played by the test on a pseudo-terminal

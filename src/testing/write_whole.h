@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/serial_port.h"
-#include "testing/monotonic_seconds.h"
+#include "platform/system_clock.h"
 
 /// For tests of a port on a real descriptor: hands all of `bytes` to `port`,
 /// waiting on pollFd() for room. False when the port stops taking them (it is

@@ -3,6 +3,7 @@
 #include "base/number_text.h"
 #include "base/screen_text.h"
 #include "console/dialogue.h"
+#include "console/transfer_summary.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/program_context.h"
@@ -60,12 +61,14 @@ void receiveTextFile(ProgramContext& ctx) {
   bool printing = askPrint(ctx);
 
   ctx.link.sendLine("3");
+  int64_t lines = 0;
   for (;;) {
     // Every line received is in the file before the program waits for more.
     if (!ctx.link.lineReady()) file.flush();
     std::string line = ctx.link.receiveLine();
     if (line == "?") break;
     file.writeLine(line);
+    ++lines;
     std::string shown = displayCopy(line);
     ctx.console.printLine(screenText(shown));
     if (printing) ctx.printer.printLine(shown);
@@ -75,7 +78,9 @@ void receiveTextFile(ProgramContext& ctx) {
   ctx.console.flush();  // the last lines stand on the screen while the printer works
   if (printing) ctx.printer.formFeed();
 
-  if (!writeError.empty())
+  if (writeError.empty())
+    setTransferSummary(ctx, linesSummary(lines, SummaryWay::Stored, destination.name));
+  else
     showNoticeScreen(ctx,
                      {destination.name + " could not be written to its end: " + writeError + ".",
                       "It holds the lines received before the failure."});

@@ -34,6 +34,8 @@ TEST(ReceiveTextFileTest, DefaultNameStreamsStraightIntoTheFile) {
   EXPECT_EQ("ONE\n\nAB\n\n", s[5]);
   EXPECT_EQ("", t.printer.out);
   EXPECT_EQ("NOTES", t.ctx.status.defaultHp71TextFile);
+  // For the menu to show; the end marker is no line of the file.
+  EXPECT_EQ("4 lines stored in OUT.TXT.", t.ctx.transferSummary);
 }
 
 TEST(ReceiveTextFileTest, TypedNameIsCheckedByTheHp71) {
@@ -168,6 +170,7 @@ TEST(ReceiveTextFileTest, FullDiskIsToldAfterTheStream) {
       "\aOUT.TXT could not be written to its end: File too large.\n"
       "It holds the lines received before the failure.\n\nPress any key to continue.\n",
       t.console.screen());
+  EXPECT_EQ("", t.ctx.transferSummary);  // the notice has told what happened
 }
 
 TEST(ReceiveTextFileTest, PrinterNoticeIsShownOnceAfterTheDocument) {

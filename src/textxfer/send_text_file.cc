@@ -6,6 +6,7 @@
 #include "base/number_text.h"
 #include "base/screen_text.h"
 #include "console/dialogue.h"
+#include "console/transfer_summary.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/program_context.h"
@@ -91,15 +92,19 @@ void sendTextFile(ProgramContext& ctx) {
 
   ctx.console.clearScreen();
   std::string line;
+  int64_t lines = 0;
   while (reader.nextLine(&line)) {
     link.sendRaw(line);
     ctx.console.printLine(line);
     receivePaced(ctx);
+    ++lines;
   }
   link.sendLineExtraCr("?");
   std::string readError = reader.error();
   reader.close();
-  if (!readError.empty())
+  if (readError.empty())
+    setTransferSummary(ctx, linesSummary(lines, SummaryWay::Sent, source.name));
+  else
     showNoticeScreen(ctx, {source.name + " could not be read to its end: " + readError + ".",
                            "The HP-71 file holds the lines sent before the failure."});
 }

@@ -27,8 +27,9 @@ struct CoordE2eTest : testing::TestWithParam<ProgramUnderTest> {
     ASSERT_EQ("", signOn(program));
   }
 
-  /// Menu "2": the whole of the default HP-71 file into a new PC file.
-  void receiveInto(const std::string& name, bool listing) {
+  /// Menu "2": the whole of the default HP-71 file into a new PC file
+  /// `name`, which the program shows as `shown`.
+  void receiveInto(const std::string& name, const std::string& shown, bool listing) {
     program.send("2");
     ASSERT_TRUE(program.expect("Enter HP-71 source coordinate file (default = JOB12) > "))
         << program.output();
@@ -44,7 +45,11 @@ struct CoordE2eTest : testing::TestWithParam<ProgramUnderTest> {
     ASSERT_TRUE(program.expect("Enter last point to transfer (default = 12) > "))
         << program.output();
     program.send("\r");
-    ASSERT_TRUE(program.expect("Do you wish to transfer more? (Y/N)", 60)) << program.output();
+    // Above the question, what the pass did.
+    ASSERT_TRUE(program.expect(
+        "12 points, 1 to 12, stored in " + shown + ".\r\n\r\nDo you wish to transfer more? (Y/N)",
+        60))
+        << program.output();
     program.send("n");
     ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
   }
@@ -56,7 +61,7 @@ struct CoordE2eTest : testing::TestWithParam<ProgramUnderTest> {
 };
 
 TEST_P(CoordE2eTest, PointsReceivedSentBackAndReceivedAgainAreTheSame) {
-  receiveInto("first.dat", true);
+  receiveInto("first.dat", "FIRST.DAT", true);
   ASSERT_NE("", readFile(dir + "/FIRST.DAT"));
 
   program.send("1");
@@ -69,11 +74,15 @@ TEST_P(CoordE2eTest, PointsReceivedSentBackAndReceivedAgainAreTheSame) {
   program.send("\r");
   ASSERT_TRUE(program.expect("Enter last point to transfer (default = 12) > ")) << program.output();
   program.send("\r");
-  ASSERT_TRUE(program.expect("Do you wish to transfer more? (Y/N)", 60)) << program.output();
+  ASSERT_TRUE(
+      program.expect("12 points, 1 to 12, sent from FIRST.DAT to the HP-71.\r\n\r\n"
+                     "Do you wish to transfer more? (Y/N)",
+                     60))
+      << program.output();
   program.send("n");
   ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
 
-  receiveInto("second.dat", false);
+  receiveInto("second.dat", "SECOND.DAT", false);
   program.send("\x1b");
   EXPECT_EQ(0, program.wait());
 
@@ -92,7 +101,10 @@ TEST_P(CoordE2eTest, AFigureIsReceivedAndSentBackInOnePassEach) {
   program.send("fig.dat\r");
   ASSERT_TRUE(program.expect("Do you wish to print a listing of the transferred points? (Y/N)"));
   program.send("n");
-  ASSERT_TRUE(program.expect("<ESC> = EXIT", 60)) << program.output();  // no prompts, one pass
+  // No prompts, one pass; the menu tells what it did.
+  ASSERT_TRUE(program.expect("5 figure points, 1 to 5, stored in FIG.DAT.\r\n\r\nMENU", 60))
+      << program.output();
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
 
   program.send("5");
   ASSERT_TRUE(program.expect("Enter HP-71 destination coordinate file (default = JOB12) > "))
@@ -100,7 +112,10 @@ TEST_P(CoordE2eTest, AFigureIsReceivedAndSentBackInOnePassEach) {
   program.send("\r");
   ASSERT_TRUE(program.expect(GetParam().sourcePrompt)) << program.output();
   program.send("fig.dat\r");
-  ASSERT_TRUE(program.expect("<ESC> = EXIT", 60)) << program.output();
+  ASSERT_TRUE(
+      program.expect("5 figure points, 1 to 5, sent from FIG.DAT to the HP-71.\r\n\r\nMENU", 60))
+      << program.output();
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
   program.send("\x1b");
   EXPECT_EQ(0, program.wait());
 

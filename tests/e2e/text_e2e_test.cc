@@ -31,6 +31,9 @@ TEST_P(TextE2eTest, AFileSentAndReceivedBackIsTheSameLineByLine) {
   program.send("field.txt\r");  // found whatever its case
   ASSERT_TRUE(program.expect("Enter HP-71 text file name > ")) << program.output();
   program.send("up load\r");
+  // The menu tells what the transfer did; the empty line went as one too.
+  ASSERT_TRUE(program.expect("4 lines sent from FIELD.TXT to the HP-71.\r\n\r\nMENU"))
+      << program.output();
   ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
 
   program.send("4");
@@ -40,6 +43,7 @@ TEST_P(TextE2eTest, AFileSentAndReceivedBackIsTheSameLineByLine) {
   program.send("back.txt\r");
   ASSERT_TRUE(program.expect("Do you wish to print this file? (Y/N)")) << program.output();
   program.send("y");
+  ASSERT_TRUE(program.expect("4 lines stored in BACK.TXT.\r\n\r\nMENU")) << program.output();
   ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
   program.send("\x1b");
   EXPECT_EQ(0, program.wait());
