@@ -1,9 +1,5 @@
 #include "testing/scratch_dir.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -47,21 +43,6 @@ bool ScratchDir::exists(const std::string& name) const {
   std::error_code ec;
   return std::filesystem::symlink_status(path_ + "/" + name, ec).type() !=
          std::filesystem::file_type::not_found;
-}
-
-bool ScratchDir::makeLink(const std::string& target, const std::string& name) {
-  std::error_code ec;
-  std::filesystem::create_symlink(target, path_ + "/" + name, ec);
-  return !ec;
-}
-
-bool ScratchDir::makePipe(const std::string& name) {
-#ifdef _WIN32
-  (void)name;
-  return false;  // no named pipes among the files
-#else
-  return mkfifo((path_ + "/" + name).c_str(), 0666) == 0;
-#endif
 }
 
 void ScratchDir::makeDir(const std::string& name) {

@@ -20,10 +20,6 @@ class ScratchDir {
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
   void makeDir(const std::string& name);
-  /// A symbolic link `name` that leads to `target` (which need not exist).
-  bool makeLink(const std::string& target, const std::string& name);
-  /// A named pipe `name`.
-  bool makePipe(const std::string& name);
 
  private:
   std::string path_;

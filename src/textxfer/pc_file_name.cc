@@ -5,6 +5,7 @@
 #include "link/program_context.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/file_identity.h"
 #include "platform/paths.h"
 #include "textxfer/pc_path.h"
 
@@ -25,6 +26,35 @@ bool fileNameFails(const std::string& name) {
   if (lastDot > 9) return true;
   if (lastDot == 0 && file.size() > 8) return true;
   return false;
+}
+
+/// Why a present destination may not be replaced: "" when it may (a file,
+/// or a symbolic link, which is replaced and its target left alone).
+std::string refusalOfPresent(ProgramContext& ctx, const std::string& name,
+                             const std::string& path) {
+  // Something that cannot be looked at counts as a file (the question
+  // comes, and the deletion tells why it fails).
+  FileIdentity identity;
+  PathKind kind = pathKind(path, &identity);
+  if (ctx.traceFile.known() && identity == ctx.traceFile)
+    return name + " is the trace file of this run (--trace). Type another name.";
+  switch (kind) {
+    case PathKind::None:
+    case PathKind::File:
+    case PathKind::Link:
+      return "";
+    case PathKind::Folder:
+      return name + " is a directory, not a file. Type another name.";
+    case PathKind::Device:
+      return name + " is a device, not a file. Type another name.";
+    case PathKind::Pipe:
+      return name + " is a named pipe, not a file. Type another name.";
+    case PathKind::Socket:
+      return name + " is a socket, not a file. Type another name.";
+    case PathKind::Other:
+      break;
+  }
+  return name + " is not a regular file. Type another name.";
 }
 
 bool deleteAfterYes(ProgramContext& ctx, const std::string& name, const std::string& path) {
@@ -73,6 +103,13 @@ PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFil
         continue;
       }
     } else if (where.kind == PcPath::Present) {
+      // Only a file is ever replaced: a device, a pipe, a socket, a
+      // directory and the trace are left as they are.
+      std::string refusal = refusalOfPresent(ctx, answer.name, answer.path);
+      if (!refusal.empty()) {
+        ctx.pendingMessage = refusal;
+        continue;
+      }
       // Present counts, readable or not: nothing is replaced unasked.
       bool replaced = role == PcFileRole::TextDestination
                           ? askOverwrite(ctx, answer.name, answer.path)
