@@ -31,7 +31,32 @@ bool PcTextReader::open(const std::string& path, std::string* err) {
   // A regular file never blocks; reads wait as usual.
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   size_ = st.st_size;
+  lfLineEnds_ = !textHoldsCr();
+  if (lseek(fd_, 0, SEEK_SET) != 0) {
+    std::string reason = std::strerror(errno);
+    close();
+    return fail(err, reason);
+  }
   return true;
+}
+
+CrSearch searchCr(const char* bytes, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    if (bytes[i] == '\r') return CrSearch::kFound;
+    if (bytes[i] == 26) return CrSearch::kTextEnded;
+  }
+  return CrSearch::kNotYet;
+}
+
+bool PcTextReader::textHoldsCr() {
+  for (;;) {
+    ssize_t n = read(fd_, buffer_, sizeof buffer_);
+    if (n < 0 && errno == EINTR) continue;
+    // A read error shows again when the lines are read.
+    if (n <= 0) return false;
+    CrSearch found = searchCr(buffer_, static_cast<size_t>(n));
+    if (found != CrSearch::kNotYet) return found == CrSearch::kFound;
+  }
 }
 
 void PcTextReader::close() {
@@ -83,6 +108,11 @@ bool PcTextReader::nextLine(std::string* line) {
     int c = nextChar();
     if (c < 0) return any;
     any = true;
+    if (lfLineEnds_) {
+      if (c == '\n') return true;
+      line->push_back(static_cast<char>(c));
+      continue;
+    }
     if (c == '\r' && !afterLf) {
       if (peekChar() == '\n') nextChar();
       return true;
