@@ -35,8 +35,9 @@ int run(const AppKind& kind, const AppOptions& options) {
     writeOut(stderr, kind.name + ": " + traceError + "\n");
     return 1;
   }
-  trace.note(kind.name + " " LINK_VERSION ", com1 = " + options.devices.com1 +
-             ", com2 = " + options.devices.com2);
+  auto shown = [](const std::string& device) { return device.empty() ? "none" : device; };
+  trace.note(kind.name + " " LINK_VERSION ", com1 = " + shown(options.devices.com1) +
+             ", com2 = " + shown(options.devices.com2));
   std::string error;
   if (!installStopSignals(&error)) {
     writeOut(stderr, kind.name + ": " + error + "\n");

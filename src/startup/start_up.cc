@@ -71,7 +71,9 @@ void confirmPort(ProgramContext& ctx) {
   for (;;) {
     ctx.console.clearScreen();
     if (!ctx.link.isOpen()) showOpenError(ctx, openError);
-    ctx.console.printLine("COMM port = " + ctx.link.portName() + " (" + ctx.link.device() + ")");
+    const std::string& device = ctx.link.device();
+    ctx.console.printLine("COMM port = " + ctx.link.portName() + " (" +
+                          (device.empty() ? "no device found" : device) + ")");
     ctx.console.printLine("");
     ctx.console.printLine("Okay? (Y/N)");
     Key key = upperCase(portQuestionKey(ctx, openError));
