@@ -25,6 +25,7 @@
 #include "platform/write_all.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
+#include "testing/test_pty.h"
 
 namespace {
 
@@ -34,16 +35,6 @@ const double kQuiet = 0.03;          // zebsim's default end of a data line
 const double kEmptyLine = 0.5;       // zebsim's default empty data line
 const int kPoints = 30;
 const int kFigurePoints = 10;
-
-int openRaw(const std::string& path) {
-  int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
-  if (fd < 0) return fd;
-  termios raw;
-  tcgetattr(fd, &raw);
-  cfmakeraw(&raw);
-  tcsetattr(fd, TCSANOW, &raw);
-  return fd;
-}
 
 /// What passed the relay during one transfer.
 struct Traffic {
@@ -59,24 +50,22 @@ struct Traffic {
 class Relay {
  public:
   bool start(const std::string& zebsimDevice) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return false;
-    device_ = ptsname(master_);
-    // Held open so the program may close and reopen its port.
-    slave_ = openRaw(device_);
-    hp71_ = openRaw(zebsimDevice);
-    if (slave_ < 0 || hp71_ < 0) return false;
+    // The slave is held open so the program may close and reopen its port.
+    if (!pty_.ok()) return false;
+    pty_.makeRaw();
+    master_ = pty_.master;
+    hp71_ = openRawTerminal(zebsimDevice);
+    if (hp71_ < 0) return false;
     thread_ = std::thread([this] { run(); });
     return true;
   }
   ~Relay() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
-    for (int fd : {hp71_, slave_, master_})
-      if (fd >= 0) close(fd);
+    if (hp71_ >= 0) close(hp71_);
   }
   /// The device the program opens as its port.
-  const std::string& device() const { return device_; }
+  const std::string& device() const { return pty_.slavePath; }
 
   /// The operator types a key (before it reaches the program).
   void keyTyped() {
@@ -89,7 +78,7 @@ class Relay {
     for (;;) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (monotonicNow() - lastByte_ >= seconds) return;
+        if (monotonicSeconds() - lastByte_ >= seconds) return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -115,7 +104,7 @@ class Relay {
     char buffer[4096];
     ssize_t n = read(from, buffer, sizeof buffer);
     if (n <= 0) return;
-    double t = monotonicNow();
+    double t = monotonicSeconds();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       lastByte_ = t;
@@ -135,10 +124,9 @@ class Relay {
     writeAll(to, buffer, static_cast<size_t>(n), nullptr);
   }
 
+  TestPty pty_;
   int master_ = -1;
-  int slave_ = -1;
   int hp71_ = -1;
-  std::string device_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;

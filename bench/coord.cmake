@@ -1,4 +1,4 @@
 # Benchmark of receiving points from the HP-71 in the built programs.
 add_executable(coord_receive ${CMAKE_CURRENT_LIST_DIR}/coord_receive.cc)
-target_link_libraries(coord_receive PRIVATE platform util)
+target_link_libraries(coord_receive PRIVATE testing)
 add_dependencies(coord_receive linkfix linkcsv)

@@ -7,13 +7,7 @@
 //
 //   coord_receive BUILD_DIR [POINTS...]   (default 10000 100000 1000000)
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +21,9 @@
 
 #include "platform/system_clock.h"
 #include "process_stats.h"
+#include "testing/pty_session.h"
+#include "testing/scratch_dir.h"
+#include "testing/test_pty.h"
 
 namespace {
 
@@ -95,33 +92,18 @@ struct PointStream {
 
 Result receive(const std::string& build, const std::string& program, long count, bool listing) {
   Result r;
-  std::string dir = std::filesystem::temp_directory_path() / "coord_bench.XXXXXX";
-  if (mkdtemp(dir.data()) == nullptr) return r;
-  int lineMaster, lineSlave;
-  char lineName[256];
-  if (openpty(&lineMaster, &lineSlave, lineName, nullptr, nullptr) != 0) return r;
-  termios raw;
-  tcgetattr(lineMaster, &raw);
-  cfmakeraw(&raw);
-  tcsetattr(lineMaster, TCSANOW, &raw);
-  fcntl(lineMaster, F_SETFL, O_NONBLOCK);
-  fcntl(lineMaster, F_SETFD, FD_CLOEXEC);
-  fcntl(lineSlave, F_SETFD, FD_CLOEXEC);
-
-  winsize ws = {};
-  ws.ws_row = 25;
-  ws.ws_col = 80;
-  int screen;
-  pid_t pid = forkpty(&screen, nullptr, nullptr, &ws);
-  if (pid < 0) return r;
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    std::string path = build + "/" + program, printer = dir + "/printed.txt";
-    execl(path.c_str(), path.c_str(), "--com1", lineName, "--printer", printer.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  fcntl(screen, F_SETFL, O_NONBLOCK);
+  ScratchDir dir;
+  TestPty line;
+  if (!line.ok()) return r;
+  line.makeRaw();
+  line.masterNonBlocking();
+  PtySession session;
+  session.start(
+      {build + "/" + program, "--com1", line.slavePath, "--printer", dir.path() + "/printed.txt"},
+      dir.path());
+  const int screen = session.terminalFd();
+  const pid_t pid = session.pid();
+  const int lineMaster = line.master;
 
   auto key = [&](const std::string& k) {
     if (write(screen, k.data(), k.size()) != static_cast<ssize_t>(k.size())) perror("key");
@@ -160,8 +142,8 @@ Result receive(const std::string& build, const std::string& program, long count,
   double start = 0, cpuStart = 0;
   long long shown = 0;
   size_t step = 0;
-  double deadline = monotonicNow() + 600;
-  while (step < steps.size() && monotonicNow() < deadline) {
+  double deadline = monotonicSeconds() + 600;
+  while (step < steps.size() && monotonicSeconds() < deadline) {
     pollfd p[2] = {{screen, POLLIN, 0},
                    {lineMaster, static_cast<short>(POLLIN | (streaming ? POLLOUT : 0)), 0}};
     poll(p, 2, 100);
@@ -182,12 +164,12 @@ Result receive(const std::string& build, const std::string& program, long count,
     const Step& s = steps[step];
     if (!(s.onLine ? lineWatch : screenWatch).saw(s.text)) continue;
     if (s.text == last) {
-      start = monotonicNow();
+      start = monotonicSeconds();
       cpuStart = cpuSeconds(pid);
       streaming = true;
     }
     if (s.text == "Do you wish to transfer more? (Y/N)") {
-      double seconds = monotonicNow() - start;
+      double seconds = monotonicSeconds() - start;
       r.cpu = cpuSeconds(pid) - cpuStart;
       r.rss = peakRssMb(pid);
       r.pointsPerSecond = count / seconds;
@@ -196,25 +178,13 @@ Result receive(const std::string& build, const std::string& program, long count,
     if (!s.answer.empty() && !s.onLine) key(s.answer);
     ++step;
   }
-  int status = -1;
-  for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
-    char buf[4096];
-    while (read(screen, buf, sizeof buf) > 0) {
-    }
-    usleep(10000);
-  }
   if (step < steps.size()) {
     fprintf(stderr, "%s: stopped waiting for \"%s\"; the screen ended with \"%s\"\n",
             program.c_str(), steps[step].text.c_str(), screenWatch.tail.c_str());
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
   }
-  r.ok = step == steps.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-         std::filesystem::file_size(dir + "/PTS.DAT") > static_cast<uintmax_t>(count) * 20;
-  close(screen);
-  close(lineMaster);
-  close(lineSlave);
-  std::filesystem::remove_all(dir);
+  int status = session.wait(2);
+  r.ok = step == steps.size() && status == 0 &&
+         std::filesystem::file_size(dir.path() + "/PTS.DAT") > static_cast<uintmax_t>(count) * 20;
   return r;
 }
 

@@ -4,28 +4,13 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-/// A fresh directory under /tmp, removed again at the end.
-struct ScratchDir {
-  ScratchDir() {
-    char pattern[] = "/tmp/files_bench.XXXXXX";
-    if (!mkdtemp(pattern)) {
-      std::perror("mkdtemp");
-      exit(1);
-    }
-    path = pattern;
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path); }
-  std::string path;
-};
+#include "platform/system_clock.h"
+#include "testing/scratch_dir.h"
 
-inline double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+inline double secondsSince(double start) { return monotonicSeconds() - start; }
 
 /// Peak resident memory of the process so far, in MB.
 inline double peakRssMb() {

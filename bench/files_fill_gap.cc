@@ -8,8 +8,8 @@
 
 int main() {
   static ScratchDir dir;  // static: removed even when check() exits
-  std::string path = dir.path + "/GAP.DAT";
-  auto start = std::chrono::steady_clock::now();
+  std::string path = dir.path() + "/GAP.DAT";
+  double start = monotonicSeconds();
   {
     FixedRecordFile f;
     check(f.createForReceiving(path), f.error());

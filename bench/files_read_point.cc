@@ -7,7 +7,7 @@
 
 int main() {
   static ScratchDir dir;  // static: removed even when check() exits
-  std::string path = dir.path + "/READ.DAT";
+  std::string path = dir.path() + "/READ.DAT";
   {
     FixedRecordFile f;
     check(f.createForReceiving(path), f.error());
@@ -30,7 +30,7 @@ int main() {
   std::uniform_int_distribution<int32_t> pick(header.first, header.last);
   PointTexts point;
   size_t stored = 0;
-  auto start = std::chrono::steady_clock::now();
+  double start = monotonicSeconds();
   for (int i = 0; i < 100000; ++i) {
     check(f.readPoint(pick(random), &point), f.error());
     if (point.north != "0.00000000") ++stored;

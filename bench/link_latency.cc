@@ -2,10 +2,6 @@
 // code over pseudo-terminals: a reply's LF to receiveLine returning, ESC to
 // "7" on the line, and the length of the pacing pause.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,21 +16,9 @@
 #include "platform/posix_console.h"
 #include "platform/posix_serial_port.h"
 #include "platform/system_clock.h"
+#include "testing/test_pty.h"
 
 namespace {
-
-struct Pty {
-  Pty() {
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) perror("openpty");
-  }
-  ~Pty() {
-    close(master);
-    close(slave);
-  }
-  int master = -1;
-  int slave = -1;
-  char name[256] = {};
-};
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -45,27 +29,15 @@ void report(const char* what, double value, const char* goal, bool met) {
   printf("%-48s %9.3f ms   goal %s   %s\n", what, value * 1000, goal, met ? "met" : "MISSED");
 }
 
-/// Reads from `fd` until `text` has arrived.
-void readUntil(int fd, const std::string& text) {
-  std::string got;
-  while (got.find(text) == std::string::npos) {
-    pollfd p = {fd, POLLIN, 0};
-    poll(&p, 1, 1000);
-    char buf[256];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n > 0) got.append(buf, n);
-  }
-}
-
 }  // namespace
 
 int main() {
   const int kRuns = 20;
-  Pty line, keyboard;
+  TestPty line, keyboard;
   PosixConsole console(keyboard.slave, keyboard.slave);
   PosixSerialPort port("bench");
   SystemClock clock;
-  LinkPort link(port, console, clock, PortDevices{line.name, line.name});
+  LinkPort link(port, console, clock, PortDevices{line.slavePath, line.slavePath});
   std::string err;
   if (!link.open(&err)) {
     fprintf(stderr, "%s\n", err.c_str());
@@ -78,11 +50,11 @@ int main() {
     double sent = 0;
     std::thread hp71([&] {
       usleep(20000);
-      sent = monotonicNow();
+      sent = monotonicSeconds();
       if (write(line.master, "REPLY\r\n", 7) != 7) perror("write");
     });
     link.receiveLine();
-    double done = monotonicNow();
+    double done = monotonicSeconds();
     hp71.join();
     replies.push_back(done - sent);
   }
@@ -94,10 +66,10 @@ int main() {
     double pressed = 0, arrived = 0;
     std::thread operatorAndHp71([&] {
       usleep(20000);
-      pressed = monotonicNow();
+      pressed = monotonicSeconds();
       if (write(keyboard.master, "\x1b", 1) != 1) perror("write");
-      readUntil(line.master, "7\r\n");
-      arrived = monotonicNow();
+      line.receiveUntil("7\r\n");
+      arrived = monotonicSeconds();
     });
     try {
       link.receiveLine();
@@ -111,9 +83,9 @@ int main() {
   // The pacing pause.
   std::vector<double> pauses;
   for (int i = 0; i < kRuns; ++i) {
-    double start = monotonicNow();
+    double start = monotonicSeconds();
     paceWait(clock);
-    pauses.push_back(monotonicNow() - start);
+    pauses.push_back(monotonicSeconds() - start);
   }
 
   printf("median of %d runs each\n", kRuns);

@@ -7,9 +7,7 @@
 // are child processes of it that make the stream line by line, so the test
 // data is never held in the measured process.
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -17,9 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "link/link_port.h"
@@ -28,6 +24,9 @@
 #include "platform/posix_printer.h"
 #include "platform/posix_serial_port.h"
 #include "platform/system_clock.h"
+#include "testing/scratch_dir.h"
+#include "testing/test_pipe.h"
+#include "testing/test_pty.h"
 #include "textxfer/receive_text_file.h"
 
 namespace {
@@ -115,18 +114,17 @@ pid_t startScreen(int master) {
 
 /// One receive of about `mb` MB; prints "MB/s peak-RSS-MB".
 int receiveOnce(double mb) {
-  char dirName[] = "/tmp/text_bench.XXXXXX";
-  check(mkdtemp(dirName) != nullptr, "mkdtemp");
-  std::filesystem::current_path(dirName);
-
-  int serialMaster, serialSlave, screenMaster, screenSlave;
-  char serialName[256];
-  check(openpty(&serialMaster, &serialSlave, serialName, nullptr, nullptr) == 0, "serial pty");
-  check(openpty(&screenMaster, &screenSlave, nullptr, nullptr, nullptr) == 0, "screen pty");
-  fcntl(serialMaster, F_SETFL, O_NONBLOCK);
-  fcntl(screenMaster, F_SETFL, O_NONBLOCK);
-  int keys[2];
-  check(pipe(keys) == 0, "key pipe");
+  ScratchDir dir;  // the working folder until the receive has ended
+  TestPty serial, screenPty;
+  check(serial.ok(), "serial pty");
+  check(screenPty.ok(), "screen pty");
+  serial.masterNonBlocking();
+  screenPty.masterNonBlocking();
+  const int serialMaster = serial.master, screenMaster = screenPty.master;
+  const int screenSlave = screenPty.slave;
+  const std::string serialName = serial.slavePath;
+  TestPipe keys;
+  check(keys.ok(), "key pipe");
 
   size_t fileBytes;
   long lines = linesFor(static_cast<size_t>(mb * (1 << 20)), &fileBytes);
@@ -136,19 +134,19 @@ int receiveOnce(double mb) {
   double rate = 0, seconds = 0;
   {
     PosixSerialPort port("text_receive");
-    PosixConsole console(keys[0], screenSlave);
+    PosixConsole console(keys.readEnd, screenSlave);
     SystemClock clock;
     LinkPort link(port, console, clock, PortDevices{serialName, serialName});
     std::string openErr;
-    check(link.open(&openErr), "open " + std::string(serialName) + ": " + openErr);
+    check(link.open(&openErr), "open " + serialName + ": " + openErr);
     PosixPrinter printer("PRINTED.TXT");
     ProgramContext ctx(console, link, printer, clock);
     ctx.status.defaultHp71TextFile = "BENCH";
     const std::string typed = "\rBENCH.TXT\rY";
-    check(write(keys[1], typed.data(), typed.size()) == static_cast<ssize_t>(typed.size()), "keys");
-    auto start = std::chrono::steady_clock::now();
+    check(keys.send(typed), "keys");
+    double start = monotonicSeconds();
     receiveTextFile(ctx);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds = monotonicSeconds() - start;
     check(printer.takeNotice().empty(), "the printer failed");
     console.restore();
     rate = fileBytes / seconds / (1 << 20);
@@ -162,8 +160,6 @@ int receiveOnce(double mb) {
   kill(screen, SIGKILL);
   waitpid(hp71, nullptr, 0);
   waitpid(screen, nullptr, 0);
-  std::filesystem::current_path("/");
-  std::filesystem::remove_all(dirName);
   std::printf("%.2f %.2f\n", rate, peakRssMb());
   return 0;
 }

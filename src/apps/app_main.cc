@@ -8,7 +8,7 @@
 #include "link/link_port.h"
 #include "link/program_context.h"
 #include "link/program_exit.h"
-#include "platform/port_list.h"
+#include "platform/machine_ports.h"
 #include "platform/posix_console.h"
 #include "platform/posix_printer.h"
 #include "platform/posix_serial_port.h"
@@ -17,9 +17,20 @@
 #include "platform/system_clock.h"
 #include "platform/tracing_serial_port.h"
 #include "platform/wire_trace.h"
+#include "startup/menu.h"
 #include "startup/start_up.h"
+#include "textxfer/receive_text_file.h"
+#include "textxfer/send_text_file.h"
 
 namespace {
+
+/// What tells the two programs apart: their name and their coordinate files.
+struct AppKind {
+  std::string name;
+  /// The six transfers of the menu, the coordinate and figure ones bound to
+  /// this program's kind of file.
+  Transfers transfers;
+};
 
 void writeOut(FILE* f, const std::string& text) {
   fwrite(text.data(), 1, text.size(), f);
@@ -80,7 +91,22 @@ int run(const AppKind& kind, const AppOptions& options) {
 
 }  // namespace
 
-int appMain(int argc, char** argv, const AppKind& kind) {
+int appMain(int argc, char** argv, const std::string& name, CoordinateJobRunner runJob) {
+  // What one coordinate or figure job leaves for the next, for the whole run.
+  CoordFileMemory memory;
+  auto job = [&memory, runJob](Direction direction, bool figureMode) {
+    return [&memory, runJob, direction, figureMode](ProgramContext& ctx) {
+      runJob(ctx, memory, direction, figureMode);
+    };
+  };
+  AppKind kind;
+  kind.name = name;
+  kind.transfers.sendCoordinates = job(Direction::Send, false);
+  kind.transfers.receiveCoordinates = job(Direction::Receive, false);
+  kind.transfers.sendFigures = job(Direction::Send, true);
+  kind.transfers.receiveFigures = job(Direction::Receive, true);
+  kind.transfers.sendTextFile = sendTextFile;
+  kind.transfers.receiveTextFile = receiveTextFile;
   std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions options;
   std::string error;
@@ -88,17 +114,15 @@ int appMain(int argc, char** argv, const AppKind& kind) {
     writeOut(stderr, kind.name + ": " + error + "\n" + usageText(kind.name));
     return 2;
   }
-  std::vector<SerialDevice> devices = findSerialDevices("/");
-  choosePorts(portChoices(devices, consoleDevices("/")), &options);
+  choosePorts(machinePortChoices(), &options);
   switch (options.action) {
     case AppOptions::Help:
       return printOutput(1, 2, kind.name, helpText(kind.name));
     case AppOptions::Version:
       return printOutput(1, 2, kind.name, versionText(kind.name, LINK_VERSION));
     case AppOptions::ListPorts:
-      return printOutput(
-          1, 2, kind.name,
-          portListText(devices, kind.name, options.devices.com1, options.devices.com2));
+      return printOutput(1, 2, kind.name,
+                         machinePortList(kind.name, options.devices.com1, options.devices.com2));
     case AppOptions::Run:
       break;
   }

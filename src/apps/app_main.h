@@ -3,19 +3,19 @@
 
 #include <string>
 
-#include "startup/menu.h"
+#include "coordxfer/coord_file_memory.h"
+#include "coordxfer/direction.h"
+#include "link/program_context.h"
 
-/// What tells the two programs apart: their name and their coordinate files.
-struct AppKind {
-  std::string name;
-  /// The six transfers of the menu, the coordinate and figure ones bound to
-  /// this program's kind of file.
-  Transfers transfers;
-};
+/// Runs one coordinate or figure job on a program's own kind of coordinate
+/// file.
+using CoordinateJobRunner = void (*)(ProgramContext& ctx, CoordFileMemory& memory,
+                                     Direction direction, bool figureMode);
 
-/// The whole program: the command line, the terminal, the serial port, the
-/// start-up and the menu. Returns the exit status: 0 after ESC, 128 + N
-/// after stop signal N, 2 for a wrong option, 1 when the program cannot run.
-int appMain(int argc, char** argv, const AppKind& kind);
+/// The whole program named `name`: the command line, the terminal, the
+/// serial port, the start-up and the menu, whose coordinate and figure jobs
+/// `runJob` runs. Returns the exit status: 0 after ESC, 128 + N after stop
+/// signal N, 2 for a wrong option, 1 when the program cannot run.
+int appMain(int argc, char** argv, const std::string& name, CoordinateJobRunner runJob);
 
 #endif  // APPS_APP_MAIN_H_

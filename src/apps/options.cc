@@ -1,7 +1,7 @@
 #include "apps/options.h"
 
 #include "platform/fail.h"
-#include "platform/port_list.h"
+#include "platform/machine_ports.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "link/link_port.h"
+#include "platform/printer.h"
 
 /// What the command line asks for.
 struct AppOptions {
@@ -16,8 +17,9 @@ struct AppOptions {
   bool com1Given = false;
   bool com2Given = false;
   /// "|COMMAND": each printed document is piped to the command; otherwise a
-  /// file or device that printed documents are appended to.
-  std::string printer = "|lp";
+  /// file or device that printed documents are appended to; "" (only by
+  /// default, on Windows) the system's default printer.
+  std::string printer = defaultPrinterDestination();
   /// The file that the wire trace is appended to; "" = no trace.
   std::string trace;
 };

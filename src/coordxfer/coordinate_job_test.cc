@@ -188,6 +188,36 @@ TEST(CoordinateJobTest, RangePromptsKeepTheirMessageUntilAnAnswerFits) {
   EXPECT_EQ("", dir.read("OUT.CSV"));
 }
 
+TEST(CoordinateJobTest, TheBoundsThemselvesAreAcceptedRangeAnswers) {
+  // The lowest and the highest point of the HP-71 file may be typed as the
+  // first and as the last point, with no message.
+  struct Case {
+    const char *first, *last;
+  } cases[] = {{"1", "250"}, {"250", "250"}, {"1", "1"}};
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    TestProgram t;
+    CoordFileMemory memory;
+    t.ctx.status = {"JOB", 250, 0, "?"};
+    ScriptedHp71 wire(t, {
+                             {"6\r\n", "FIRST\r\n"},
+                             {" " + std::string(c.first) + "\r\n", "LAST\r\n", true},
+                             {" " + std::string(c.last) + "\r\n", "?\r\n", true},
+                         });
+    t.console.typeLine("");
+    t.console.typeLine("out.csv");
+    t.console.type("N");
+    t.console.typeLine(c.first);
+    t.console.typeLine(c.last);
+    t.console.type("n");
+    EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Receive, false); }))
+        << c.first << ".." << c.last;
+    EXPECT_EQ("", wire.mismatches()) << c.first << ".." << c.last;
+    EXPECT_THAT(t.console.transcript(), testing::Not(testing::HasSubstr("must be between")))
+        << c.first << ".." << c.last;
+  }
+}
+
 TEST(CoordinateJobTest, SendWithNoPointBetweenTheBoundsEndsWithANotice) {
   ScratchDir dir;
   dir.write("HIGH.CSV", "500,1,2,3,\r\n600,1,2,3,\r\n");

@@ -300,9 +300,15 @@ TEST_F(FixedRecordFileTest, HeaderFields) {
     int width;
     int32_t first, last;
   } cases[] = {
-      {"  4711", "   12", "25", 25, 12, 4711},       {"      ", "     ", "  ", 10, 0, 0},
-      {"     9", "    1", " 0", 10, 1, 9},           {"    9 ", " 1   ", "7 ", 7, 1, 9},
+      {"  4711", "   12", "25", 25, 12, 4711},
+      {"      ", "     ", "  ", 10, 0, 0},
+      {"     9", "    1", " 0", 10, 1, 9},
+      {"    9 ", " 1   ", "7 ", 7, 1, 9},
       {"  1E99", "   -3", "-5", 10, -3, 2147483647},
+      // Every column of the fields counts: six digits of last point, five of
+      // first point.
+      {"999999", "99999", "40", 40, 99999, 999999},
+      {"123456", "12345", "16", 16, 12345, 123456},
   };
   for (const Case& c : cases) {
     std::string h = "2CORD" + std::string(c.last6) + "," + c.first5 + "," + std::string(98, ' ') +

@@ -43,4 +43,18 @@ TEST(ExchangeTest, ReceivePacedGivesTheLineAndEndsAfterThePause) {
   EXPECT_EQ("REST", t.link.receiveLine());  // what follows the line stays
 }
 
+TEST(ExchangeTest, WhatWasShownIsOnTheScreenDuringThePause) {
+  // The console holds output back; a pause of the program's own is no wait
+  // of the console's, so the screen must be flushed before it.
+  TestProgram t;
+  t.console.holdOutput();
+  t.port.deliver("NORTH?\r\n");
+  t.console.printLine("5000.1234");
+  std::vector<std::string> shownWhilePausing;
+  t.clock.whileSleeping = [&] { shownWhilePausing.push_back(t.console.shown()); };
+  answerRequest(t.ctx, "5000.1234");
+  ASSERT_FALSE(shownWhilePausing.empty());
+  for (const std::string& shown : shownWhilePausing) EXPECT_EQ("5000.1234\n", shown);
+}
+
 }  // namespace

@@ -146,7 +146,17 @@ std::vector<std::string> portChoices(const std::vector<SerialDevice>& devices,
   return choices;
 }
 
+std::vector<std::string> machinePortChoices() {
+  return portChoices(findSerialDevices("/"), consoleDevices("/"));
+}
+
+std::string machinePortList(const std::string& program, const std::string& com1,
+                            const std::string& com2) {
+  return portListText(findSerialDevices("/"), program, com1, com2);
+}
+
 bool sameDevice(const std::string& a, const std::string& b) {
+  // Names that cannot be looked at are compared as text.
   if (a == b) return true;
   // std::filesystem::equivalent() refuses device files.
   struct stat sa, sb;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine_ports.h"
+
 /// A serial device of the machine and its stable names.
 struct SerialDevice {
   std::string path;               ///< e.g. "/dev/ttyUSB0"
@@ -32,10 +34,6 @@ std::vector<std::string> consoleDevices(const std::string& root);
 /// none; a console device is never among them.
 std::vector<std::string> portChoices(const std::vector<SerialDevice>& devices,
                                      const std::vector<std::string>& consoles);
-
-/// Whether two device names lead to the same device (a by-id link and its
-/// target); names that cannot be looked at are compared as text.
-bool sameDevice(const std::string& a, const std::string& b);
 
 /// Whether `group` is one that systems make to grant access to serial lines
 /// (dialout on Debian and Ubuntu, uucp on Arch and Fedora), so that joining

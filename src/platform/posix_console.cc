@@ -26,7 +26,7 @@ const int kStalledOutputMs = 1000;
 /// How much output is held back at most before it is written.
 const size_t kOutputBlock = 4096;
 
-double monotonicMs() { return monotonicNow() * 1e3; }
+double monotonicMs() { return monotonicSeconds() * 1e3; }
 
 /// At most this much of what has been shown since the screen was cleared is
 /// kept for a redraw: far more than one screen holds.

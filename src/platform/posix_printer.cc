@@ -90,6 +90,8 @@ void waitStep(int ms) {
 
 }  // namespace
 
+std::string defaultPrinterDestination() { return "|lp"; }
+
 PosixPrinter::PosixPrinter(std::string destination, double commandSeconds)
     : destination_(std::move(destination)), commandSeconds_(commandSeconds) {}
 
@@ -212,9 +214,9 @@ bool PosixPrinter::runCommand(const std::string& command, std::string* err) {
 
   int status = 0;
   const int stepMs = 5;
-  double end = monotonicNow() + commandSeconds_;
+  double end = monotonicSeconds() + commandSeconds_;
   pid_t done;
-  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && monotonicNow() < end &&
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && monotonicSeconds() < end &&
          pendingStopSignal() == 0 && !(wantsOut_ && wantsOut_()))
     waitStep(stepMs);
   std::string said = errFd >= 0 ? firstLine(errFd) : "";

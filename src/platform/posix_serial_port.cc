@@ -102,9 +102,10 @@ bool PosixSerialPort::open(const std::string& device, std::string* err) {
 void PosixSerialPort::close() {
   if (fd_ < 0) return;
   // Let the last line (the end command) leave before the line is dropped.
-  double until = monotonicNow() + kDrainSeconds;
+  double until = monotonicSeconds() + kDrainSeconds;
   int queued = 0;
-  while (!hungUp_ && ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 && monotonicNow() < until) {
+  while (!hungUp_ && ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
+         monotonicSeconds() < until) {
     timespec pause = {0, 2000000};
     nanosleep(&pause, nullptr);
   }
@@ -138,7 +139,7 @@ size_t PosixSerialPort::available() {
       if (n < 0 && errno == EAGAIN) break;  // nothing more for now
       // End of file or an error: the other end has hung up.
       int error = n < 0 ? errno : 0;
-      double now = monotonicNow();
+      double now = monotonicSeconds();
       if (!hungUp_) {
         hungUp_ = true;
         hungUpSince_ = now;

@@ -310,14 +310,12 @@ TEST_F(PosixSerialPortTest, AHangUpThatLastsIsAVanishedDevice) {
   port.available();
   std::string reason;
   EXPECT_FALSE(port.vanished(&reason)) << "a single report is not yet a gone device";
-  timespec start, now;
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  SystemClock clock;
+  const double start = clock.monotonicSeconds();
   do {
-    timespec pause = {0, 20000000};  // the program looks again now and then
-    nanosleep(&pause, nullptr);
+    clock.sleepFor(0.02);  // the program looks again now and then
     port.available();
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    ASSERT_LT(now.tv_sec - start.tv_sec, 10) << "the hang-up never counted";
+    ASSERT_LT(clock.monotonicSeconds() - start, 10) << "the hang-up never counted";
   } while (!port.vanished(&reason));
   EXPECT_EQ("the device has hung up", reason);
   EXPECT_EQ("last\r\n", port.take(100));  // what came before is still there

@@ -23,6 +23,10 @@ struct Printer {
   virtual std::string takeNotice() { return ""; }
 };
 
+/// The destination of printed documents when the command line names none:
+/// "|lp" on Linux; "" on Windows, where it stands for the default printer.
+std::string defaultPrinterDestination();
+
 /// Makes the bytes of a printed document from printer calls: wraps text after
 /// 80 characters, ends lines in CR LF and turns formFeed() into code 12.
 class PrintFormatter {

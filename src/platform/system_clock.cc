@@ -5,13 +5,13 @@
 #include <cerrno>
 #include <cmath>
 
-double monotonicNow() {
+double monotonicSeconds() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double SystemClock::monotonicSeconds() { return monotonicNow(); }
+double SystemClock::monotonicSeconds() { return ::monotonicSeconds(); }
 
 void SystemClock::sleepFor(double seconds) {
   if (!(seconds > 0)) return;

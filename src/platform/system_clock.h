@@ -5,7 +5,7 @@
 
 /// Seconds on the machine's monotonic clock (CLOCK_MONOTONIC), for the
 /// platform code's own deadlines.
-double monotonicNow();
+double monotonicSeconds();
 
 /// The machine's clocks: CLOCK_MONOTONIC, and the local time zone for now().
 class SystemClock : public Clock {

@@ -49,8 +49,19 @@ WireTrace::~WireTrace() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+#ifdef _WIN32
+// Binary: the C runtime of Windows would write each LF as CR LF.
+const int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_BINARY | O_NOINHERIT;
+#else
+const int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+#endif
+
+}  // namespace
+
 bool WireTrace::open(const std::string& path, std::string* err) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(path.c_str(), kAppendFlags, 0666);
   if (fd < 0) return failErrno(err, "cannot open the trace file " + path, errno);
   fd_ = fd;
   path_ = path;

@@ -1,120 +1,33 @@
 // Runs the real zebsim and talks to it through its pseudo-terminal, as the PC
 // program does through its serial port.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
+#include "platform/system_clock.h"
 #include "sim/sim_options.h"
 #include "testing/file_bytes.h"
+#include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
+#include "testing/test_pty.h"
+#include "testing/zebsim_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string zebsimPath() {
-  const char* dir = getenv("LINK_BUILD_DIR");
-  return dir ? std::string(dir) + "/zebsim" : "";
-}
+std::string zebsimPath() { return getenv("LINK_BUILD_DIR") ? buildDir() + "/zebsim" : ""; }
 
-/// Reads from `fd` until `lines` CR LF pairs have come, or 5 s pass.
-std::string readLines(int fd, int lines) {
-  std::string got;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  size_t ends = 0;
-  while (ends < static_cast<size_t>(lines) && std::chrono::steady_clock::now() < deadline) {
-    pollfd p = {fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char buffer[256];
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) continue;
-    got.append(buffer, n);
-    ends = 0;
-    for (size_t at = got.find("\r\n"); at != std::string::npos; at = got.find("\r\n", at + 2))
-      ++ends;
-  }
-  return got;
-}
+std::string readLines(int fd, int lines) { return receiveLinesFrom(fd, lines, 5); }
 
-int openPort(const std::string& path) {
-  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return fd;
-  termios raw;
-  tcgetattr(fd, &raw);
-  cfmakeraw(&raw);
-  tcsetattr(fd, TCSANOW, &raw);
-  return fd;
-}
-
-struct Zebsim {
-  bool start(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0) return false;
-    pid = fork();
-    if (pid == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      std::vector<char*> argv;
-      std::string program = zebsimPath();
-      argv.push_back(program.data());
-      std::vector<std::string> copy = args;
-      for (std::string& a : copy) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    stdoutFd = out[0];
-    // The first line on standard output is the device.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (device.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd p = {stdoutFd, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char c;
-      if (read(stdoutFd, &c, 1) != 1) break;
-      device += c;
-    }
-    if (device.empty() || device.back() != '\n') return false;
-    device.pop_back();
-    return true;
-  }
-  /// Sends SIGTERM and returns the exit status (-1 when it did not exit).
-  int stop() {
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-      int status;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return -1;
-  }
-  ~Zebsim() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    if (stdoutFd >= 0) close(stdoutFd);
-  }
-  pid_t pid = -1;
-  int stdoutFd = -1;
-  std::string device;
-};
+int openPort(const std::string& path) { return openRawTerminal(path, true); }
 
 /// A store folder with a coordinate and a text file, in a scratch folder
 /// that also takes zebsim's link and log.
@@ -134,10 +47,10 @@ TEST(ZebsimTest, ServesThePseudoTerminal) {
   StoreDir store;
   std::string log = store.scratch.path() + "/wire.log";
   std::string link = store.scratch.path() + "/com1";
-  Zebsim zebsim;
+  ZebsimProcess zebsim;
   ASSERT_TRUE(zebsim.start(
       {"--store", store.path, "--log", log, "--link", link, "--empty-line-ms", "150"}));
-  EXPECT_EQ(zebsim.device, fs::read_symlink(link).string());
+  EXPECT_EQ(zebsim.device(), fs::read_symlink(link).string());
 
   int port = openPort(link);
   ASSERT_GE(port, 0);
@@ -154,7 +67,7 @@ TEST(ZebsimTest, ServesThePseudoTerminal) {
       {"AB", "NEXT LINE?\r\n"},      {"", "NEXT LINE?\r\n"},  {"C\x1b\xff", "NEXT LINE?\r\n"},
   };
   for (const Step& step : steps) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the PC's pacing
+    SystemClock().sleepFor(0.1);  // the PC's pacing
     ASSERT_EQ(static_cast<ssize_t>(step.bytes.size()),
               write(port, step.bytes.data(), step.bytes.size()));
     sent += step.bytes;
@@ -168,7 +81,7 @@ TEST(ZebsimTest, ServesThePseudoTerminal) {
 
   // The PC program closes its port and opens it again: ZEB is still there.
   close(port);
-  port = openPort(zebsim.device);
+  port = openPort(zebsim.device());
   ASSERT_GE(port, 0);
   ASSERT_EQ(3, write(port, "1\r\n", 3));
   sent += "1\r\n";
@@ -190,11 +103,7 @@ struct RemoveAtEnd {
 
 /// Waits up to 5 s for `text` to appear in the file at `path`.
 bool waitForText(const std::string& path, const std::string& text) {
-  for (int i = 0; i < 50; ++i) {
-    if (readFile(path).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
+  return readFileOnceItHolds(path, text, 5).find(text) != std::string::npos;
 }
 
 // The trace reads like the PC program's: "PC>71" for what the PC sends,
@@ -206,10 +115,10 @@ TEST(ZebsimTest, TracesBothDirectionsInOrderBesideTheRawLog) {
   std::string logPath = store.path + ".log";
   RemoveAtEnd remove{{tracePath, logPath}};
   std::ofstream(tracePath) << "an older trace\n";
-  Zebsim zebsim;
+  ZebsimProcess zebsim;
   ASSERT_TRUE(zebsim.start(
       {"--store", store.path, "--trace", tracePath, "--log", logPath, "--garbage-line", "5"}));
-  int port = openPort(zebsim.device);
+  int port = openPort(zebsim.device());
   ASSERT_GE(port, 0);
   ASSERT_EQ(3, write(port, "1\r\n", 3));
   EXPECT_EQ("JOB12\r\n 12\r\n 16\r\nNOTES\r\n", readLines(port, 4));
@@ -238,7 +147,7 @@ TEST(ZebsimTest, TracesBothDirectionsInOrderBesideTheRawLog) {
   EXPECT_EQ(0u, got[1].find("note  zebsim ")) << got[1];
   std::vector<std::string> dialogue(got.begin() + 2, got.end());
   std::vector<std::string> expected = {
-      "note  opened the pseudo-terminal " + zebsim.device,
+      "note  opened the pseudo-terminal " + zebsim.device(),
       "PC>71 1\\r\\n",
       "note  ZEB started on \"1\"",
       "71>PC JOB12\\r\\n",
@@ -265,9 +174,9 @@ TEST(ZebsimTest, TracesAHalfLineOnceQuiet) {
   StoreDir store;
   std::string tracePath = store.path + ".trace";
   RemoveAtEnd remove{{tracePath}};
-  Zebsim zebsim;
+  ZebsimProcess zebsim;
   ASSERT_TRUE(zebsim.start({"--store", store.path, "--trace", tracePath, "--cut-line", "2"}));
-  int port = openPort(zebsim.device);
+  int port = openPort(zebsim.device());
   ASSERT_GE(port, 0);
   ASSERT_EQ(3, write(port, "1\r\n", 3));
   EXPECT_TRUE(waitForText(tracePath, "71>PC  1\n")) << readFile(tracePath);
@@ -285,11 +194,11 @@ TEST(ZebsimTest, WritesReceivedPointsBackUnlessReadOnly) {
   for (bool readOnly : {false, true}) {
     StoreDir store;
     std::string before = readFile(store.path + "/JOB12.coord");
-    Zebsim zebsim;
+    ZebsimProcess zebsim;
     std::vector<std::string> args = {"--store", store.path};
     if (readOnly) args.push_back("--read-only");
     ASSERT_TRUE(zebsim.start(args));
-    int port = openPort(zebsim.device);
+    int port = openPort(zebsim.device());
     ASSERT_GE(port, 0);
     struct Step {
       std::string bytes, reply;
@@ -340,9 +249,9 @@ TEST(ZebsimTest, WritesReceivedPointsBackUnlessReadOnly) {
 TEST(ZebsimTest, BaudPacesBothDirectionsLikeTheCable) {
   if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
   StoreDir store;
-  Zebsim zebsim;
+  ZebsimProcess zebsim;
   ASSERT_TRUE(zebsim.start({"--store", store.path, "--baud", "2400"}));
-  int port = openPort(zebsim.device);
+  int port = openPort(zebsim.device());
   ASSERT_GE(port, 0);
   struct Step {
     std::string bytes, reply;
@@ -353,13 +262,12 @@ TEST(ZebsimTest, BaudPacesBothDirectionsLikeTheCable) {
       {"3\r\n", "HELLO\r\n?\r\n"},
   };
   for (const Step& step : steps) {
-    auto start = std::chrono::steady_clock::now();
+    double start = monotonicSeconds();
     ASSERT_EQ(static_cast<ssize_t>(step.bytes.size()),
               write(port, step.bytes.data(), step.bytes.size()));
     int lines = static_cast<int>(std::count(step.reply.begin(), step.reply.end(), '\n'));
     EXPECT_EQ(step.reply, readLines(port, lines)) << step.bytes;
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = monotonicSeconds() - start;
     double cable = (step.bytes.size() + step.reply.size()) / 240.0;
     EXPECT_GE(seconds, cable) << step.bytes;
   }

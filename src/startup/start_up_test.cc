@@ -199,6 +199,26 @@ TEST(StartUpDrainTest, WhatTheHp71StillSendsIsDroppedUntilTheLineIsQuiet) {
   }
 }
 
+TEST(StartUpDrainTest, TheStillSendingNoticeIsOnTheScreenWhileTheProgramWaits) {
+  // The console holds output back until a wait of its own; the drain waits
+  // by sleeping, so the notice must be flushed before the first sleep after it.
+  const char kNotice[] = "The HP-71 is still sending. Waiting until it stops; ESC ends.\n";
+  StreamingProgram p;
+  p.clock.streamFor = 3;
+  p.console.holdOutput();
+  bool shownBeforeTheLineWasQuiet = false;
+  p.clock.whileSleeping = [&] {
+    if (p.clock.monotonic - 1000.0 < 3 && p.console.shown().find(kNotice) != std::string::npos)
+      shownBeforeTheLineWasQuiet = true;
+  };
+  p.port.peer = [&](const std::string& bytes) {
+    if (bytes == "1\r\n") p.port.deliver("JOB12\r\n 250\r\n20\r\nNOTES\r\n");
+  };
+  p.console.type("y ");
+  startUp(p.ctx);
+  EXPECT_TRUE(shownBeforeTheLineWasQuiet) << p.console.transcript();
+}
+
 TEST(StartUpDrainTest, EscEndsAWaitForQuietThatLastsWithoutConnecting) {
   StreamingProgram p;
   p.clock.streamFor = 1e9;

@@ -1,6 +1,7 @@
 #ifndef TESTING_FAKE_CLOCK_H_
 #define TESTING_FAKE_CLOCK_H_
 
+#include <functional>
 #include <vector>
 
 #include "platform/clock.h"
@@ -11,6 +12,7 @@ class FakeClock : public Clock {
   double monotonicSeconds() override { return monotonic; }
   void sleepFor(double seconds) override {
     sleeps.push_back(seconds);
+    if (whileSleeping) whileSleeping();
     monotonic += seconds;
   }
   LocalTime now() override { return local; }
@@ -18,6 +20,9 @@ class FakeClock : public Clock {
   double monotonic = 1000.0;
   LocalTime local;
   std::vector<double> sleeps;
+  /// Called at each sleep, before the time moves on: what a test looks at
+  /// while the program waits.
+  std::function<void()> whileSleeping;
 };
 
 #endif  // TESTING_FAKE_CLOCK_H_

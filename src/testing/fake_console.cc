@@ -27,6 +27,17 @@ std::string FakeConsole::transcript() const {
   return out;
 }
 
+void FakeConsole::holdOutput() {
+  holding_ = true;
+  flush();
+}
+
+std::string FakeConsole::shown() const {
+  return holding_ ? transcript().substr(0, shownSize_) : transcript();
+}
+
+void FakeConsole::flush() { shownSize_ = transcript().size(); }
+
 void FakeConsole::clearScreen() { screens_.emplace_back(); }
 
 void FakeConsole::printLine(const std::string& text) { screens_.back() += text + "\n"; }
@@ -52,6 +63,7 @@ Key FakeConsole::takeKey() {
 }
 
 bool FakeConsole::waitForKeyOrPort(SerialPort* port, int /*timeoutMs*/) {
+  flush();
   if (port == nullptr) {
     if (endIfUsedUp()) return false;
     if (keys_.front().duringWait)
@@ -71,6 +83,7 @@ bool FakeConsole::waitForKeyOrPort(SerialPort* port, int /*timeoutMs*/) {
 }
 
 std::string FakeConsole::readLine() {
+  flush();
   std::string line;
   for (;;) {
     if (endIfUsedUp()) break;

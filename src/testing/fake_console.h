@@ -40,6 +40,12 @@ class FakeConsole : public Console {
   const std::string& screen() const { return screens_.back(); }
   /// All screens joined, each introduced by "[CLS]\n".
   std::string transcript() const;
+  /// From now on the output reaches the screen only at flush() and at the
+  /// console's own waits (for a key, the HP-71 or a typed line), as the real
+  /// console holds it back; shown() tells what has reached it.
+  void holdOutput();
+  /// The transcript as far as it has reached the screen.
+  std::string shown() const;
   int clears() const { return static_cast<int>(screens_.size()) - 1; }
   bool scriptUsedUp() const { return keys_.empty(); }
 
@@ -47,6 +53,7 @@ class FakeConsole : public Console {
   void printLine(const std::string& text) override;
   void print(const std::string& text) override;
   void beep() override;
+  void flush() override;
   Key takeKey() override;
   bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
@@ -62,6 +69,8 @@ class FakeConsole : public Console {
   std::deque<Scripted> keys_;
   std::vector<std::string> screens_;
   bool operatorWait_ = false;
+  bool holding_ = false;
+  size_t shownSize_ = 0;
   int signalWhenDone_ = 0;
   int stopStatus_ = -1;
 };

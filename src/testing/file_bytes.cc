@@ -1,12 +1,12 @@
 #include "testing/file_bytes.h"
 
-#include <poll.h>
-
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
-#include "testing/monotonic_seconds.h"
+#include "platform/system_clock.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string readUntil(const std::string& path, double seconds,
   for (;;) {
     std::string bytes = readFile(path);
     if (done(bytes) || monotonicSeconds() > end) return bytes;
-    poll(nullptr, 0, 5);  // let the writer run
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // let the writer run
   }
 }
 

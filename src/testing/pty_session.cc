@@ -14,7 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "testing/monotonic_seconds.h"
+#include "platform/system_clock.h"
 
 namespace {
 

@@ -46,6 +46,10 @@ class PtySession {
   bool terminalAsFound() const;
   /// The program's process id.
   pid_t pid() const { return pid_; }
+  /// The terminal's side that the test types at and reads from, for a test
+  /// that reads the output its own way (output() then holds only what the
+  /// session itself read).
+  int terminalFd() const { return master_; }
   /// Everything the program has written so far.
   const std::string& output() const { return output_; }
 

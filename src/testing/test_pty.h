@@ -5,11 +5,63 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "testing/monotonic_seconds.h"
+#include "platform/system_clock.h"
+
+/// Appends the next bytes that can be read from `fd` to *out, waiting for
+/// them until the monotonic time `end`; false once `end` has passed or `fd`
+/// cannot be read.
+inline bool receiveMoreFrom(int fd, std::string* out, double end) {
+  for (;;) {
+    double left = end - monotonicSeconds();
+    if (left <= 0) return false;
+    pollfd p = {fd, POLLIN, 0};
+    int ready = poll(&p, 1, static_cast<int>(left * 1000) + 1);
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) continue;
+    char buf[4096];
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      out->append(buf, static_cast<size_t>(n));
+      return true;
+    }
+    if (n == 0 || (errno != EAGAIN && errno != EINTR)) return false;
+  }
+}
+
+/// What can be read from `fd` until `lines` CR LF pairs have come, or what
+/// has come after `seconds` (a guard against hanging, not a speed goal).
+inline std::string receiveLinesFrom(int fd, size_t lines, double seconds = 20) {
+  std::string out;
+  const double end = monotonicSeconds() + seconds;
+  auto ends = [&out] {
+    size_t count = 0;
+    for (size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2))
+      ++count;
+    return count;
+  };
+  while (ends() < lines && receiveMoreFrom(fd, &out, end)) {
+  }
+  return out;
+}
+
+/// Opens a terminal device as the far end of a cable: raw (no echo, no
+/// line-end translation), without becoming its controlling terminal. -1
+/// when it cannot be opened.
+inline int openRawTerminal(const std::string& path, bool nonBlocking = false) {
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | (nonBlocking ? O_NONBLOCK : 0));
+  if (fd < 0) return fd;
+  termios raw;
+  if (tcgetattr(fd, &raw) == 0) {
+    cfmakeraw(&raw);
+    tcsetattr(fd, TCSANOW, &raw);
+  }
+  return fd;
+}
 
 /// A pseudo-terminal for tests: the test types at (or plays the far end of a
 /// cable on) the master; the code under test uses the slave. Neither end is
@@ -39,6 +91,17 @@ struct TestPty {
     if (slave >= 0) ::close(slave);
     slave = -1;
   }
+
+  /// Puts the line in raw mode (no echo, no line-end translation), as the
+  /// far end of a serial cable is.
+  void makeRaw() {
+    termios raw;
+    if (tcgetattr(master, &raw) != 0) return;
+    cfmakeraw(&raw);
+    tcsetattr(master, TCSANOW, &raw);
+  }
+  /// Makes reads and writes on the master return at once.
+  void masterNonBlocking() { fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK); }
 
   /// Writes all of `bytes` to the master.
   void send(const std::string& bytes) {
@@ -89,25 +152,7 @@ struct TestPty {
   std::string slavePath;
 
  private:
-  /// Appends the next bytes that arrive on the master; false once `end`
-  /// has passed or the master cannot be read.
-  bool receiveMore(std::string* out, double end) {
-    for (;;) {
-      double left = end - monotonicSeconds();
-      if (left <= 0) return false;
-      pollfd p = {master, POLLIN, 0};
-      int ready = poll(&p, 1, static_cast<int>(left * 1000) + 1);
-      if (ready < 0 && errno != EINTR) return false;
-      if (ready <= 0) continue;
-      char buf[4096];
-      ssize_t n = ::read(master, buf, sizeof buf);
-      if (n > 0) {
-        out->append(buf, static_cast<size_t>(n));
-        return true;
-      }
-      if (n == 0 || (errno != EAGAIN && errno != EINTR)) return false;
-    }
-  }
+  bool receiveMore(std::string* out, double end) { return receiveMoreFrom(master, out, end); }
 };
 
 #endif  // TESTING_TEST_PTY_H_

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -381,5 +382,113 @@ TEST(FilesE2eTest, ACsvFileFromAnOfficeProgramIsSentWithWhatCannotBeSentTold) {
   EXPECT_NE(std::string::npos, wire.find("\r\n3\r\n12.5\r\n")) << wire;
   EXPECT_EQ(std::string::npos, wire.find("\r\n2\r\n")) << wire;
 }
+
+/// The lines, each followed by CR LF.
+std::string crlfLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+/// A PC file sent whole to the HP-71: what the screen tells during the pass
+/// and the lines the HP-71 gets.
+struct SendCase {
+  const char* name;
+  const ProgramUnderTest* program;
+  std::string file;
+  const char* last;                 ///< the last point offered
+  std::vector<std::string> told;    ///< screen lines of the pass, in order
+  std::vector<std::string> values;  ///< the lines after "5", up to "?"
+};
+
+void PrintTo(const SendCase& c, std::ostream* os) { *os << c.name; }
+
+using namespace std::string_literals;
+
+const SendCase kSendCases[] = {
+    // A ditto mark ('"' alone) opens no quote that runs into the next lines.
+    {"ditto mark",
+     &kLinkcsv,
+     "1,5001.1,3001.1,101.1,IRON PIN\r\n"
+     "2,5002.2,3002.2,102.2,\"\r\n"
+     "3,5003.3,3003.3,103.3,\"\r\n"
+     "4,5004.4,3004.4,104.4,NAIL\r\n",
+     "4",
+     {},
+     {"1", "5001.1", "3001.1", "101.1", "IRON PIN", "2", "5002.2", "3002.2", "102.2", "\"",
+      "3", "5003.3", "3003.3", "103.3", "\"",       "4", "5004.4", "3004.4", "104.4", "NAIL"}},
+    // A cell of two lines as a spreadsheet writes it: LF inside, CR LF after the row.
+    {"multi-line cell",
+     &kLinkcsv,
+     "1,5001.1,3001.1,101.1,IRON PIN\r\n"
+     "2,5002.2,3002.2,102.2,\"NE\nCORNER\"\r\n"
+     "3,5003.3,3003.3,103.3,NAIL\r\n",
+     "3",
+     {"Line 3 of F.DAT is not a point and is not sent."},
+     {"1", "5001.1", "3001.1", "101.1", "IRON PIN", "2", "5002.2", "3002.2", "102.2", "\"NE", "3",
+      "5003.3", "3003.3", "103.3", "NAIL"}},
+    {"NULs in a CSV file",
+     &kLinkcsv,
+     "1,5001.1,30\0"s
+     "01.1,101.1,IRON\0 PIN\r\n"
+     "2,5002.2,3002.2,102.2,NAIL\r\n",
+     "2",
+     {"Point 1: NUL characters in a value are left out, in this and any later point."},
+     {"1", "5001.1", "3001.1", "101.1", "IRON PIN", "2", "5002.2", "3002.2", "102.2", "NAIL"}},
+    {"point number beyond 32 bits",
+     &kLinkcsv,
+     "1,5001.1,3001.1,101.1,IRON PIN\r\n"
+     "99999999999,5009.9,3009.9,109.9,HUGE\r\n"
+     "2,5002.2,3002.2,102.2,NAIL\r\n",
+     "2",
+     {"Line 2 of F.DAT: point 99999999999 lies beyond the 32-bit range and is not sent."},
+     {"1", "5001.1", "3001.1", "101.1", "IRON PIN", "2", "5002.2", "3002.2", "102.2", "NAIL"}},
+    // Line ends and NULs inside the records of a file of the right layout.
+    {"line ends and NULs in fixed records",
+     &kLinkfix,
+     fixedHeader(16, "     3", "    1") +
+         fixedRecord("5001.10000000", "3001.10000000", "101.10000", "IRON PIN        ") +
+         fixedRecord("5002.20000000", "3002.20000000", "102.20000", "NE\nCORNER       ") +
+         fixedRecord("5003.30000000", "3003.30000000", "103.30000", "NA\0IL\r\nX        "s) + " ",
+     "3",
+     {"Point 2: a line end in a value goes out as a blank, in this and any later point.",
+      "Point 3: NUL characters in a value are left out, in this and any later point."},
+     {"1", "5001.10000000", "3001.10000000", "101.10000", "IRON PIN", "2", "5002.20000000",
+      "3002.20000000", "102.20000", "NE CORNER", "3", "5003.30000000", "3003.30000000", "103.30000",
+      "NAIL X"}},
+};
+
+struct SendE2eTest : testing::TestWithParam<SendCase> {};
+
+TEST_P(SendE2eTest, EveryValueReachesTheHp71AsOneLineOfItsOwnWhateverTheFileHolds) {
+  const SendCase& c = GetParam();
+  FileJob job(*c.program);
+  writeFile(job.dir + "/F.DAT", c.file);
+  ASSERT_EQ("", job.start({}));
+  ASSERT_EQ("", job.beginSend("f.dat"));
+  ASSERT_TRUE(job.pty.expect("Enter first point to transfer (default = 1) > ")) << job.pty.output();
+  job.pty.send("\r");
+  ASSERT_TRUE(
+      job.pty.expect("Enter last point to transfer (default = " + std::string(c.last) + ") > "))
+      << job.pty.output();
+  job.pty.send("\r");
+  for (const std::string& line : c.told) ASSERT_TRUE(job.pty.expect(line)) << job.pty.output();
+  ASSERT_TRUE(job.pty.expect("Do you wish to transfer more? (Y/N)")) << job.pty.output();
+  job.pty.send("n");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  // The HP-71 got one line per value, each answering its own question.
+  std::string wire = job.wire();
+  EXPECT_NE(std::string::npos, wire.find("\r\n5\r\n" + crlfLines(c.values) + "?\r\n")) << wire;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SendE2eTest, testing::ValuesIn(kSendCases),
+                         [](const testing::TestParamInfo<SendCase>& p) {
+                           std::string name;
+                           for (const char* c = p.param.name; *c; ++c)
+                             if (isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 }  // namespace

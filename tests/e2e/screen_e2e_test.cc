@@ -12,8 +12,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/system_clock.h"
 #include "testing/file_bytes.h"
-#include "testing/monotonic_seconds.h"
 #include "testing/program_under_test.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_clock.h"
 #include "testing/file_bytes.h"
-#include "testing/monotonic_seconds.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
 

@@ -1,0 +1,194 @@
+#include "platform/win32_serial_port.h"
+
+#include "platform/fail.h"
+#include "platform/system_clock.h"
+#include "platform/win32_com_names.h"
+#include "platform/win32_serial_open_error.h"
+#include "platform/win32_text.h"
+
+namespace {
+
+/// The driver's queues, as large as the HP-71's longest burst needs.
+const DWORD kQueueBytes = 20000;
+/// A write gives up when the line has taken nothing for this long.
+const DWORD kStalledWriteMs = 5000;
+/// How long close() lets the queued output leave ("7" CR LF takes 12.5 ms).
+const double kDrainSeconds = 1.0;
+
+void setLineSettings(DCB* dcb) {
+  dcb->DCBlength = sizeof(DCB);
+  dcb->BaudRate = CBR_2400;
+  dcb->ByteSize = 8;
+  dcb->Parity = NOPARITY;
+  dcb->StopBits = ONESTOPBIT;
+  dcb->fBinary = TRUE;
+  dcb->fParity = FALSE;
+  dcb->fOutxCtsFlow = FALSE;
+  dcb->fOutxDsrFlow = FALSE;
+  dcb->fDtrControl = DTR_CONTROL_ENABLE;
+  dcb->fDsrSensitivity = FALSE;
+  dcb->fTXContinueOnXoff = TRUE;
+  dcb->fOutX = FALSE;
+  dcb->fInX = FALSE;
+  dcb->fErrorChar = FALSE;
+  dcb->fNull = FALSE;
+  dcb->fRtsControl = RTS_CONTROL_ENABLE;
+  dcb->fAbortOnError = FALSE;
+}
+
+bool settingsKept(const DCB& d) {
+  return d.BaudRate == CBR_2400 && d.ByteSize == 8 && d.Parity == NOPARITY &&
+         d.StopBits == ONESTOPBIT && !d.fOutxCtsFlow && !d.fOutxDsrFlow && !d.fOutX && !d.fInX &&
+         !d.fNull && !d.fErrorChar && d.fRtsControl != RTS_CONTROL_HANDSHAKE &&
+         d.fDtrControl != DTR_CONTROL_HANDSHAKE;
+}
+
+}  // namespace
+
+Win32SerialPort::Win32SerialPort(std::string program) : program_(std::move(program)) {}
+
+Win32SerialPort::~Win32SerialPort() { close(); }
+
+bool Win32SerialPort::open(const std::string& device, std::string* err) {
+  close();
+  std::wstring path = widen(comDevicePath(device));
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    return fail(err, win32SerialOpenError(device, error, win32ErrorText(error), program_));
+  }
+  DCB before = {};
+  before.DCBlength = sizeof before;
+  COMMTIMEOUTS timeoutsBefore = {};
+  if (!GetCommState(h, &before) || !GetCommTimeouts(h, &timeoutsBefore)) {
+    DWORD error = GetLastError();
+    CloseHandle(h);
+    // Whatever the call said, a handle without serial settings is no port.
+    if (error != kWin32InvalidFunction && error != kWin32NotSupported)
+      error = kWin32InvalidFunction;
+    return fail(err, win32SerialOpenError(device, error, win32ErrorText(error), program_));
+  }
+  SetupComm(h, kQueueBytes, kQueueBytes);
+  DCB dcb = before;
+  setLineSettings(&dcb);
+  // Reads return at once with what has arrived; a write may take as long as
+  // its bytes need at 2400 bit/s, plus the stall allowance.
+  COMMTIMEOUTS timeouts = {MAXDWORD, 0, 0, 5, kStalledWriteMs};
+  DCB kept = {};
+  kept.DCBlength = sizeof kept;
+  bool set = SetCommState(h, &dcb) && SetCommTimeouts(h, &timeouts);
+  if (!set || !GetCommState(h, &kept) || !settingsKept(kept)) {
+    SetCommState(h, &before);
+    SetCommTimeouts(h, &timeoutsBefore);
+    CloseHandle(h);
+    return fail(err, "Cannot open " + device +
+                         ": the device does not keep the settings\n2400 bit/s, 8 data bits, "
+                         "no parity, 1 stop bit, no flow control.");
+  }
+  PurgeComm(h, PURGE_RXCLEAR | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_TXABORT);
+  DWORD errors = 0;
+  ClearCommError(h, &errors, nullptr);
+  handle_ = h;
+  savedState_ = before;
+  savedTimeouts_ = timeoutsBefore;
+  hungUp_ = false;
+  received_.clear();
+  head_ = 0;
+  return true;
+}
+
+void Win32SerialPort::close() {
+  if (handle_ == INVALID_HANDLE_VALUE) return;
+  // Let the last line (the end command) leave before the line is dropped.
+  double until = monotonicSeconds() + kDrainSeconds;
+  for (;;) {
+    DWORD errors = 0;
+    COMSTAT status = {};
+    if (hungUp_ || !ClearCommError(handle_, &errors, &status) || status.cbOutQue == 0 ||
+        monotonicSeconds() >= until)
+      break;
+    Sleep(2);
+  }
+  SetCommState(handle_, &savedState_);
+  SetCommTimeouts(handle_, &savedTimeouts_);
+  CloseHandle(handle_);
+  handle_ = INVALID_HANDLE_VALUE;
+  hungUp_ = false;
+  received_.clear();
+  head_ = 0;
+}
+
+void Win32SerialPort::noteHangUp(const char* call, unsigned long error) {
+  double now = monotonicSeconds();
+  if (!hungUp_) {
+    hungUp_ = true;
+    hungUpSince_ = now;
+    hangUpReason_ =
+        "the device reports an error (" + std::string(call) + ": " + win32ErrorText(error) + ")";
+  }
+  hungUpLastSeen_ = now;
+}
+
+size_t Win32SerialPort::available() {
+  if (handle_ != INVALID_HANDLE_VALUE) {
+    char buf[4096];
+    while (received_.size() - head_ < kReadAhead) {
+      DWORD errors = 0;
+      COMSTAT status = {};
+      if (!ClearCommError(handle_, &errors, &status)) {
+        noteHangUp("ClearCommError", GetLastError());
+        break;
+      }
+      // Read even when the queue is empty: a line that has gone is told by
+      // the read on some drivers (and by wine on a pseudo-terminal).
+      DWORD got = 0;
+      if (!ReadFile(handle_, buf, sizeof buf, &got, nullptr)) {
+        noteHangUp("ReadFile", GetLastError());
+        break;
+      }
+      if (got == 0) break;
+      hungUp_ = false;
+      size_t size = received_.size();
+      if (head_ > 0 && (head_ >= size / 2 || size + got > received_.capacity())) {
+        received_.erase(0, head_);
+        head_ = 0;
+      }
+      received_.append(buf, got);
+      if (status.cbInQue <= got) break;  // nothing more had arrived
+    }
+  }
+  return received_.size() - head_;
+}
+
+bool Win32SerialPort::vanished(std::string* reason) const {
+  if (handle_ == INVALID_HANDLE_VALUE || !hungUp_ ||
+      hungUpLastSeen_ - hungUpSince_ < kVanishSeconds)
+    return false;
+  if (reason != nullptr) *reason = hangUpReason_;
+  return true;
+}
+
+std::string Win32SerialPort::take(size_t max) {
+  std::string out = received_.substr(head_, max);
+  head_ += out.size();
+  if (head_ == received_.size()) {
+    received_.clear();
+    head_ = 0;
+  }
+  return out;
+}
+
+void Win32SerialPort::write(const std::string& bytes) {
+  if (handle_ == INVALID_HANDLE_VALUE) return;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 4096));
+    DWORD written = 0;
+    // A write that times out has still sent what it reports; one that sends
+    // nothing in its whole time (the line does not move) gives up the rest,
+    // as does an error (nobody listens), which is not reported.
+    if (!WriteFile(handle_, bytes.data() + done, chunk, &written, nullptr) || written == 0) return;
+    done += written;
+  }
+}
