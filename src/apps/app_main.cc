@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/options.h"
+#include "base/local_time_text.h"
 #include "link/link_port.h"
 #include "link/program_context.h"
 #include "link/program_exit.h"
@@ -46,6 +47,9 @@ int run(const AppKind& kind, const AppOptions& options) {
     writeOut(stderr, kind.name + ": " + traceError + "\n");
     return 1;
   }
+  // The local time with its offset, so that support can line the trace up
+  // with other clocks.
+  trace.note("started " + localTimeText(clock.now()));
   auto shown = [](const std::string& device) { return device.empty() ? "none" : device; };
   trace.note(kind.name + " " LINK_VERSION ", com1 = " + shown(options.devices.com1) +
              ", com2 = " + shown(options.devices.com2));

@@ -4,6 +4,7 @@
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
+#include "console/dialogue.h"
 #include "console/transfer_summary.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
@@ -13,6 +14,7 @@
 #include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/program_context.h"
+#include "link/support_note.h"
 #include "platform/console.h"
 #include "textxfer/notice_screen.h"
 
@@ -72,7 +74,7 @@ class PointStore {
   void show(const std::string& problem) {
     if (problem == lastProblem_) return;
     lastProblem_ = problem;
-    ctx_.console.printLine(problem);
+    tellLine(ctx_, problem);
   }
 
   ProgramContext& ctx_;
@@ -125,6 +127,8 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
         ctx, pointsSummary(store.stored(), SummaryWay::Stored, job.figureMode, job.pcFileName));
     return true;
   }
+  supportNote(ctx, "pass cut short: " + pointsSummary(store.stored(), SummaryWay::Stored,
+                                                      job.figureMode, job.pcFileName));
   showNoticeScreen(
       ctx, {file.error() + ".", job.pcFileName + " holds the points written before the failure."});
   return false;
