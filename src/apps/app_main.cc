@@ -1,5 +1,7 @@
 #include "apps/app_main.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/program_output.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
+#include "platform/terminal_output.h"
 #include "platform/tracing_serial_port.h"
 #include "platform/wire_trace.h"
 #include "startup/menu.h"
@@ -35,6 +38,15 @@ struct AppKind {
 void writeOut(FILE* f, const std::string& text) {
   fwrite(text.data(), 1, text.size(), f);
   fflush(f);
+}
+
+/// How long the last words on standard error wait for a terminal that
+/// takes nothing (its output stopped, a window that hangs).
+const int kLastWordsStallMs = 1000;
+
+/// Standard error once the terminal has been in use: it may take nothing.
+void tellAtTheEnd(const std::string& text) {
+  TerminalOutput::tell(STDERR_FILENO, text, kLastWordsStallMs);
 }
 
 /// How long the end of the program waits for a trace file that takes its
@@ -71,7 +83,7 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
   } catch (const ProgramExit& e) {
     console.restore();
     // Left below the cleared screen, where the operator still sees it.
-    if (!e.reason.empty()) writeOut(stderr, kind.name + ": " + e.reason + "\n");
+    if (!e.reason.empty()) tellAtTheEnd(kind.name + ": " + e.reason + "\n");
     return e.status;
   } catch (const std::exception& e) {
     // Nothing the program expects ends here; still tell the HP-71 and leave
@@ -79,7 +91,7 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
     trace.note(std::string("failure: ") + e.what());
     endLink(link);
     console.restore();
-    writeOut(stderr, kind.name + ": " + e.what() + "\n");
+    tellAtTheEnd(kind.name + ": " + e.what() + "\n");
     return 1;
   }
 }
@@ -100,7 +112,7 @@ int run(const AppKind& kind, const AppOptions& options) {
   if (trace.isOpen()) {
     trace.finish(kTraceEndSeconds);
     std::string lacks = !trace.error().empty() ? trace.error() : trace.unwritten();
-    if (!lacks.empty()) writeOut(stderr, kind.name + ": the trace is incomplete: " + lacks + "\n");
+    if (!lacks.empty()) tellAtTheEnd(kind.name + ": the trace is incomplete: " + lacks + "\n");
   }
   return status;
 }
