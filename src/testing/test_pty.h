@@ -155,16 +155,4 @@ struct TestPty {
   bool receiveMore(std::string* out, double end) { return receiveMoreFrom(master, out, end); }
 };
 
-/// The HP-71's end of a cable, played by the test on a pseudo-terminal
-/// (on its master; the program opens the slave device). The line is raw
-/// from the start, as a serial device's would be.
-struct Hp71Line : TestPty {
-  Hp71Line() {
-    termios t;
-    if (!ok() || tcgetattr(slave, &t) != 0) return;
-    cfmakeraw(&t);
-    tcsetattr(slave, TCSANOW, &t);
-  }
-};
-
 #endif  // TESTING_TEST_PTY_H_

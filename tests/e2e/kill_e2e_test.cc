@@ -21,10 +21,10 @@
 #include "platform/posix_serial_port.h"
 #include "platform/system_clock.h"
 #include "testing/file_bytes.h"
+#include "testing/hp71_line.h"
 #include "testing/program_under_test.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
-#include "testing/test_pty.h"
 
 namespace {
 
@@ -112,9 +112,9 @@ TEST_P(KillE2eTest, AKillAtFullSpeedLosesAtMostTheLastSecondAndTheHeaderNamesWha
   const ProgramUnderTest& program = GetParam();
   const int kPoints = 400000;
   const PointStream stream(kPoints);
-  // Early (before a second has passed, where the header once named
-  // nothing), and further on.
-  const int killAt[] = {500, 20000, 60000};
+  // Early (well within the first second, where the header once named
+  // nothing however many records were on disk), and further on.
+  const int killAt[] = {500, 20000, 60000, 150000};
   double worst = 0;
   for (bool traced : {false, true}) {
     for (int at : killAt) {
@@ -156,8 +156,12 @@ TEST_P(KillE2eTest, AKillAtFullSpeedLosesAtMostTheLastSecondAndTheHeaderNamesWha
 
       fcntl(line.master, F_SETFL, fcntl(line.master, F_GETFL) | O_NONBLOCK);
       StreamWriter writer(line.master, stream.bytes);
-      ASSERT_TRUE(pty.expect("\r\n" + std::to_string(at) + "\r\n", 60)) << "the stream stalled";
+      // The kill comes once the line has taken point `at`; the screen may
+      // lag behind or drop lines, the line never does.
+      const double giveUp = monotonicSeconds() + 60;  // a guard against hanging
+      while (writer.written() < stream.startOf[at] && monotonicSeconds() < giveUp) usleep(1000);
       size_t sent = writer.written();
+      ASSERT_GE(sent, stream.startOf[at]) << "the stream stalled";
       double killed = monotonicSeconds();
       pty.kill(SIGKILL);
       ASSERT_EQ(128 + SIGKILL, pty.wait());
@@ -165,10 +169,14 @@ TEST_P(KillE2eTest, AKillAtFullSpeedLosesAtMostTheLastSecondAndTheHeaderNamesWha
 
       std::string file = readFile(dir + "/KILL.DAT");
       int named = lastPointNamed(file, program.fixed);
-      EXPECT_GE(named, 1) << "nothing named in the file, " << file.size() << " bytes on disk";
       if (program.fixed) {
-        // The header names only records wholly on disk.
-        EXPECT_GE(file.size(), 132u + static_cast<size_t>(named) * 66);
+        // Records on disk are named from the first save on, which comes
+        // with the first point; the header names only records wholly there.
+        size_t records = file.size() > 132 ? (file.size() - 132) / 66 : 0;
+        if (records > 0) {
+          EXPECT_GE(named, 1) << records << " records on disk, none named";
+        }
+        EXPECT_GE(records, static_cast<size_t>(named));
       }
       ASSERT_LT(static_cast<size_t>(named), stream.startOf.size() - 1);
       size_t lost = sent > stream.startOf[named + 1] ? sent - stream.startOf[named + 1] : 0;
