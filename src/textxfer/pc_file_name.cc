@@ -1,8 +1,11 @@
 #include "textxfer/pc_file_name.h"
 
+#include <filesystem>
+
 #include "base/number_text.h"
 #include "console/dialogue.h"
 #include "link/program_context.h"
+#include "link/support_note.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/file_identity.h"
@@ -121,6 +124,9 @@ PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFil
       ctx.pendingMessage = refusal;
       continue;
     }
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(answer.path, ec);
+    supportNote(ctx, "PC file " + answer.name + " is " + (ec ? answer.path : full.string()));
     return answer;
   }
 }
@@ -135,9 +141,9 @@ bool askOverwrite(ProgramContext& ctx, const std::string& name, const std::strin
 bool askDelete(ProgramContext& ctx, const std::string& name, const std::string& path) {
   ctx.console.clearScreen();
   ctx.console.beep();
-  ctx.console.printLine(name + " already exists.");
+  tellLine(ctx, name + " already exists.");
   ctx.console.printLine("");
   ctx.console.printLine("Do you wish to delete it? (Y/N)");
-  if (waitYesNo(ctx) == Answer::No) return false;
+  if (waitYesNo(ctx, "Do you wish to delete it? (Y/N)") == Answer::No) return false;
   return deleteAfterYes(ctx, name, path);
 }

@@ -14,7 +14,31 @@ bool PcTextReader::open(const std::string& path, std::string* err) {
     close();
     return false;
   }
+  lfLineEnds_ = !textHoldsCr();
+  std::string reason;
+  if (!file_.rewind(&reason)) {
+    close();
+    return fail(err, reason);
+  }
   return true;
+}
+
+CrSearch searchCr(const char* bytes, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    if (bytes[i] == '\r') return CrSearch::kFound;
+    if (bytes[i] == 26) return CrSearch::kTextEnded;
+  }
+  return CrSearch::kNotYet;
+}
+
+bool PcTextReader::textHoldsCr() {
+  for (;;) {
+    size_t n = 0;
+    // A read error shows again when the lines are read.
+    if (!file_.read(buffer_, sizeof buffer_, &n, nullptr) || n == 0) return false;
+    CrSearch found = searchCr(buffer_, n);
+    if (found != CrSearch::kNotYet) return found == CrSearch::kFound;
+  }
 }
 
 void PcTextReader::close() { file_.close(nullptr); }
@@ -57,6 +81,11 @@ bool PcTextReader::nextLine(std::string* line) {
     int c = nextChar();
     if (c < 0) return any;
     any = true;
+    if (lfLineEnds_) {
+      if (c == '\n') return true;
+      line->push_back(static_cast<char>(c));
+      continue;
+    }
     if (c == '\r' && !afterLf) {
       if (peekChar() == '\n') nextChar();
       return true;
