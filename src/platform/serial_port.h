@@ -34,10 +34,10 @@ struct SerialPort {
   /// the next bytes written go out first.
   virtual void discardUnsent() = 0;
 
-  /// A descriptor to poll() for arriving characters (POLLIN) and for room in
-  /// the output queue (POLLOUT); -1 when there is nothing to watch (closed,
-  /// hung up, or no real device): then look again after a while.
-  virtual int pollFd() const = 0;
+  /// Whether the last look found the other end hung up (a cable pulled out,
+  /// the far end of a pseudo-terminal closed); nothing crosses the line while
+  /// it lasts, and it may come back. False on a closed line.
+  virtual bool hungUp() const = 0;
 
   /// Whether the device has gone for good (a USB adapter pulled out, the far
   /// end of a pseudo-terminal closed), as far as the last available() or

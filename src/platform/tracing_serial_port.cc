@@ -38,7 +38,7 @@ size_t TracingSerialPort::available() {
 }
 
 void TracingSerialPort::noteHangUpChange() {
-  bool hungUp = port_.isOpen() && port_.pollFd() < 0;
+  bool hungUp = port_.hungUp();
   if (hungUp && !hungUp_)
     trace_.note(device_ + " has hung up: the device is gone or nothing answers on it");
   if (!hungUp && hungUp_ && port_.isOpen()) trace_.note(device_ + " answers again");
@@ -63,4 +63,4 @@ void TracingSerialPort::discardUnsent() {
   port_.discardUnsent();
 }
 
-int TracingSerialPort::pollFd() const { return port_.pollFd(); }
+bool TracingSerialPort::hungUp() const { return port_.hungUp(); }
