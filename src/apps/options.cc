@@ -105,6 +105,16 @@ std::string helpText(const std::string& program) {
          "running ZEB, over a serial cable at 2400 bit/s.\n"
          "\n"
          "  DEVICE               the same as --com1 DEVICE\n"
+#ifdef _WIN32
+         "  --com1 DEVICE        the serial port offered as com1 (COM1 to COM256)\n"
+         "  --com2 DEVICE        the serial port offered as com2\n"
+         "                       (without them: USB serial adapters first, then the\n"
+         "                       built-in ports; COM1 and COM2 when the PC lists none)\n"
+         "  --printer DEST       where printed documents go: |COMMAND pipes each document\n"
+         "                       to COMMAND as one job; any other DEST is a file or device\n"
+         "                       that documents are appended to (default: the Windows\n"
+         "                       default printer)\n"
+#else
          "  --com1 DEVICE        the serial device offered as com1\n"
          "  --com2 DEVICE        the serial device offered as com2\n"
          "                       (without them: USB serial adapters first, by their\n"
@@ -114,9 +124,14 @@ std::string helpText(const std::string& program) {
          "  --printer DEST       where printed documents go: |COMMAND pipes each document\n"
          "                       to COMMAND as one job (default |lp); any other DEST is a\n"
          "                       file or device that documents are appended to\n"
+#endif
          "  --trace FILE         append every byte that crosses the cable, both ways,\n"
          "                       with times and the program's notes, to FILE\n"
+#ifdef _WIN32
+         "  --list-ports         list the serial ports of this PC\n"
+#else
          "  --list-ports         list the serial devices of this machine\n"
+#endif
          "  -h, --help           show this text\n"
          "  -V, --version        show the version\n"
          "  --                   end of the options: what follows is the DEVICE\n";

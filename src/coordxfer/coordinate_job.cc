@@ -139,13 +139,12 @@ bool choosePcCoordFile(ProgramContext& ctx, CoordinateJob& job) {
 }
 
 void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
-                      bool figureMode, JobFile& file, FieldWriter* fields) {
+                      bool figureMode, JobFile& file) {
   TransferListing listing(ctx.printer, ctx.clock, file.noElevation());
   CoordinateJob job;
   job.direction = direction;
   job.figureMode = figureMode;
   job.pcFile = &file;
-  job.fieldWriter = fields;
   job.memory = &memory;
   job.listingPrinter = &listing;
 

@@ -78,20 +78,16 @@ bool CsvJobFile::startReceiving(bool, int, int32_t firstPoint) {
   return true;
 }
 
-bool CsvJobFile::writeField(const std::string& text) { return file_.writeField(text); }
-
-bool CsvJobFile::storePoint(PointValues* point, std::string* err) {
-  if (file_.endLine(point->description)) return true;
+bool CsvJobFile::storePoint(const ReceivedPoint& point, PointValues* kept, std::string* err) {
+  *kept = point.values;
+  if (file_.writePoint(point.texts)) return true;
   return fail(err, file_.error());
 }
 
-bool CsvJobFile::endPass(bool) {
-  file_.dropUnfinishedLine();
-  return file_.sync();
-}
+bool CsvJobFile::endPass(bool) { return file_.sync(); }
 
 void runCsvCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
                          bool figureMode) {
   CsvJobFile file;
-  runCoordinateJob(ctx, memory, direction, figureMode, file, &file);
+  runCoordinateJob(ctx, memory, direction, figureMode, file);
 }

@@ -92,10 +92,11 @@ bool FixedJobFile::startReceiving(bool figureMode, int width, int32_t firstPoint
   return false;
 }
 
-bool FixedJobFile::storePoint(PointValues* point, std::string* err) {
-  return file_.fillGap(point->number, err) &&
-         file_.writePoint(point->number, &point->north, &point->east, &point->elevation,
-                          point->description, err);
+bool FixedJobFile::storePoint(const ReceivedPoint& point, PointValues* kept, std::string* err) {
+  *kept = point.values;
+  return file_.fillGap(kept->number, err) &&
+         file_.writePoint(kept->number, &kept->north, &kept->east, &kept->elevation,
+                          kept->description, err);
 }
 
 bool FixedJobFile::endPass(bool) { return file_.updateHeader(); }
@@ -103,5 +104,5 @@ bool FixedJobFile::endPass(bool) { return file_.updateHeader(); }
 void runFixedCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
                            bool figureMode) {
   FixedJobFile file;
-  runCoordinateJob(ctx, memory, direction, figureMode, file, nullptr);
+  runCoordinateJob(ctx, memory, direction, figureMode, file);
 }

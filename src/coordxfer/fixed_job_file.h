@@ -38,7 +38,7 @@ class FixedJobFile : public JobFile {
   bool startReceiving(bool figureMode, int width, int32_t firstPoint) override;
   void clearFirstPoint() override { file_.clearFirstPoint(); }
   /// Fills the gap before the point and writes its record.
-  bool storePoint(PointValues* point, std::string* err) override;
+  bool storePoint(const ReceivedPoint& point, PointValues* kept, std::string* err) override;
   bool savePoints() override { return file_.saveProgress(); }
   /// Brings the header's first and last point up to date.
   bool endPass(bool firstPass) override;

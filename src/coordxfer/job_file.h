@@ -22,13 +22,22 @@ struct JobFileRange {
   std::string notice;
 };
 
-/// One received point as the job turned its lines into values.
+/// The values of one point as the job reads them from the HP-71's lines.
 struct PointValues {
   int32_t number = 0;
   double north = 0;
   double east = 0;
   double elevation = 0;
   std::string description;
+};
+
+/// One whole point as it arrived from the HP-71: its texts as they came
+/// (the number as the job names the point, without blanks; the elevation
+/// after the no-elevation rule; an empty description for the HP-71's ESC)
+/// and the values read from them. A file kind keeps whichever it needs.
+struct ReceivedPoint {
+  PointTexts texts;
+  PointValues values;
 };
 
 /// The PC coordinate file of one job, in the program's own file kind. The
@@ -78,10 +87,11 @@ class JobFile {
   virtual bool startReceiving(bool figureMode, int width, int32_t firstPoint) = 0;
   /// The next point received becomes the file's first point.
   virtual void clearFirstPoint() = 0;
-  /// A complete point. True when it was stored; *point then holds the values
-  /// as the file keeps them. False when it was not stored, with the reason
-  /// in *err; a point the file has no place for leaves the file usable.
-  virtual bool storePoint(PointValues* point, std::string* err) = 0;
+  /// A whole received point. True when it was stored; *kept then holds the
+  /// values as the file keeps them. False when it was not stored, with the
+  /// reason in *err; a point the file has no place for leaves the file
+  /// usable.
+  virtual bool storePoint(const ReceivedPoint& point, PointValues* kept, std::string* err) = 0;
   /// Hands the points stored so far to the system, and what names them in
   /// the file, so that they outlive the program; called about once a second
   /// while points arrive and whenever the HP-71 keeps the program waiting.

@@ -79,25 +79,20 @@ bool CsvCoordinateFile::readPointFields(PointTexts* fields) {
 
 bool CsvCoordinateFile::createForReceiving(const std::string& path) {
   error_.clear();
-  line_.clear();
   if (!writer_.create(path)) return fail(&error_, writer_.error());
   return true;
 }
 
-bool CsvCoordinateFile::writeField(const std::string& text) {
+bool CsvCoordinateFile::writePoint(const PointTexts& point) {
   if (!error_.empty()) return false;
-  line_ += csvField(lineEndsAsBlanks(text));
-  line_ += ',';
-  return true;
-}
-
-bool CsvCoordinateFile::endLine(const std::string& text) {
-  if (!error_.empty()) return false;
-  line_ += csvField(lineEndsAsBlanks(text == "\x1b" ? std::string() : text));
-  line_ += "\r\n";
-  bool written = writer_.append(line_);
   line_.clear();
-  if (!written) return fail(&error_, writer_.error());
+  for (const std::string* field : {&point.number, &point.north, &point.east, &point.elevation}) {
+    line_ += csvField(lineEndsAsBlanks(*field));
+    line_ += ',';
+  }
+  line_ += csvField(lineEndsAsBlanks(point.description == "\x1b" ? "" : point.description));
+  line_ += "\r\n";
+  if (!writer_.append(line_)) return fail(&error_, writer_.error());
   return true;
 }
 
@@ -116,7 +111,6 @@ bool CsvCoordinateFile::sync() {
 bool CsvCoordinateFile::close() {
   reader_.close();
   haveLine_ = false;
-  line_.clear();
   if (writer_.close()) return true;
   if (error_.empty()) fail(&error_, writer_.error());
   return false;

@@ -28,9 +28,9 @@ struct CsvPointNumber {
 ///
 /// Operations that can fail return false and keep the first failure's reason
 /// in error(); after it every operation but close() fails, until the next
-/// open or create. A point's line reaches the file only once it is ended;
-/// ended lines are buffered and reach the system at flush(), sync(),
-/// close() and when the object is destroyed. After a failed write the file
+/// open or create. A point's line is written whole; written lines are
+/// buffered and reach the system at flush(), sync(), close() and when the
+/// object is destroyed. After a failed write the file
 /// ends with its last whole line.
 class CsvCoordinateFile {
  public:
@@ -57,15 +57,11 @@ class CsvCoordinateFile {
 
   /// Creates a new file; fails when the file already exists.
   bool createForReceiving(const std::string& path);
-  /// Adds the text and "," to the point's line; a line end in the text
-  /// becomes a blank.
-  bool writeField(const std::string& text);
-  /// Adds the text and CR LF and writes the line; a text that is the single
-  /// ESC character is written as an empty text, a line end in the text as a
-  /// blank.
-  bool endLine(const std::string& text);
-  /// Forgets the fields of a point that was not ended.
-  void dropUnfinishedLine() { line_.clear(); }
+  /// Writes one point's line: the number, north, east and elevation texts
+  /// and the description, each as given but that a line end in a text
+  /// becomes a blank; a description that is the single ESC character is
+  /// written as an empty text.
+  bool writePoint(const PointTexts& point);
 
   bool flush();
   /// Flushes and has the system put the file on the disk.
@@ -84,7 +80,7 @@ class CsvCoordinateFile {
   bool haveLine_ = false;
   bool complete_ = false;
   int64_t lineNumber_ = 0;  ///< the line last read, from 1
-  std::string line_;        ///< the point being written
+  std::string line_;        ///< room for the line being written, kept for its capacity
   std::string error_;
 };
 

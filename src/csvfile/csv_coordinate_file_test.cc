@@ -31,32 +31,22 @@ TEST_F(CsvCoordinateFileTest, ReceivedPointsAreAppendedLineByLine) {
   {
     CsvCoordinateFile f;
     ASSERT_TRUE(f.createForReceiving(path));
-    for (const char* field : {"12", "5000.1234", "3000.5", "101.25"})
-      ASSERT_TRUE(f.writeField(field));
-    ASSERT_TRUE(f.endLine("IRON PIN"));
-    for (const char* field : {"12", "5000.1234", "3000.5", "101.25"})
-      ASSERT_TRUE(f.writeField(field));
-    ASSERT_TRUE(f.endLine(""));
-    for (const char* field : {"13", "1", "2", "-999999"}) ASSERT_TRUE(f.writeField(field));
-    ASSERT_TRUE(f.endLine("\x1b"));
+    ASSERT_TRUE(f.writePoint({"12", "5000.1234", "3000.5", "101.25", "IRON PIN"}));
+    ASSERT_TRUE(f.writePoint({"12", "5000.1234", "3000.5", "101.25", ""}));
+    ASSERT_TRUE(f.writePoint({"13", "1", "2", "-999999", "\x1b"}));
     ASSERT_TRUE(f.flush());
     EXPECT_EQ(
         "12,5000.1234,3000.5,101.25,IRON PIN\r\n12,5000.1234,3000.5,101.25,\r\n13,1,2,-999999,\r\n",
         onDisk());
-    // The transfer ends while a point is arriving: it never reaches the file.
-    ASSERT_TRUE(f.writeField("14"));
-    ASSERT_TRUE(f.writeField("7"));
   }
   EXPECT_EQ("13,1,2,-999999,\r\n", onDisk().substr(onDisk().size() - 17));
 }
 
-TEST_F(CsvCoordinateFileTest, EndedLinesSurviveAnAbortAndAnUnfinishedOneDoesNot) {
+TEST_F(CsvCoordinateFileTest, WrittenLinesSurviveAnAbort) {
   try {
     CsvCoordinateFile f;
     ASSERT_TRUE(f.createForReceiving(path));
-    for (const char* field : {"1", "2", "3", "4"}) ASSERT_TRUE(f.writeField(field));
-    ASSERT_TRUE(f.endLine("A"));
-    ASSERT_TRUE(f.writeField("2"));
+    ASSERT_TRUE(f.writePoint({"1", "2", "3", "4", "A"}));
     throw ProgramExit{0};
   } catch (const ProgramExit&) {
   }
@@ -86,9 +76,7 @@ TEST_F(CsvCoordinateFileTest, AFailedWriteLeavesTheFileEndingWithAWholeLine) {
       FileSizeLimit limit(c.room);
       ASSERT_TRUE(f.createForReceiving(path));
       for (int n = 0; n < 5; ++n) {
-        for (const char* field : {"12", "5000.1234", "3000.5", "101.25"})
-          ASSERT_TRUE(f.writeField(field));
-        ASSERT_TRUE(f.endLine(c.description));
+        ASSERT_TRUE(f.writePoint({"12", "5000.1234", "3000.5", "101.25", c.description}));
       }
       EXPECT_FALSE(f.flush());
       EXPECT_NE(std::string::npos, f.error().find("File too large")) << f.error();
@@ -118,9 +106,7 @@ TEST_F(CsvCoordinateFileTest, FieldsThatNeedQuotesComeBackExactlyAndEveryPointIs
     CsvCoordinateFile f;
     ASSERT_TRUE(f.createForReceiving(path));
     for (const Case& c : cases) {
-      ASSERT_TRUE(f.writeField("1"));
-      for (int i = 0; i < 3; ++i) ASSERT_TRUE(f.writeField(c.text));
-      ASSERT_TRUE(f.endLine(c.text));
+      ASSERT_TRUE(f.writePoint({"1", c.text, c.text, c.text, c.text}));
     }
     ASSERT_TRUE(f.close());
   }

@@ -198,7 +198,7 @@ TEST(PortListTest, AUsbAdapterStoodInByAPseudoTerminalIsOfferedByItsStableName) 
 
   PosixSerialPort port("linkfix");
   ASSERT_TRUE(port.open(device, nullptr));
-  port.write("1\r\n");
+  EXPECT_EQ(3u, port.writeSome("1\r\n"));
   EXPECT_EQ("1\r\n", adapter.receive());
 }
 

@@ -17,6 +17,7 @@
 #include "platform/fail.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
+#include "platform/terminal_output.h"
 #include "platform/write_all.h"
 
 extern char** environ;
@@ -24,6 +25,9 @@ extern char** environ;
 namespace {
 
 const size_t kSpoolChunk = 65536;
+/// How long the last words on standard error wait for a terminal that takes
+/// nothing.
+const int kEndingStallMs = 1000;
 
 /// A new anonymous file; -1 when none can be made.
 int anonymousFile() {
@@ -89,7 +93,7 @@ PosixPrinter::~PosixPrinter() {
           "The printer failed: " + failure + ".\n" +
           (keep(&kept, &why) ? "The document is kept in " + kept + ".\n"
                              : "The document could not be kept either: " + why + ".\n");
-      writeAll(2, told.data(), told.size(), nullptr);
+      TerminalOutput::tell(STDERR_FILENO, told, kEndingStallMs);
     }
     endDocument();
   }

@@ -12,6 +12,7 @@
 #include "link/program_context.h"
 #include "platform/console.h"
 #include "platform/fail.h"
+#include "platform/file_identity.h"
 #include "textxfer/pc_path.h"
 
 namespace {
@@ -38,6 +39,52 @@ bool fileNameFails(const std::string& name) {
 bool deletePcFile(const std::string& path, std::string* err) {
   if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   return fail(err, std::strerror(errno));
+}
+
+/// What stands at a destination's path, as far as replacing it goes.
+enum class PresentKind { File, Link, Directory, Device, Pipe, Socket, Other };
+
+/// What `path` is, without following a symbolic link, and its identity.
+/// Something that cannot be looked at counts as a file (the question comes,
+/// and the deletion tells why it fails).
+PresentKind presentKind(const std::string& path, FileIdentity* identity) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return PresentKind::File;
+  identity->device = static_cast<uint64_t>(st.st_dev);
+  identity->inode = static_cast<uint64_t>(st.st_ino);
+  if (S_ISREG(st.st_mode)) return PresentKind::File;
+  if (S_ISLNK(st.st_mode)) return PresentKind::Link;
+  if (S_ISDIR(st.st_mode)) return PresentKind::Directory;
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return PresentKind::Device;
+  if (S_ISFIFO(st.st_mode)) return PresentKind::Pipe;
+  if (S_ISSOCK(st.st_mode)) return PresentKind::Socket;
+  return PresentKind::Other;
+}
+
+/// Why a present destination may not be replaced: "" when it may (a file,
+/// or a symbolic link, which is replaced and its target left alone).
+std::string refusalOfPresent(ProgramContext& ctx, const std::string& name,
+                             const std::string& path) {
+  FileIdentity identity;
+  PresentKind kind = presentKind(path, &identity);
+  if (ctx.traceFile.known() && identity == ctx.traceFile)
+    return name + " is the trace file of this run (--trace). Type another name.";
+  switch (kind) {
+    case PresentKind::File:
+    case PresentKind::Link:
+      return "";
+    case PresentKind::Directory:
+      return name + " is a directory, not a file. Type another name.";
+    case PresentKind::Device:
+      return name + " is a device, not a file. Type another name.";
+    case PresentKind::Pipe:
+      return name + " is a named pipe, not a file. Type another name.";
+    case PresentKind::Socket:
+      return name + " is a socket, not a file. Type another name.";
+    case PresentKind::Other:
+      break;
+  }
+  return name + " is not a regular file. Type another name.";
 }
 
 bool deleteAfterYes(ProgramContext& ctx, const std::string& name, const std::string& path) {
@@ -90,6 +137,13 @@ PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFil
         continue;
       }
     } else if (where.kind == PcPath::Present) {
+      // Only a file is ever replaced: a device, a pipe, a socket, a
+      // directory and the trace are left as they are.
+      std::string refusal = refusalOfPresent(ctx, answer.name, answer.path);
+      if (!refusal.empty()) {
+        ctx.pendingMessage = refusal;
+        continue;
+      }
       // Present counts, readable or not: nothing is replaced unasked.
       bool replaced = role == PcFileRole::TextDestination
                           ? askOverwrite(ctx, answer.name, answer.path)

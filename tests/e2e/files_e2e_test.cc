@@ -6,11 +6,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -314,6 +320,96 @@ TEST_P(FilesBothE2eTest, OnAFullFileSystemTheReceiveGoesOnAndTheFileHoldsWholePo
     EXPECT_GT(lines, 10);
     EXPECT_EQ(csvLines(lines), file);
   }
+}
+
+/// The file type of `path` without following a link: 'd', 'p', 's', 'c',
+/// 'l' or 'f'; 0 when there is nothing.
+char typeOf(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return 0;
+  return S_ISDIR(st.st_mode)    ? 'd'
+         : S_ISFIFO(st.st_mode) ? 'p'
+         : S_ISSOCK(st.st_mode) ? 's'
+         : S_ISCHR(st.st_mode)  ? 'c'
+         : S_ISLNK(st.st_mode)  ? 'l'
+                                : 'f';
+}
+
+TEST_P(FilesBothE2eTest, ADestinationThatIsNoFileIsToldAndLeftAsItIs) {
+  FileJob job(GetParam());
+  const std::string dest = job.dir + "/DEST";
+  struct Case {
+    const char* what;
+    char type;
+    std::function<bool()> make;
+  } cases[] = {
+      {"directory", 'd', [&] { return mkdir(dest.c_str(), 0755) == 0; }},
+      {"named pipe", 'p', [&] { return mkfifo(dest.c_str(), 0600) == 0; }},
+      {"socket", 's',
+       [&] {
+         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address = {};
+         address.sun_family = AF_UNIX;
+         if (dest.size() >= sizeof address.sun_path) return false;
+         memcpy(address.sun_path, dest.c_str(), dest.size() + 1);
+         bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         close(fd);
+         return bound;
+       }},
+      // A second null device, as root; elsewhere the case is passed over.
+      {"device", 'c', [&] { return mknod(dest.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+  };
+  ASSERT_EQ("", job.start({}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.make()) continue;
+    // A text receive and a coordinate receive, each given the name, then none.
+    const std::string told =
+        std::string("DEST is a ") + c.what + ", not a file. Type another name.";
+    struct Step {
+      const char* key;
+      const char* hp71Prompt;
+      const char* pcPrompt;
+    } steps[] = {
+        {"4", "Enter HP-71 text file (default = NOTES) > ", "Enter destination file name > "},
+        {"2", "Enter HP-71 source coordinate file (default = BIG) > ",
+         GetParam().destinationPrompt},
+    };
+    for (const Step& step : steps) {
+      job.pty.send(step.key);
+      ASSERT_TRUE(job.pty.expect(step.hp71Prompt)) << job.pty.output();
+      job.pty.send("\r");
+      ASSERT_TRUE(job.pty.expect(step.pcPrompt)) << job.pty.output();
+      job.pty.send("dest\r");
+      ASSERT_TRUE(job.pty.expect(told + "\r\n\r\n")) << job.pty.output();
+      ASSERT_TRUE(job.pty.expect(step.pcPrompt)) << job.pty.output();
+      job.pty.send("\r");
+      ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+    }
+    EXPECT_EQ(c.type, typeOf(dest)) << "the destination was replaced";
+    std::filesystem::remove(dest);
+  }
+  // A symbolic link is replaced after the question; its target stays.
+  writeFile(job.dir + "/target.txt", "keep");
+  ASSERT_EQ(0, symlink("target.txt", dest.c_str()));
+  job.pty.send("4");
+  ASSERT_TRUE(job.pty.expect("Enter HP-71 text file (default = NOTES) > ")) << job.pty.output();
+  job.pty.send("\r");
+  ASSERT_TRUE(job.pty.expect("Enter destination file name > ")) << job.pty.output();
+  job.pty.send("dest\r");
+  ASSERT_TRUE(job.pty.expect("DEST already exists.\r\n\r\nDo you wish to overwrite it?"))
+      << job.pty.output();
+  job.pty.send("y");
+  ASSERT_TRUE(job.pty.expect("Do you wish to print this file? (Y/N)")) << job.pty.output();
+  job.pty.send("n");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  EXPECT_EQ('f', typeOf(dest));
+  EXPECT_EQ("keep", readFile(job.dir + "/target.txt"));
+  EXPECT_EQ(std::string::npos,
+            job.pty.output().find("already exists.\r\n\r\nDo you wish to delete"))
+      << job.pty.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, FilesBothE2eTest, testing::ValuesIn(kBothPrograms),
