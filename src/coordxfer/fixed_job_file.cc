@@ -1,10 +1,9 @@
 #include "coordxfer/fixed_job_file.h"
 
-#include <unistd.h>
-
 #include "base/number_text.h"
 #include "coordxfer/coordinate_job.h"
 #include "platform/fail.h"
+#include "platform/paths.h"
 #include "textxfer/pc_file_name.h"
 
 namespace {
@@ -88,7 +87,7 @@ bool FixedJobFile::startReceiving(bool figureMode, int width, int32_t firstPoint
   // The file was created empty for this job and cannot become a coordinate
   // file: leave nothing behind that looks like one.
   file_.close();
-  if (!createdPath_.empty()) unlink(createdPath_.c_str());
+  if (!createdPath_.empty()) removeFile(createdPath_, nullptr);
   return false;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/point_texts.h"
-#include "fixedfile/positional_file.h"
+#include "platform/positional_file.h"
 
 /// What the header of an existing file says.
 struct FixedHeader {

@@ -93,7 +93,10 @@ void LinkPort::tellTraceFailure() {
 Key LinkPort::lookAtKeyboard() {
   linesSinceKeyLook_ = 0;
   Key key = console_.takeKey();
-  if (key == std::string(1, kEsc)) abortAndExit(*this, 0);
+  if (key == std::string(1, kEsc)) {
+    if (trace != nullptr) trace->note("ESC while waiting for the HP-71");
+    abortAndExit(*this, 0);
+  }
   if (console_.stopStatus() > 0) abortAndExit(*this, console_.stopStatus());
   return key;
 }
@@ -107,6 +110,7 @@ std::string LinkPort::receiveLine() {
     bool complete = lines_.next(&line);
     if (lines_.cutLines() > cutLinesTold_) {
       cutLinesTold_ = lines_.cutLines();
+      if (trace != nullptr) trace->note(std::string("screen: ") + kCutLineNotice);
       console_.printLine(kCutLineNotice);
     }
     if (complete) {
@@ -126,6 +130,7 @@ std::string LinkPort::receiveLine() {
     if (!toldSilent) {
       double left = kSilentSeconds - (clock_.monotonicSeconds() - quietSince);
       if (left <= 0) {
+        if (trace != nullptr) trace->note(std::string("screen: ") + kSilentNotice);
         console_.printLine(kSilentNotice);
         toldSilent = true;
       } else if (left * 1000 < kPortLookMs) {

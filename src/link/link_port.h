@@ -11,10 +11,11 @@ struct Clock;
 struct SerialPort;
 class WireTrace;
 
-/// The devices that stand for the ports the operator knows as com1 and com2.
+/// The devices that stand for the ports the operator knows as com1 and com2;
+/// "" = the machine has no device for that port.
 struct PortDevices {
-  std::string com1 = "/dev/ttyS0";
-  std::string com2 = "/dev/ttyS1";
+  std::string com1;
+  std::string com2;
 };
 
 /// The one serial channel to the HP-71 and its line exchange.
