@@ -125,13 +125,14 @@ bool choosePcCoordFile(ProgramContext& ctx, CoordinateJob& job) {
   JobFile& file = *job.pcFile;
   bool sending = job.direction == Direction::Send;
   ctx.pendingMessage.clear();
-  PcFileAnswer answer = askPcFileName(
-      ctx, sending ? file.sourcePrompt() : file.destinationPrompt(),
-      sending ? PcFileRole::Source : PcFileRole::CoordinateDestination,
-      [&file, sending](const PcFileAnswer& a, std::string* refusal) {
-        return sending ? file.openForSending(a, refusal) : file.createForReceiving(a, refusal);
-      },
-      {jobHeading(job.direction), ""});
+  PcFileAnswer answer =
+      askPcFileName(ctx, sending ? file.sourcePrompt() : file.destinationPrompt(),
+                    sending ? PcFileRole::Source : PcFileRole::CoordinateDestination,
+                    [&file, &job, sending](const PcFileAnswer& a, std::string* refusal) {
+                      return sending ? file.openForSending(a, job.figureMode, refusal)
+                                     : file.createForReceiving(a, refusal);
+                    },
+                    {jobHeading(job.direction), ""});
   if (answer.abandoned) return false;
   job.pcFileName = answer.name;
   return true;

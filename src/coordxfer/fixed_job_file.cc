@@ -16,10 +16,24 @@ std::string withoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
-bool FixedJobFile::openForSending(const PcFileAnswer& answer, std::string* err) {
+bool FixedJobFile::openForSending(const PcFileAnswer& answer, bool figureMode, std::string* err) {
   bool isCoordinateFile = false;
   if (!file_.openForSending(answer.path, &isCoordinateFile)) return fail(err, file_.error() + ".");
   if (!isCoordinateFile) return fail(err, answer.name + " is not a Velmira coordinate file.");
+  // The records are found where the pass will look for them.
+  FixedHeader header;
+  std::string cause;
+  bool read = file_.readHeader(&header);
+  if (read && figureMode) file_.useFigureWidth();
+  if (!read || !file_.checkLayout(&cause)) {
+    fail(err, file_.error() + ".");
+    file_.close();
+    return false;
+  }
+  if (!cause.empty()) {
+    file_.close();
+    return fail(err, answer.name + " cannot be sent: " + cause + ".");
+  }
   name_ = answer.name;
   return true;
 }
