@@ -8,7 +8,7 @@
 add_subdirectory(src/platform)
 add_subdirectory(src/base)
 add_subdirectory(src/link)
-add_subdirectory(src/console)
+add_subdirectory(src/dialogue)
 add_subdirectory(src/startup)
 add_subdirectory(src/sim)
 if(LINK_TESTS)
