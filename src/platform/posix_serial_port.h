@@ -58,6 +58,7 @@ class PosixSerialPort : public SerialPort {
   std::string take(size_t max) override;
   void write(const std::string& bytes) override;
   int pollFd() const override { return hungUp_ ? -1 : fd_; }
+  bool hungUp() const override { return fd_ >= 0 && hungUp_; }
   bool vanished(std::string* reason) const override;
 
   /// How many bytes the receive buffer has room for: at most about twice

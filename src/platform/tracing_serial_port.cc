@@ -32,7 +32,7 @@ void TracingSerialPort::close() {
 
 size_t TracingSerialPort::available() {
   size_t waiting = port_.available();
-  bool hungUp = port_.isOpen() && port_.pollFd() < 0;
+  bool hungUp = port_.isOpen() && port_.hungUp();
   if (hungUp && !hungUp_)
     trace_.note(device_ + " has hung up: the device is gone or nothing answers on it");
   if (!hungUp && hungUp_ && port_.isOpen()) trace_.note(device_ + " answers again");

@@ -36,6 +36,7 @@ class TracingSerialPort : public SerialPort {
   void write(const std::string& bytes) override;
   int pollFd() const override;
   bool vanished(std::string* reason) const override { return port_.vanished(reason); }
+  bool hungUp() const override { return port_.hungUp(); }
 
  private:
   SerialPort& port_;
