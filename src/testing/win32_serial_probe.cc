@@ -41,7 +41,12 @@ int main(int argc, char** argv) {
     if (waiting > 0) {
       std::string bytes = port.take(waiting);
       received += bytes;
-      port.write(bytes);
+      // Echoed whole, as fast as the line takes it.
+      for (std::string_view rest = bytes; !rest.empty() && !port.vanished(nullptr);) {
+        size_t n = port.writeSome(rest);
+        rest.remove_prefix(n);
+        if (n == 0) Sleep(1);
+      }
       if (received.size() >= 6 && received.compare(received.size() - 6, 6, "QUIT\r\n") == 0) break;
       continue;
     }
