@@ -73,6 +73,10 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
   // ESC and the stop signals end a wait for a print command that hangs.
   printer.setOperatorWantsOut(
       [&console] { return console.takeKey() == Key(1, kEsc) || console.stopStatus() > 0; });
+  printer.setShowWait([&console](const std::string& line) {
+    console.printLine(line);
+    console.flush();
+  });
   LinkPort link(port, console, clock, options.devices);
   if (trace.isOpen()) link.trace = &trace;
   ProgramContext ctx(console, link, printer, clock);

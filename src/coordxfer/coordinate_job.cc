@@ -180,6 +180,7 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
   // The first receive pass printed the header; a job that never got that far
   // has no listing to close.
   bool printed = job.listing && !job.firstPass;
+  ctx.console.flush();  // the print command and the sync at close may take a while
   if (printed) listing.printEnd();
   if (!file.close())
     showNoticeScreen(

@@ -28,11 +28,16 @@ bool LinkPort::switchPort(std::string* err) {
   return open(err);
 }
 
-void LinkPort::sendLine(const std::string& text) { port_.write(text + "\r\n"); }
+void LinkPort::sendLine(const std::string& text) { send(text + "\r\n"); }
 
-void LinkPort::sendLineExtraCr(const std::string& text) { port_.write(text + "\r\n\r"); }
+void LinkPort::sendLineExtraCr(const std::string& text) { send(text + "\r\n\r"); }
 
-void LinkPort::sendRaw(const std::string& text) { port_.write(text); }
+void LinkPort::sendRaw(const std::string& text) { send(text); }
+
+void LinkPort::send(const std::string& bytes) {
+  console_.flush();  // a write to the port may have to wait for room
+  port_.write(bytes);
+}
 
 namespace {
 

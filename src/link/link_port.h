@@ -82,6 +82,8 @@ class LinkPort {
  private:
   /// Takes a key, if any; ESC and a stop signal run the abort sequence.
   Key lookAtKeyboard();
+  /// Writes to the port, the screen brought up to date first.
+  void send(const std::string& bytes);
   /// Tells the operator, once, that the trace cannot be written.
   void tellTraceFailure();
 

@@ -64,7 +64,10 @@ void receiveTextFile(ProgramContext& ctx) {
   int64_t lines = 0;
   for (;;) {
     // Every line received is in the file before the program waits for more.
-    if (!ctx.link.lineReady()) file.flush();
+    if (!ctx.link.lineReady()) {
+      ctx.console.flush();  // writing to the disk may take a while
+      file.flush();
+    }
     std::string line = ctx.link.receiveLine();
     if (line == "?") break;
     file.writeLine(line);
@@ -73,9 +76,11 @@ void receiveTextFile(ProgramContext& ctx) {
     ctx.console.printLine(screenText(shown));
     if (printing) ctx.printer.printLine(shown);
   }
+  // The last lines stand on the screen during the sync at close and while
+  // the printer works.
+  ctx.console.flush();
   file.close();
   std::string writeError = file.error();
-  ctx.console.flush();  // the last lines stand on the screen while the printer works
   if (printing) ctx.printer.formFeed();
 
   if (writeError.empty())
