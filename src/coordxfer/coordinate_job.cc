@@ -149,6 +149,7 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
 
   if (!chooseHp71CoordFile(ctx, job)) return;
   if (!choosePcCoordFile(ctx, job)) return;
+  if (direction == Direction::Receive) ctx.createdFile = job.pcFileName;
   job.hp71DescWidth = ctx.status.hp71DescWidth;
   if (direction == Direction::Send) {
     if (!setUpSending(ctx, job)) {
@@ -185,5 +186,6 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
   if (!file.close())
     showNoticeScreen(
         ctx, {file.error() + ".", job.pcFileName + " may not hold everything that was received."});
+  ctx.createdFile.clear();
   if (printed) showPrinterNotice(ctx);
 }

@@ -61,6 +61,22 @@ void LinkPort::tellTraceFailure() {
                      "); the transfers go on without it.");
 }
 
+void LinkPort::lookForVanishedPort() {
+  if (!port_.isOpen()) return;
+  // What arrives meanwhile stays for the next receiveLine(); a hang-up shows
+  // only when the port is read.
+  port_.available();
+  abortIfVanished();
+}
+
+void LinkPort::abortIfVanished() {
+  std::string reason;
+  if (port_.vanished(&reason))
+    abortAndExit(*this, 1,
+                 device() + " (" + portName_ + ") has gone: " + reason +
+                     ". Check the cable and its adapter, then start the program again.");
+}
+
 Key LinkPort::lookAtKeyboard() {
   linesSinceKeyLook_ = 0;
   Key key = console_.takeKey();
@@ -92,11 +108,7 @@ std::string LinkPort::receiveLine() {
       continue;
     }
     if (!lookAtKeyboard().empty()) continue;  // discarded; there may be more
-    std::string reason;
-    if (port_.vanished(&reason))
-      abortAndExit(*this, 1,
-                   device() + " (" + portName_ + ") has gone: " + reason +
-                       ". Check the cable and its adapter, then start the program again.");
+    abortIfVanished();
     int timeoutMs = kPortLookMs;
     if (!toldSilent) {
       double left = kSilentSeconds - (clock_.monotonicSeconds() - quietSince);

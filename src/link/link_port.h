@@ -61,6 +61,13 @@ class LinkPort {
   /// status 1 and the reason for main to show.
   std::string receiveLine();
 
+  /// For the waits for the operator: looks at the port (what has arrived
+  /// stays for receiveLine()) and, when its device has gone, ends the
+  /// program as receiveLine() does. Called every kVanishLookMs, a port that
+  /// vanishes is noticed within about 0.75 s.
+  void lookForVanishedPort();
+  static constexpr int kVanishLookMs = 250;
+
   /// Whether receiveLine() would return without waiting: a whole line has
   /// arrived. Takes in what the port has; never waits, reads no key.
   bool lineReady();
@@ -82,6 +89,8 @@ class LinkPort {
  private:
   /// Takes a key, if any; ESC and a stop signal run the abort sequence.
   Key lookAtKeyboard();
+  /// Ends the program when the port's device has gone.
+  void abortIfVanished();
   /// Writes to the port, the screen brought up to date first.
   void send(const std::string& bytes);
   /// Tells the operator, once, that the trace cannot be written.

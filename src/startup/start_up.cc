@@ -54,10 +54,11 @@ void showOpenError(ProgramContext& ctx, const std::string& openError) {
 /// ordinary key and the end of input ends as at any other question.
 Key portQuestionKey(ProgramContext& ctx, const std::string& openError) {
   for (;;) {
-    if (!ctx.console.waitForKeyOrPort(nullptr)) {
+    if (!ctx.console.waitForKeyOrPort(nullptr, LinkPort::kVanishLookMs)) {
       if (ctx.console.stopStatus() == 0 && !ctx.link.isOpen()) endWithoutPort(ctx, openError);
       abortAndExit(ctx.link, ctx.console.stopStatus());
     }
+    ctx.link.lookForVanishedPort();
     Key key = ctx.console.takeKey();
     if (ctx.console.stopStatus() > 0) abortAndExit(ctx.link, ctx.console.stopStatus());
     if (key == Key(1, kEsc) && !ctx.link.isOpen()) endWithoutPort(ctx, openError);

@@ -58,6 +58,7 @@ void receiveTextFile(ProgramContext& ctx) {
                       return fail(refusal, a.name + " cannot be created: " + reason);
                     });
   if (destination.abandoned) return;
+  ctx.createdFile = destination.name;
   bool printing = askPrint(ctx);
 
   ctx.link.sendLine("3");
@@ -81,6 +82,7 @@ void receiveTextFile(ProgramContext& ctx) {
   ctx.console.flush();
   file.close();
   std::string writeError = file.error();
+  ctx.createdFile.clear();
   if (printing) ctx.printer.formFeed();
 
   if (writeError.empty())
