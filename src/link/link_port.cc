@@ -147,7 +147,12 @@ void endLink(LinkPort& link) {
   link.close();
 }
 
-void abortAndExit(LinkPort& link, int status, const std::string& reason) {
+void abortAndExit(LinkPort& link, int status, const std::string& given) {
+  // The end of the keyboard input (a script, /dev/null) ends the program as
+  // ESC does; said, so that a script's end is not taken for the operator's.
+  std::string reason = given.empty() && status == 0 && link.console().stopStatus() == 0
+                           ? std::string(kKeyboardInputEnded)
+                           : given;
   if (link.trace != nullptr && !reason.empty()) link.trace->note(reason);
   link.console().flush();
   noteAbort(link.trace, status);

@@ -111,9 +111,13 @@ class LinkPort {
 /// closes the link: the part of the abort sequence that every way out shares.
 void endLink(LinkPort& link);
 
+/// What the end of the keyboard input gives as the reason of the abort.
+inline constexpr char kKeyboardInputEnded[] = "the keyboard input has ended";
+
 /// The abort sequence, the only way the program ends: endLink(), then clears
 /// the screen and throws ProgramExit{status, reason}. The PC file is closed by
-/// its owner as the exception unwinds.
+/// its owner as the exception unwinds. The reason (kKeyboardInputEnded when
+/// none is given and the keyboard input has ended) is noted in the trace.
 [[noreturn]] void abortAndExit(LinkPort& link, int status = 0, const std::string& reason = "");
 
 #endif  // LINK_LINK_PORT_H_

@@ -41,6 +41,8 @@ void showOpenError(ProgramContext& ctx, const std::string& openError) {
 /// nothing has ever been sent, so there is no end command. The reason stays
 /// on the screen, and its first line goes to standard error as well.
 [[noreturn]] void endWithoutPort(ProgramContext& ctx, const std::string& openError) {
+  if (ctx.link.trace != nullptr && ctx.console.stopStatus() == 0)
+    ctx.link.trace->note(kKeyboardInputEnded);
   if (ctx.link.trace != nullptr)
     ctx.link.trace->note("ended at the port question without an open port, exit status 1");
   ctx.console.clearScreen();
