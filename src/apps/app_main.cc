@@ -1,12 +1,11 @@
 #include "apps/app_main.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <vector>
 
 #include "apps/options.h"
+#include "base/local_time_text.h"
 #include "link/link_port.h"
 #include "link/program_context.h"
 #include "link/program_exit.h"
@@ -46,7 +45,7 @@ const int kLastWordsStallMs = 1000;
 
 /// Standard error once the terminal has been in use: it may take nothing.
 void tellAtTheEnd(const std::string& text) {
-  TerminalOutput::tell(STDERR_FILENO, text, kLastWordsStallMs);
+  TerminalOutput::tell(2, text, kLastWordsStallMs);  // standard error
 }
 
 /// The line that names the PC file a transfer cut short by a failure has
@@ -117,8 +116,12 @@ int run(const AppKind& kind, const AppOptions& options) {
     writeOut(stderr, kind.name + ": " + traceError + "\n");
     return 1;
   }
-  trace.note(kind.name + " " LINK_VERSION ", com1 = " + options.devices.com1 +
-             ", com2 = " + options.devices.com2);
+  // The local time with its offset, so that support can line the trace up
+  // with other clocks.
+  trace.note("started " + localTimeText(clock.now()));
+  auto shown = [](const std::string& device) { return device.empty() ? "none" : device; };
+  trace.note(kind.name + " " LINK_VERSION ", com1 = " + shown(options.devices.com1) +
+             ", com2 = " + shown(options.devices.com2));
   int status = runTraced(kind, options, clock, trace);
   // A trace that lacks something says so where the operator sees it last.
   if (trace.isOpen()) {

@@ -4,6 +4,7 @@
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
+#include "console/dialogue.h"
 #include "console/transfer_summary.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
@@ -13,13 +14,17 @@
 #include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/program_context.h"
+#include "link/support_note.h"
 #include "platform/console.h"
 #include "textxfer/notice_screen.h"
 
 namespace {
 
-/// Received points reach the system at least this often while they arrive.
-const double kSaveSeconds = 1.0;
+/// Received points reach the system at least this often while they arrive:
+/// half a second, so that with what the port has read ahead (at most 1 MB,
+/// a tenth of a second at full pseudo-terminal speed) a kill loses less
+/// than the last second of the stream.
+const double kSaveSeconds = 0.5;
 
 /// Where a pass's received points go: into the PC file, onto the listing,
 /// and from the file to the system. Why the file refused something is shown
@@ -37,8 +42,9 @@ class PointStore {
                                        : " has no place in the PC file and is not stored."));
   }
 
-  /// Stores a whole point and lists it as the file keeps it; the points
-  /// reach the system once a second while they stream.
+  /// Stores a whole point and lists it as the file keeps it; the first
+  /// point reaches the system at once, with what names it in the file, and
+  /// the others every kSaveSeconds while they stream.
   void store(const ReceivedPoint& point) {
     PointValues kept;
     std::string why;
@@ -51,7 +57,7 @@ class PointStore {
                                         kept.description);
     }
     unsaved_ = true;
-    if (ctx_.clock.monotonicSeconds() - lastSave_ >= kSaveSeconds) save();
+    if (!saved_ || ctx_.clock.monotonicSeconds() - lastSave_ >= kSaveSeconds) save();
   }
 
   /// Before the program waits for the HP-71: a stream that stops leaves
@@ -69,11 +75,12 @@ class PointStore {
     if (!job_.pcFile->savePoints()) show(job_.pcFile->error());
     lastSave_ = ctx_.clock.monotonicSeconds();
     unsaved_ = false;
+    saved_ = true;
   }
   void show(const std::string& problem) {
     if (problem == lastProblem_) return;
     lastProblem_ = problem;
-    ctx_.console.printLine(problem);
+    tellLine(ctx_, problem);
   }
 
   ProgramContext& ctx_;
@@ -81,6 +88,7 @@ class PointStore {
   PointTally stored_;
   double lastSave_;
   bool unsaved_ = false;
+  bool saved_ = false;  ///< a save has come in this pass
   std::string lastProblem_;
 };
 
@@ -127,6 +135,8 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
         ctx, pointsSummary(store.stored(), SummaryWay::Stored, job.figureMode, job.pcFileName));
     return true;
   }
+  supportNote(ctx, "pass cut short: " + pointsSummary(store.stored(), SummaryWay::Stored,
+                                                      job.figureMode, job.pcFileName));
   showNoticeScreen(
       ctx, {file.error() + ".", job.pcFileName + " holds the points written before the failure."});
   return false;

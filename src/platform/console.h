@@ -46,6 +46,12 @@ struct Console {
   /// nothing) or a stop signal has come: the caller must then abort with
   /// stopStatus().
   virtual bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) = 0;
+  /// The same wait for a write: sleeps until a key is unread, `port` has
+  /// room for more bytes (or has failed, which its next write tells), or
+  /// `timeoutMs` (0 or more) have passed; true then. Characters arriving
+  /// meanwhile do not end it. False as for waitForKeyOrPort(): the keyboard
+  /// input is over or a stop signal has come.
+  virtual bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) = 0;
   /// Lets the operator type a line, shown as typed, until Enter, and returns
   /// it without the Enter. If the keyboard input ends or a stop signal comes
   /// first, returns the part typed so far; stopStatus() then tells why.

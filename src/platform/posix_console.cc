@@ -116,7 +116,7 @@ void PosixConsole::beep() { write("\a"); }
 
 bool PosixConsole::fill(int timeoutMs) { return fillOrPort(timeoutMs, -1); }
 
-bool PosixConsole::fillOrPort(int timeoutMs, int portFd) {
+bool PosixConsole::fillOrPort(int timeoutMs, int portFd, short portEvents, bool* portReady) {
   resumeIfContinued();
   if (inputClosed_ && portFd < 0) return false;
   // The operator sees everything before the wait, as far as the terminal
@@ -129,11 +129,12 @@ bool PosixConsole::fillOrPort(int timeoutMs, int portFd) {
     int outFd = screenOut_.stalled() ? screenOut_.pollFd() : -1;
     p[0] = {inputClosed_ ? -1 : in_, POLLIN, 0};
     p[1] = {stopSignalFd(), POLLIN, 0};
-    p[2] = {portFd, POLLIN, 0};
+    p[2] = {portFd, portEvents, 0};
     p[3] = {outFd, POLLOUT, 0};
     int wait = timeoutMs;
     if (timeoutMs > 0) wait = std::max(0, static_cast<int>(until - monotonicMs()) + 1);
     ready = poll(p, 4, wait);
+    if (portReady != nullptr) *portReady = ready > 0 && p[2].revents != 0;
     if (ready <= 0 || p[3].revents == 0) break;
     screenOut_.write();
     // Woken only because the terminal takes output again: wait on.
@@ -186,12 +187,20 @@ Key PosixConsole::takeKey() {
 bool PosixConsole::waitForKey() { return waitForKeyOrPort(nullptr); }
 
 bool PosixConsole::waitForKeyOrPort(SerialPort* port, int timeoutMs) {
+  return waitOnPort(port, false, timeoutMs);
+}
+
+bool PosixConsole::waitForKeyOrRoom(SerialPort* port, int timeoutMs) {
+  return waitOnPort(port, true, timeoutMs);
+}
+
+bool PosixConsole::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
   double until = monotonicMs() + timeoutMs;
   for (;;) {
     resumeIfContinued();
     if (pendingStopSignal() != 0 || hungUp_) return false;
     if (keyWaiting()) return true;
-    if (port != nullptr && port->available() > 0) return true;
+    if (!room && port != nullptr && port->available() > 0) return true;
     if (inputClosed_) {
       ended_ = true;
       return false;
@@ -203,7 +212,10 @@ bool PosixConsole::waitForKeyOrPort(SerialPort* port, int timeoutMs) {
       if (left <= 0) return true;
       if (wait < 0 || left < wait) wait = static_cast<int>(left) + 1;
     }
-    fillOrPort(wait, portFd);
+    bool portReady = false;
+    fillOrPort(wait, portFd, room ? POLLOUT : POLLIN, &portReady);
+    // A port without a descriptor is tried again by the caller's write.
+    if (room && port != nullptr && (portReady || portFd < 0)) return true;
   }
 }
 

@@ -1,6 +1,7 @@
 #ifndef PLATFORM_POSIX_CONSOLE_H_
 #define PLATFORM_POSIX_CONSOLE_H_
 
+#include <poll.h>
 #include <termios.h>
 
 #include <string>
@@ -72,6 +73,7 @@ class PosixConsole : public Console {
   void flush() override;
   Key takeKey() override;
   bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
+  bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
   std::string readLineLooking(const std::function<void()>& look, int everyMs) override;
   int stopStatus() const override;
@@ -85,8 +87,11 @@ class PosixConsole : public Console {
   /// Reads what the input has, waiting at most `timeoutMs` (-1: no limit)
   /// for it. Returns false when nothing was read.
   bool fill(int timeoutMs);
-  /// As fill(), and also returns when `portFd` (-1: none) is readable.
-  bool fillOrPort(int timeoutMs, int portFd);
+  /// As fill(), and also returns when `portFd` (-1: none) reports one of
+  /// `portEvents` (or a failure), with *portReady then true.
+  bool fillOrPort(int timeoutMs, int portFd, short portEvents = POLLIN, bool* portReady = nullptr);
+  /// The wait of waitForKeyOrPort() (`room` false) and waitForKeyOrRoom().
+  bool waitOnPort(SerialPort* port, bool room, int timeoutMs);
   /// Drops a LF that follows a CR key; true when a key (or the start of one)
   /// is waiting.
   bool keyWaiting();

@@ -32,13 +32,17 @@ void TracingSerialPort::close() {
 
 size_t TracingSerialPort::available() {
   size_t waiting = port_.available();
-  bool hungUp = port_.isOpen() && port_.pollFd() < 0;
+  noteHangUpChange();
+  trace_.flushIfQuiet();
+  return waiting;
+}
+
+void TracingSerialPort::noteHangUpChange() {
+  bool hungUp = port_.isOpen() && port_.hungUp();
   if (hungUp && !hungUp_)
     trace_.note(device_ + " has hung up: the device is gone or nothing answers on it");
   if (!hungUp && hungUp_ && port_.isOpen()) trace_.note(device_ + " answers again");
   hungUp_ = hungUp;
-  trace_.flushIfQuiet();
-  return waiting;
 }
 
 std::string TracingSerialPort::take(size_t max) {
@@ -47,9 +51,16 @@ std::string TracingSerialPort::take(size_t max) {
   return bytes;
 }
 
-void TracingSerialPort::write(const std::string& bytes) {
-  if (port_.isOpen()) trace_.record(TraceKind::ToHp71, bytes);
-  port_.write(bytes);
+size_t TracingSerialPort::writeSome(std::string_view bytes) {
+  size_t taken = port_.writeSome(bytes);
+  if (taken > 0) trace_.record(TraceKind::ToHp71, std::string(bytes.substr(0, taken)));
+  noteHangUpChange();
+  return taken;
+}
+
+void TracingSerialPort::discardUnsent() {
+  if (port_.isOpen()) trace_.note("output not yet gone out to the HP-71 dropped");
+  port_.discardUnsent();
 }
 
 int TracingSerialPort::pollFd() const { return port_.pollFd(); }

@@ -8,10 +8,12 @@
 class WireTrace;
 
 /// A serial port whose traffic goes to a wire trace as well: the bytes
-/// written, the bytes received (as the program takes them; what still waits
-/// unread when the port is closed, up to kTracedAtClose, is traced then), and
-/// notes of the port opened with its settings, a port that cannot be opened,
-/// a line that has hung up (the adapter pulled out, say) and the port closed.
+/// the port took (not those it had no room for), the bytes received (as
+/// the program takes them; what still waits unread when the port is closed,
+/// up to kTracedAtClose, is traced then), and notes of the port opened with
+/// its settings, a port that cannot be opened, a line that has hung up (the
+/// adapter pulled out, say), output dropped before it left, and the port
+/// closed.
 ///
 /// The trace reads nothing ahead of the program: the port below holds what
 /// the program has not taken, exactly as without a trace, so a kill loses no
@@ -33,11 +35,16 @@ class TracingSerialPort : public SerialPort {
   bool isOpen() const override { return port_.isOpen(); }
   size_t available() override;
   std::string take(size_t max) override;
-  void write(const std::string& bytes) override;
+  size_t writeSome(std::string_view bytes) override;
+  void discardUnsent() override;
   int pollFd() const override;
   bool vanished(std::string* reason) const override { return port_.vanished(reason); }
+  bool hungUp() const override { return port_.hungUp(); }
 
  private:
+  /// Notes a hang-up of the port below, or its end, once each.
+  void noteHangUpChange();
+
   SerialPort& port_;
   WireTrace& trace_;
   std::string device_;

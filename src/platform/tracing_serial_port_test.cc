@@ -47,14 +47,15 @@ struct TracingSerialPortTest : testing::Test {
 
 TEST_F(TracingSerialPortTest, BothWaysAndTheNotesAreTracedInOrder) {
   ASSERT_TRUE(port.open(line.slavePath, nullptr));
-  port.write("1\r\n");
+  EXPECT_EQ(3u, port.writeSome("1\r\n"));
   EXPECT_EQ("1\r\n", line.receive());
   line.send("JOB12\r\n 250\r\n");
   waitFor(13);
   EXPECT_EQ("JOB12\r\n", port.take(7));
-  port.write("7\r\n");  // the rest is never taken, and traced when the port closes
+  EXPECT_EQ(3u,
+            port.writeSome("7\r\n"));  // the rest is never taken, and traced when the port closes
   port.close();
-  port.write("lost\r\n");  // not sent, not traced
+  EXPECT_EQ(0u, port.writeSome("lost\r\n"));  // not sent, not traced
   EXPECT_EQ("opened " + line.slavePath +
                 ": 2400 bit/s, 8 data bits, no parity, 1 stop bit, no flow control\n"
                 "PC>71 1\\r\\n\n"
@@ -64,6 +65,25 @@ TEST_F(TracingSerialPortTest, BothWaysAndTheNotesAreTracedInOrder) {
                 "note  closed " +
                 line.slavePath + "\n",
             lines().substr(6));
+}
+
+TEST_F(TracingSerialPortTest, OnlyWhatThePortTookIsTracedAndDroppedOutputIsNoted) {
+  ASSERT_TRUE(port.open(line.slavePath, nullptr));
+  // Nobody reads: the line's queue fills part way through the long line.
+  const std::string longLine(100000, 'x');
+  size_t taken = port.writeSome(longLine);
+  while (size_t more = port.writeSome(std::string_view(longLine).substr(taken))) taken += more;
+  ASSERT_LT(taken, longLine.size());
+  port.discardUnsent();
+  EXPECT_EQ(3u, port.writeSome("7\r\n"));
+  port.close();
+  EXPECT_EQ("PC>71 " + std::string(taken, 'x') +
+                "\n"
+                "note  output not yet gone out to the HP-71 dropped\n"
+                "PC>71 7\\r\\n\n"
+                "note  closed " +
+                line.slavePath + "\n",
+            lines().substr(lines().find('\n') + 1));
 }
 
 TEST_F(TracingSerialPortTest, TheTraceReadsNothingAheadOfTheProgram) {
@@ -114,7 +134,8 @@ TEST_F(TracingSerialPortTest, APartialLineIsWrittenAfterQuietWhileThePortIsStill
 TEST_F(TracingSerialPortTest, APortThatCannotBeOpenedOrHangsUpIsNoted) {
   EXPECT_FALSE(port.open(dir.path() + "/no-such-port", nullptr));
   ASSERT_TRUE(port.open(line.slavePath, nullptr));
-  line.closeMaster();  // the adapter is pulled out
+  line.closeMaster();                      // the adapter is pulled out
+  EXPECT_EQ(0u, port.writeSome("7\r\n"));  // taken by nobody, traced nowhere
   port.available();
   port.available();  // noted once
   std::string text = lines();
@@ -126,6 +147,7 @@ TEST_F(TracingSerialPortTest, APortThatCannotBeOpenedOrHangsUpIsNoted) {
                       " has hung up: the device is gone or nothing answers on it\n"))
       << text;
   EXPECT_EQ(text.find(" has hung up"), text.rfind(" has hung up")) << text;
+  EXPECT_EQ(std::string::npos, text.find("PC>71")) << text;
 }
 
 }  // namespace

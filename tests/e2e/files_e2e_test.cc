@@ -100,7 +100,8 @@ class FileJob {
   /// lets the program's files grow to that many bytes only, as a full disk.
   /// Returns "" once the menu is shown, else what went wrong.
   std::string start(const std::vector<std::string>& simOptions, rlim_t fileLimit = 0,
-                    const std::string& cwd = "") {
+                    const std::string& cwd = "",
+                    const std::vector<std::string>& programOptions = {}) {
     std::vector<std::string> argv = {buildDir() + "/zebsim", "--store", dir + "/store",
                                      "--read-only"};
     argv.insert(argv.end(), simOptions.begin(), simOptions.end());
@@ -111,9 +112,10 @@ class FileJob {
       // Only the program inherits the limit; it ends with this scope here.
       std::unique_ptr<FileSizeLimit> limit;
       if (fileLimit > 0) limit = std::make_unique<FileSizeLimit>(fileLimit);
-      pty.start({buildDir() + "/" + program_.name, "--com1", dir + "/com1", "--printer",
-                 dir + "/printed.txt"},
-                cwd.empty() ? dir : cwd);
+      std::vector<std::string> argv = {buildDir() + "/" + program_.name, "--com1", dir + "/com1",
+                                       "--printer", dir + "/printed.txt"};
+      argv.insert(argv.end(), programOptions.begin(), programOptions.end());
+      pty.start(argv, cwd.empty() ? dir : cwd);
     }
     return signOn(pty);
   }
@@ -183,6 +185,14 @@ TEST(FilesE2eTest, EveryWayOutOfAReceiveLeavesAHeaderThatNamesThePointsOnDisk) {
       {"ESC", [](PtySession& p) { p.send("\x1b"); }, 0},
       {"SIGTERM", [](PtySession& p) { p.kill(SIGTERM); }, 128 + SIGTERM},
       {"closed terminal", [](PtySession& p) { p.hangUp(); }, 128 + SIGHUP},
+      // The second signal lets the abort sequence finish: it is not hung.
+      // (Signals that wait together come in the order of their numbers.)
+      {"SIGINT and SIGTERM together",
+       [](PtySession& p) {
+         p.kill(SIGINT);
+         p.kill(SIGTERM);
+       },
+       128 + SIGINT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,6 +259,35 @@ TEST_P(FilesBothE2eTest, ReceivedPointsReachTheFileWhileTheHp71WaitsAndSurviveAK
   job.pty.kill(SIGKILL);
   EXPECT_EQ(128 + SIGKILL, job.pty.wait());
   EXPECT_EQ(expected, readFile(job.dir + "/KILL.DAT"));
+}
+
+TEST_P(FilesBothE2eTest, AKillAt2400BitsASecondLosesNoPointThatHasArrived) {
+  // The screen shows a point once the program waits for the next one, and
+  // by then the point is on disk, traced or not.
+  for (bool traced : {false, true}) {
+    for (int at : {3, 9}) {
+      SCOPED_TRACE(std::string(traced ? "with" : "without") + " the trace, kill after point " +
+                   std::to_string(at));
+      FileJob job(GetParam());
+      std::vector<std::string> options;
+      if (traced) options = {"--trace", job.dir + "/trace.log"};
+      ASSERT_EQ("", job.start({"--baud", "2400"}, 0, "", options));
+      ASSERT_EQ("", job.beginReceive("kill.dat"));
+      ASSERT_TRUE(job.pty.expect(descriptionOf(at) + "\r\n")) << job.pty.output();
+      job.pty.kill(SIGKILL);
+      EXPECT_EQ(128 + SIGKILL, job.pty.wait());
+      std::string file = readFile(job.dir + "/KILL.DAT");
+      if (GetParam().fixed) {
+        int last = std::stoi(file.substr(5, 6));
+        EXPECT_GE(last, at);
+        EXPECT_EQ(fixedFile(last), file);
+      } else {
+        int lines = static_cast<int>(std::count(file.begin(), file.end(), '\n'));
+        EXPECT_GE(lines, at);
+        EXPECT_EQ(csvLines(lines), file);
+      }
+    }
+  }
 }
 
 TEST_P(FilesBothE2eTest, AFullDiskLeavesOnlyWholePointsNamedInTheFile) {
@@ -586,5 +625,40 @@ INSTANTIATE_TEST_SUITE_P(Files, SendE2eTest, testing::ValuesIn(kSendCases),
                              if (isalnum(static_cast<unsigned char>(*c))) name += *c;
                            return name;
                          });
+
+/// Sends the linkfix file `file` as F.DAT: refused at the name question with
+/// `told`, and nothing sent.
+void expectSendRefused(const std::string& file, const std::string& told) {
+  FileJob job(kLinkfix);
+  writeFile(job.dir + "/F.DAT", file);
+  ASSERT_EQ("", job.start({}));
+  ASSERT_EQ("", job.beginSend("f.dat"));
+  // Refused at the name question, which is asked again.
+  ASSERT_TRUE(job.pty.expect(told)) << job.pty.output();
+  ASSERT_TRUE(job.pty.expect(kLinkfix.sourcePrompt)) << job.pty.output();
+  job.pty.send("\r");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  // Nothing was sent: no point upload was even begun.
+  std::string wire = job.wire();
+  EXPECT_EQ(std::string::npos, wire.find("\r\n5\r\n")) << wire;
+  EXPECT_EQ(file, readFile(job.dir + "/F.DAT"));
+}
+
+TEST(FilesE2eTest, AFixedRecordFileWithConvertedLineEndsIsRefused) {
+  // CR LF turned into LF by a copy or a checkout.
+  std::string converted = fixedFile(3);
+  for (size_t at; (at = converted.find("\r\n")) != std::string::npos;) converted.erase(at, 1);
+  expectSendRefused(converted, "F.DAT cannot be sent: its lines end in LF only, not in CR LF.");
+}
+
+TEST(FilesE2eTest, AFixedRecordFileWhoseWidthDisagreesWithItsRecordsIsRefused) {
+  std::string wrongWidth = fixedFile(3);
+  wrongWidth.replace(116, 2, "12");
+  expectSendRefused(wrongWidth,
+                    "F.DAT cannot be sent: its header line ends at byte 132, not at byte 124 "
+                    "where width 12 puts it.");
+}
 
 }  // namespace

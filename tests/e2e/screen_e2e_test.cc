@@ -18,24 +18,13 @@
 #include "platform/system_clock.h"
 #include "sample_zebsim.h"
 #include "testing/file_bytes.h"
+#include "testing/hp71_line.h"
 #include "testing/program_under_test.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_pty.h"
 
 namespace {
-
-/// The HP-71's end of a cable, played by the test on a pseudo-terminal
-/// (on its master; the program opens the slave device). The line is raw
-/// from the start, as a serial device's would be.
-struct Hp71Line : TestPty {
-  Hp71Line() {
-    termios t;
-    if (!ok() || tcgetattr(slave, &t) != 0) return;
-    cfmakeraw(&t);
-    tcsetattr(slave, TCSANOW, &t);
-  }
-};
 
 struct ScreenE2eTest : testing::TestWithParam<ProgramUnderTest> {
   /// What the screen shows since it was last cleared.
