@@ -150,6 +150,7 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
 
   if (!chooseHp71CoordFile(ctx, job)) return;
   if (!choosePcCoordFile(ctx, job)) return;
+  if (direction == Direction::Receive) ctx.createdFile = job.pcFileName;
   job.hp71DescWidth = ctx.status.hp71DescWidth;
   if (direction == Direction::Send) {
     if (!setUpSending(ctx, job)) {
@@ -181,9 +182,11 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
   // The first receive pass printed the header; a job that never got that far
   // has no listing to close.
   bool printed = job.listing && !job.firstPass;
+  ctx.console.flush();  // the print command and the sync at close may take a while
   if (printed) listing.printEnd();
   if (!file.close())
     showNoticeScreen(
         ctx, {file.error() + ".", job.pcFileName + " may not hold everything that was received."});
+  ctx.createdFile.clear();
   if (printed) showPrinterNotice(ctx);
 }

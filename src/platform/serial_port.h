@@ -34,10 +34,10 @@ struct SerialPort {
   /// the next bytes written go out first.
   virtual void discardUnsent() = 0;
 
-  /// Whether the last look found the other end hung up (a cable pulled out,
-  /// the far end of a pseudo-terminal closed); nothing crosses the line while
-  /// it lasts, and it may come back. False on a closed line.
-  virtual bool hungUp() const = 0;
+  /// Whether the last available() found the device hung up (the far end gone
+  /// or silent on a dead line); it may answer again. Ports that cannot tell
+  /// say false.
+  virtual bool hungUp() const { return false; }
 
   /// Whether the device has gone for good (a USB adapter pulled out, the far
   /// end of a pseudo-terminal closed), as far as the last available() or

@@ -38,8 +38,8 @@ class TracingSerialPort : public SerialPort {
   std::string take(size_t max) override;
   size_t writeSome(std::string_view bytes) override;
   void discardUnsent() override;
-  bool hungUp() const override;
   bool vanished(std::string* reason) const override { return port_.vanished(reason); }
+  bool hungUp() const override { return port_.hungUp(); }
 
  private:
   /// Notes a hang-up of the port below, or its end, once each.

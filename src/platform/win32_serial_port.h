@@ -53,9 +53,7 @@ class Win32SerialPort : public SerialPort {
   size_t writeSome(std::string_view bytes) override;
   void discardUnsent() override;
   bool vanished(std::string* reason) const override;
-
-  /// Whether the last look found the device hung up.
-  bool hungUp() const override { return hungUp_; }
+  bool hungUp() const override { return isOpen() && hungUp_; }
 
  private:
   void noteHangUp(const char* call, unsigned long error);
