@@ -1,7 +1,5 @@
 #include "apps/app_main.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <vector>
@@ -47,7 +45,14 @@ const int kLastWordsStallMs = 1000;
 
 /// Standard error once the terminal has been in use: it may take nothing.
 void tellAtTheEnd(const std::string& text) {
-  TerminalOutput::tell(STDERR_FILENO, text, kLastWordsStallMs);
+  TerminalOutput::tell(2, text, kLastWordsStallMs);  // standard error
+}
+
+/// The line that names the PC file a transfer cut short by a failure has
+/// created, or "".
+std::string createdFileLine(const AppKind& kind, const ProgramContext& ctx) {
+  if (ctx.createdFile.empty()) return "";
+  return kind.name + ": " + ctx.createdFile + " holds what was received until then.\n";
 }
 
 /// How long the end of the program waits for a trace file that takes its
@@ -74,6 +79,10 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
   // ESC and the stop signals end a wait for a print command that hangs.
   printer.setOperatorWantsOut(
       [&console] { return console.takeKey() == Key(1, kEsc) || console.stopStatus() > 0; });
+  printer.setShowWait([&console](const std::string& line) {
+    console.printLine(line);
+    console.flush();
+  });
   LinkPort link(port, console, clock, options.devices);
   if (trace.isOpen()) link.trace = &trace;
   ProgramContext ctx(console, link, printer, clock);
@@ -84,7 +93,8 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
   } catch (const ProgramExit& e) {
     console.restore();
     // Left below the cleared screen, where the operator still sees it.
-    if (!e.reason.empty()) tellAtTheEnd(kind.name + ": " + e.reason + "\n");
+    if (!e.reason.empty())
+      tellAtTheEnd(kind.name + ": " + e.reason + "\n" + createdFileLine(kind, ctx));
     return e.status;
   } catch (const std::exception& e) {
     // Nothing the program expects ends here; still tell the HP-71 and leave
@@ -92,7 +102,7 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
     trace.note(std::string("failure: ") + e.what());
     endLink(link);
     console.restore();
-    tellAtTheEnd(kind.name + ": " + e.what() + "\n");
+    tellAtTheEnd(kind.name + ": " + e.what() + "\n" + createdFileLine(kind, ctx));
     return 1;
   }
 }

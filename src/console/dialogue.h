@@ -16,15 +16,16 @@ void showPendingMessage(ProgramContext& ctx);
 void tellLine(ProgramContext& ctx, const std::string& line);
 
 /// Waits for one key from the operator and takes it (not upper-cased). The end
-/// of keyboard input or a stop signal runs the abort sequence instead.
+/// of keyboard input or a stop signal runs the abort sequence instead, and so
+/// does a port that vanishes meanwhile (see LinkPort::lookForVanishedPort).
 Key waitKey(ProgramContext& ctx);
 
 /// Waits for a key and takes it; its value is not used.
 void waitAnyKey(ProgramContext& ctx);
 
 /// Prints the prompt, stays on the line and reads one typed line; returns it
-/// without the line end, possibly empty. The end of keyboard input or a stop
-/// signal runs the abort sequence instead.
+/// without the line end, possibly empty. The end of keyboard input, a stop
+/// signal or a port that vanishes runs the abort sequence instead.
 std::string promptLine(ProgramContext& ctx, const std::string& prompt);
 
 /// The prompt with a default: the question, " (default = ", the value (as

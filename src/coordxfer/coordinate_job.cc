@@ -125,13 +125,14 @@ bool choosePcCoordFile(ProgramContext& ctx, CoordinateJob& job) {
   JobFile& file = *job.pcFile;
   bool sending = job.direction == Direction::Send;
   ctx.pendingMessage.clear();
-  PcFileAnswer answer = askPcFileName(
-      ctx, sending ? file.sourcePrompt() : file.destinationPrompt(),
-      sending ? PcFileRole::Source : PcFileRole::CoordinateDestination,
-      [&file, sending](const PcFileAnswer& a, std::string* refusal) {
-        return sending ? file.openForSending(a, refusal) : file.createForReceiving(a, refusal);
-      },
-      {jobHeading(job.direction), ""});
+  PcFileAnswer answer =
+      askPcFileName(ctx, sending ? file.sourcePrompt() : file.destinationPrompt(),
+                    sending ? PcFileRole::Source : PcFileRole::CoordinateDestination,
+                    [&file, &job, sending](const PcFileAnswer& a, std::string* refusal) {
+                      return sending ? file.openForSending(a, job.figureMode, refusal)
+                                     : file.createForReceiving(a, refusal);
+                    },
+                    {jobHeading(job.direction), ""});
   if (answer.abandoned) return false;
   job.pcFileName = answer.name;
   return true;
@@ -149,6 +150,7 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
 
   if (!chooseHp71CoordFile(ctx, job)) return;
   if (!choosePcCoordFile(ctx, job)) return;
+  if (direction == Direction::Receive) ctx.createdFile = job.pcFileName;
   job.hp71DescWidth = ctx.status.hp71DescWidth;
   if (direction == Direction::Send) {
     if (!setUpSending(ctx, job)) {
@@ -180,9 +182,11 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
   // The first receive pass printed the header; a job that never got that far
   // has no listing to close.
   bool printed = job.listing && !job.firstPass;
+  ctx.console.flush();  // the print command and the sync at close may take a while
   if (printed) listing.printEnd();
   if (!file.close())
     showNoticeScreen(
         ctx, {file.error() + ".", job.pcFileName + " may not hold everything that was received."});
+  ctx.createdFile.clear();
   if (printed) showPrinterNotice(ctx);
 }

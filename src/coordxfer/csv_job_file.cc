@@ -4,7 +4,7 @@
 #include "platform/fail.h"
 #include "textxfer/pc_file_name.h"
 
-bool CsvJobFile::openForSending(const PcFileAnswer& answer, std::string* err) {
+bool CsvJobFile::openForSending(const PcFileAnswer& answer, bool, std::string* err) {
   name_ = answer.name;
   if (file_.openForSending(answer.path)) return true;
   return fail(err, file_.error() + ".");

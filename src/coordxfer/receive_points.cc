@@ -71,6 +71,7 @@ class PointStore {
 
  private:
   void save() {
+    ctx_.console.flush();  // writing to the disk may take a while
     if (!job_.pcFile->savePoints()) show(job_.pcFile->error());
     lastSave_ = ctx_.clock.monotonicSeconds();
     unsaved_ = false;
@@ -125,6 +126,7 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
     }
   }
 
+  ctx.console.flush();  // the stream stands on the screen during the sync
   bool done = file.endPass(job.firstPass);
   memory.coordFileFirstPoint = file.firstPoint();
   memory.coordFileLastPoint = file.lastPoint();

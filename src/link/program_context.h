@@ -28,6 +28,10 @@ struct ProgramContext {
   /// What the transfer that has just ended moved, in one line, for the next
   /// question or menu to show without a beep; "" = none.
   std::string transferSummary;
+  /// The PC file the running transfer has created, as the operator named
+  /// it, while the transfer runs; "" = none. A message that ends the program
+  /// meanwhile names it.
+  std::string createdFile;
   /// The file the wire trace goes to, which no transfer may replace;
   /// unknown without a trace.
   FileIdentity traceFile;

@@ -219,11 +219,16 @@ bool PosixConsole::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
   }
 }
 
-std::string PosixConsole::readLine() {
+std::string PosixConsole::readLine() { return readLineLooking(nullptr, -1); }
+
+std::string PosixConsole::readLineLooking(const std::function<void()>& look, int everyMs) {
   std::string line;
-  while (waitForKey()) {
+  while (waitForKeyOrPort(nullptr, look ? everyMs : -1)) {
+    if (look) look();
+    Key key = takeKey();
+    if (key.empty()) continue;  // the look's time, no key
     std::string echo;
-    if (editLine(&line, takeKey(), &echo)) break;
+    if (editLine(&line, key, &echo)) break;
     show(echo);
   }
   show(lineEnd_);

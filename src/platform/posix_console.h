@@ -75,6 +75,7 @@ class PosixConsole : public Console {
   bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
   bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
+  std::string readLineLooking(const std::function<void()>& look, int everyMs) override;
   int stopStatus() const override;
 
  private:

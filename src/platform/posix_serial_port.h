@@ -60,6 +60,7 @@ class PosixSerialPort : public SerialPort {
   size_t writeSome(std::string_view bytes) override;
   void discardUnsent() override;
   int pollFd() const override { return hungUp_ ? -1 : fd_; }
+  bool hungUp() const override { return fd_ >= 0 && hungUp_; }
   bool vanished(std::string* reason) const override;
 
   /// How many bytes the receive buffer has room for: at most about twice

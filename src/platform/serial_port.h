@@ -39,6 +39,11 @@ struct SerialPort {
   /// hung up, or no real device): then look again after a while.
   virtual int pollFd() const = 0;
 
+  /// Whether the last available() found the device hung up (the far end gone
+  /// or silent on a dead line); it may answer again. Ports that cannot tell
+  /// say false.
+  virtual bool hungUp() const { return false; }
+
   /// Whether the device has gone for good (a USB adapter pulled out, the far
   /// end of a pseudo-terminal closed), as far as the last available() or
   /// writeSome() could tell: nothing can cross it any more. *reason then

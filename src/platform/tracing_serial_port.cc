@@ -38,7 +38,7 @@ size_t TracingSerialPort::available() {
 }
 
 void TracingSerialPort::noteHangUpChange() {
-  bool hungUp = port_.isOpen() && port_.pollFd() < 0;
+  bool hungUp = port_.isOpen() && port_.hungUp();
   if (hungUp && !hungUp_)
     trace_.note(device_ + " has hung up: the device is gone or nothing answers on it");
   if (!hungUp && hungUp_ && port_.isOpen()) trace_.note(device_ + " answers again");

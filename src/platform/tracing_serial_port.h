@@ -39,6 +39,7 @@ class TracingSerialPort : public SerialPort {
   void discardUnsent() override;
   int pollFd() const override;
   bool vanished(std::string* reason) const override { return port_.vanished(reason); }
+  bool hungUp() const override { return port_.hungUp(); }
 
  private:
   /// Notes a hang-up of the port below, or its end, once each.

@@ -1,11 +1,5 @@
 #include "textxfer/pc_file_name.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "base/number_text.h"
@@ -13,8 +7,9 @@
 #include "link/program_context.h"
 #include "link/support_note.h"
 #include "platform/console.h"
-#include "platform/fail.h"
+#include "platform/file.h"
 #include "platform/file_identity.h"
+#include "platform/paths.h"
 #include "textxfer/pc_path.h"
 
 namespace {
@@ -36,54 +31,30 @@ bool fileNameFails(const std::string& name) {
   return false;
 }
 
-/// Deletes what `path` names, never a directory; a file that is gone
-/// already counts as deleted.
-bool deletePcFile(const std::string& path, std::string* err) {
-  if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-  return fail(err, std::strerror(errno));
-}
-
-/// What stands at a destination's path, as far as replacing it goes.
-enum class PresentKind { File, Link, Directory, Device, Pipe, Socket, Other };
-
-/// What `path` is, without following a symbolic link, and its identity.
-/// Something that cannot be looked at counts as a file (the question comes,
-/// and the deletion tells why it fails).
-PresentKind presentKind(const std::string& path, FileIdentity* identity) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return PresentKind::File;
-  identity->device = static_cast<uint64_t>(st.st_dev);
-  identity->inode = static_cast<uint64_t>(st.st_ino);
-  if (S_ISREG(st.st_mode)) return PresentKind::File;
-  if (S_ISLNK(st.st_mode)) return PresentKind::Link;
-  if (S_ISDIR(st.st_mode)) return PresentKind::Directory;
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return PresentKind::Device;
-  if (S_ISFIFO(st.st_mode)) return PresentKind::Pipe;
-  if (S_ISSOCK(st.st_mode)) return PresentKind::Socket;
-  return PresentKind::Other;
-}
-
 /// Why a present destination may not be replaced: "" when it may (a file,
 /// or a symbolic link, which is replaced and its target left alone).
 std::string refusalOfPresent(ProgramContext& ctx, const std::string& name,
                              const std::string& path) {
+  // Something that cannot be looked at counts as a file (the question
+  // comes, and the deletion tells why it fails).
   FileIdentity identity;
-  PresentKind kind = presentKind(path, &identity);
+  PathKind kind = pathKind(path, &identity);
   if (ctx.traceFile.known() && identity == ctx.traceFile)
     return name + " is the trace file of this run (--trace). Type another name.";
   switch (kind) {
-    case PresentKind::File:
-    case PresentKind::Link:
+    case PathKind::None:
+    case PathKind::File:
+    case PathKind::Link:
       return "";
-    case PresentKind::Directory:
+    case PathKind::Folder:
       return name + " is a directory, not a file. Type another name.";
-    case PresentKind::Device:
+    case PathKind::Device:
       return name + " is a device, not a file. Type another name.";
-    case PresentKind::Pipe:
+    case PathKind::Pipe:
       return name + " is a named pipe, not a file. Type another name.";
-    case PresentKind::Socket:
+    case PathKind::Socket:
       return name + " is a socket, not a file. Type another name.";
-    case PresentKind::Other:
+    case PathKind::Other:
       break;
   }
   return name + " is not a regular file. Type another name.";
@@ -91,7 +62,7 @@ std::string refusalOfPresent(ProgramContext& ctx, const std::string& name,
 
 bool deleteAfterYes(ProgramContext& ctx, const std::string& name, const std::string& path) {
   std::string reason;
-  if (deletePcFile(path, &reason)) return true;
+  if (removeFile(path, &reason)) return true;
   ctx.pendingMessage = name + " cannot be deleted: " + reason;
   return false;
 }
@@ -107,13 +78,9 @@ bool checkPcFileName(ProgramContext& ctx, const std::string& name) {
 bool pcFileExists(const std::string& name) {
   PcPath where;
   if (!resolvePcPath(name, &where, nullptr) || where.kind != PcPath::Present) return false;
-  // Non-blocking, so that a named pipe does not hold the probe.
-  int fd = open(where.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  close(fd);
-  return regular;
+  // Opened without waiting, so that a named pipe does not hold the probe.
+  File probe;
+  return probe.open(where.path, File::Mode::ReadRegular, nullptr);
 }
 
 PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFileRole role,

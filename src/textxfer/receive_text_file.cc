@@ -58,6 +58,7 @@ void receiveTextFile(ProgramContext& ctx) {
                       return fail(refusal, a.name + " cannot be created: " + reason);
                     });
   if (destination.abandoned) return;
+  ctx.createdFile = destination.name;
   bool printing = askPrint(ctx);
   if (printing) ctx.printer.setTitle(destination.name);
 
@@ -65,7 +66,10 @@ void receiveTextFile(ProgramContext& ctx) {
   int64_t lines = 0;
   for (;;) {
     // Every line received is in the file before the program waits for more.
-    if (!ctx.link.lineReady()) file.flush();
+    if (!ctx.link.lineReady()) {
+      ctx.console.flush();  // writing to the disk may take a while
+      file.flush();
+    }
     std::string line = ctx.link.receiveLine();
     if (line == "?") break;
     file.writeLine(line);
@@ -74,9 +78,12 @@ void receiveTextFile(ProgramContext& ctx) {
     ctx.console.printLine(screenText(shown));
     if (printing) ctx.printer.printLine(shown);
   }
+  // The last lines stand on the screen during the sync at close and while
+  // the printer works.
+  ctx.console.flush();
   file.close();
   std::string writeError = file.error();
-  ctx.console.flush();  // the last lines stand on the screen while the printer works
+  ctx.createdFile.clear();
   if (printing) ctx.printer.formFeed();
 
   if (writeError.empty())
