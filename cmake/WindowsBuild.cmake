@@ -15,6 +15,7 @@ add_subdirectory(src/startup)
 # build without them: the programs' end-to-end tests under wine cover them.
 set(link_tests_wanted ${LINK_TESTS})
 set(LINK_TESTS OFF)
+add_subdirectory(src/pcfiles)
 add_subdirectory(src/textxfer)
 add_subdirectory(src/coordxfer)
 add_subdirectory(src/fixedfile)
