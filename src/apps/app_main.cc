@@ -8,12 +8,9 @@
 #include "link/link_port.h"
 #include "link/program_context.h"
 #include "link/program_exit.h"
+#include "platform/machine.h"
 #include "platform/machine_ports.h"
-#include "platform/posix_console.h"
-#include "platform/posix_printer.h"
-#include "platform/posix_serial_port.h"
 #include "platform/program_output.h"
-#include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "platform/tracing_serial_port.h"
 #include "platform/wire_trace.h"
@@ -49,15 +46,15 @@ int run(const AppKind& kind, const AppOptions& options) {
   trace.note(kind.name + " " LINK_VERSION ", com1 = " + options.devices.com1 +
              ", com2 = " + options.devices.com2);
   std::string error;
-  if (!installStopSignals(&error)) {
+  if (!installStopHandling(&error)) {
     writeOut(stderr, kind.name + ": " + error + "\n");
     return 1;
   }
-  PosixSerialPort posixPort(kind.name);
-  TracingSerialPort tracedPort(posixPort, trace);
-  SerialPort& port = trace.isOpen() ? static_cast<SerialPort&>(tracedPort) : posixPort;
-  PosixPrinter printer(options.printer);
-  PosixConsole console;
+  MachineSerialPort machinePort(kind.name);
+  TracingSerialPort tracedPort(machinePort, trace);
+  SerialPort& port = trace.isOpen() ? static_cast<SerialPort&>(tracedPort) : machinePort;
+  MachinePrinter printer(options.printer);
+  MachineConsole console;
   if (!console.error().empty()) {
     // Without raw mode no key would arrive at once; the terminal is as it was.
     writeOut(stderr, kind.name + ": " + console.error() + "\n");
@@ -106,6 +103,7 @@ int appMain(int argc, char** argv, const std::string& name, CoordinateJobRunner 
   kind.transfers.receiveFigures = job(Direction::Receive, true);
   kind.transfers.sendTextFile = sendTextFile;
   kind.transfers.receiveTextFile = receiveTextFile;
+  useBinaryStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions options;
   std::string error;

@@ -45,8 +45,9 @@ char finalByteOf(uint16_t vk) {
   }
 }
 
-void appendUtf8(uint32_t c, std::vector<Key>* keys) {
-  auto put = [keys](uint32_t byte) { keys->push_back(Key(1, static_cast<char>(byte))); };
+std::string utf8(uint32_t c) {
+  std::string out;
+  auto put = [&out](uint32_t byte) { out += static_cast<char>(byte); };
   if (c < 0x80) {
     put(c);
   } else if (c < 0x800) {
@@ -62,15 +63,18 @@ void appendUtf8(uint32_t c, std::vector<Key>* keys) {
     put(0x80 | ((c >> 6) & 0x3F));
     put(0x80 | (c & 0x3F));
   }
+  return out;
 }
 
 }  // namespace
+
+ConsoleKeyDecoder::ConsoleKeyDecoder() : encode_(utf8) {}
 
 void ConsoleKeyDecoder::appendCharacter(uint32_t codePoint, bool alt, int repeat,
                                         std::vector<Key>* keys) {
   for (int i = 0; i < repeat; ++i) {
     if (alt) keys->push_back(Key(1, kEsc));
-    appendUtf8(codePoint, keys);
+    for (char byte : encode_(codePoint)) keys->push_back(Key(1, byte));
   }
 }
 

@@ -2,6 +2,8 @@
 #define PLATFORM_WIN32_CONSOLE_KEYS_H_
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/console.h"
@@ -31,9 +33,10 @@ const uint16_t kVirtualKeyEscape = 27;
 ///
 /// - ESC is the virtual key 27, whatever character the event carries (wine
 ///   gives it none).
-/// - A key with a character gives its UTF-8 bytes, one key a byte, as the
-///   bytes of a UTF-8 terminal are keys on Linux; a pair of surrogates that
-///   arrives in two events is one character. Alt with a character (but not
+/// - A key with a character gives the bytes of the program's encoding of it
+///   (UTF-8 unless the decoder is given another), one key a byte, as the
+///   bytes of a terminal are keys on Linux; a pair of surrogates that arrives
+///   in two events is one character. Alt with a character (but not
 ///   AltGr, which is Ctrl and Alt together) gives ESC and then the
 ///   character, as a Linux terminal sends it.
 /// - A key without a character gives the two-byte key of the Linux console
@@ -49,12 +52,19 @@ const uint16_t kVirtualKeyEscape = 27;
 ///   nothing).
 class ConsoleKeyDecoder {
  public:
+  /// The bytes of a character (a Unicode code point) in the program's text.
+  typedef std::function<std::string(uint32_t codePoint)> Encoder;
+
+  ConsoleKeyDecoder();
+  explicit ConsoleKeyDecoder(Encoder encode) : encode_(std::move(encode)) {}
+
   /// Appends the keys of `event` to *keys.
   void decode(const ConsoleKeyEvent& event, std::vector<Key>* keys);
 
  private:
   void appendCharacter(uint32_t codePoint, bool alt, int repeat, std::vector<Key>* keys);
 
+  Encoder encode_;
   char16_t highSurrogate_ = 0;  ///< the first half of a pair, waiting for its second
 };
 

@@ -112,6 +112,17 @@ TEST(ConsoleKeyDecoderTest, KeysWithoutACharacterAreTwoBytesThatNoAnswerTakes) {
   }
 }
 
+TEST(ConsoleKeyDecoderTest, CharactersAreKeysOfTheProgramsEncoding) {
+  // Latin-1, and "?" for what it cannot hold, as an 8-bit code page does.
+  ConsoleKeyDecoder decoder(
+      [](uint32_t c) { return c < 256 ? std::string(1, static_cast<char>(c)) : std::string("?"); });
+  std::vector<Key> keys;
+  decoder.decode(down(0xDE, u'\u00e9'), &keys);
+  decoder.decode(down('E', u'\u20ac', kRightAltPressed | kLeftCtrlPressed), &keys);
+  decoder.decode(down(0x26, 0), &keys);
+  EXPECT_EQ((std::vector<Key>{"\xe9", "?", Key("\0A", 2)}), keys);
+}
+
 TEST(ConsoleKeyDecoderTest, AHalfSurrogatePairIsNoCharacter) {
   EXPECT_EQ(std::vector<Key>{}, decodeAll({down(0, 0xDE00)}));
   // A high half that another key interrupts is dropped.
