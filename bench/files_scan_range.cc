@@ -15,13 +15,14 @@ int main() {
     for (int n = 1; n <= 1000000; ++n) {
       // Shuffled numbers, so that both bounds keep moving.
       long long number = (n * 7919LL) % 1000003;
+      PointTexts point;
       std::snprintf(buf, sizeof buf, "%lld", number);
-      f.writeField(buf);
+      point.number = buf;
       std::snprintf(buf, sizeof buf, "%.4f", 5000 + n * 0.0137);
-      f.writeField(buf);
-      f.writeField(buf);
-      f.writeField("101.25");
-      check(f.endLine("IRON PIN, NE CORNER"), f.error());
+      point.north = point.east = buf;
+      point.elevation = "101.25";
+      point.description = "IRON PIN, NE CORNER";
+      check(f.writePoint(point), f.error());
     }
     check(f.close(), f.error());
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/options.h"
+#include "base/local_time_text.h"
 #include "link/link_port.h"
 #include "link/program_context.h"
 #include "link/program_exit.h"
@@ -12,6 +13,7 @@
 #include "platform/machine_ports.h"
 #include "platform/program_output.h"
 #include "platform/system_clock.h"
+#include "platform/terminal_output.h"
 #include "platform/tracing_serial_port.h"
 #include "platform/wire_trace.h"
 #include "startup/menu.h"
@@ -34,17 +36,21 @@ void writeOut(FILE* f, const std::string& text) {
   fflush(f);
 }
 
-int run(const AppKind& kind, const AppOptions& options) {
-  // The trace opens before anything else, the terminal included.
-  SystemClock clock;
-  WireTrace trace(clock);
-  std::string traceError;
-  if (!options.trace.empty() && !trace.open(options.trace, &traceError)) {
-    writeOut(stderr, kind.name + ": " + traceError + "\n");
-    return 1;
-  }
-  trace.note(kind.name + " " LINK_VERSION ", com1 = " + options.devices.com1 +
-             ", com2 = " + options.devices.com2);
+/// How long the last words on standard error wait for a terminal that
+/// takes nothing (its output stopped, a window that hangs).
+const int kLastWordsStallMs = 1000;
+
+/// Standard error once the terminal has been in use: it may take nothing.
+void tellAtTheEnd(const std::string& text) {
+  TerminalOutput::tell(2, text, kLastWordsStallMs);  // standard error
+}
+
+/// How long the end of the program waits for a trace file that takes its
+/// last lines slowly (a pipe whose reader is behind).
+const double kTraceEndSeconds = 0.5;
+
+/// The program from the port on, with its trace open or not.
+int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, WireTrace& trace) {
   std::string error;
   if (!installStopHandling(&error)) {
     writeOut(stderr, kind.name + ": " + error + "\n");
@@ -66,13 +72,14 @@ int run(const AppKind& kind, const AppOptions& options) {
   LinkPort link(port, console, clock, options.devices);
   if (trace.isOpen()) link.trace = &trace;
   ProgramContext ctx(console, link, printer, clock);
+  ctx.traceFile = trace.identity();
   try {
     startUp(ctx);
     runMenu(ctx, kind.transfers);
   } catch (const ProgramExit& e) {
     console.restore();
     // Left below the cleared screen, where the operator still sees it.
-    if (!e.reason.empty()) writeOut(stderr, kind.name + ": " + e.reason + "\n");
+    if (!e.reason.empty()) tellAtTheEnd(kind.name + ": " + e.reason + "\n");
     return e.status;
   } catch (const std::exception& e) {
     // Nothing the program expects ends here; still tell the HP-71 and leave
@@ -80,9 +87,34 @@ int run(const AppKind& kind, const AppOptions& options) {
     trace.note(std::string("failure: ") + e.what());
     endLink(link);
     console.restore();
-    writeOut(stderr, kind.name + ": " + e.what() + "\n");
+    tellAtTheEnd(kind.name + ": " + e.what() + "\n");
     return 1;
   }
+}
+
+int run(const AppKind& kind, const AppOptions& options) {
+  // The trace opens before anything else, the terminal included.
+  SystemClock clock;
+  WireTrace trace(clock);
+  std::string traceError;
+  if (!options.trace.empty() && !trace.open(options.trace, &traceError)) {
+    writeOut(stderr, kind.name + ": " + traceError + "\n");
+    return 1;
+  }
+  // The local time with its offset, so that support can line the trace up
+  // with other clocks.
+  trace.note("started " + localTimeText(clock.now()));
+  auto shown = [](const std::string& device) { return device.empty() ? "none" : device; };
+  trace.note(kind.name + " " LINK_VERSION ", com1 = " + shown(options.devices.com1) +
+             ", com2 = " + shown(options.devices.com2));
+  int status = runTraced(kind, options, clock, trace);
+  // A trace that lacks something says so where the operator sees it last.
+  if (trace.isOpen()) {
+    trace.finish(kTraceEndSeconds);
+    std::string lacks = !trace.error().empty() ? trace.error() : trace.unwritten();
+    if (!lacks.empty()) tellAtTheEnd(kind.name + ": the trace is incomplete: " + lacks + "\n");
+  }
+  return status;
 }
 
 }  // namespace

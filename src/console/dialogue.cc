@@ -4,13 +4,20 @@
 #include "base/screen_text.h"
 #include "link/link_port.h"
 #include "link/program_context.h"
+#include "link/support_note.h"
 
 void showPendingMessage(ProgramContext& ctx) {
   if (ctx.pendingMessage.empty()) return;
+  supportNote(ctx, "screen: " + ctx.pendingMessage);
   ctx.console.beep();
   ctx.console.printLine(ctx.pendingMessage);
   ctx.console.printLine("");
   ctx.pendingMessage.clear();
+}
+
+void tellLine(ProgramContext& ctx, const std::string& line) {
+  supportNote(ctx, "screen: " + line);
+  ctx.console.printLine(line);
 }
 
 Key waitKey(ProgramContext& ctx) {
@@ -28,6 +35,7 @@ std::string promptLine(ProgramContext& ctx, const std::string& prompt) {
   ctx.console.print(prompt);
   std::string line = ctx.console.readLine();
   if (ctx.console.stopStatus() >= 0) abortAndExit(ctx.link, ctx.console.stopStatus());
+  supportNote(ctx, "typed " + quoted(line) + " at " + quoted(prompt));
   return line;
 }
 
@@ -46,20 +54,32 @@ bool isEnter(const Key& key) { return key == "\r" || key == "\n"; }
 
 Answer askYesNoRedrawn(ProgramContext& ctx, const std::vector<std::string>& lines, bool beep,
                        bool enterMeansYes) {
+  // What the question tells besides itself, once however often it is drawn.
+  for (size_t i = 0; i + 1 < lines.size(); ++i)
+    if (!lines[i].empty()) supportNote(ctx, "screen: " + lines[i]);
   for (;;) {
     ctx.console.clearScreen();
     if (beep) ctx.console.beep();
     for (const std::string& line : lines) ctx.console.printLine(line);
     Key key = waitKey(ctx);
-    if (isYes(key) || (enterMeansYes && isEnter(key))) return Answer::Yes;
-    if (isNo(key)) return Answer::No;
+    const std::string question = lines.empty() ? "" : " at " + quoted(lines.back());
+    if (isYes(key) || (enterMeansYes && isEnter(key))) {
+      supportNote(ctx, "answered Y" + question);
+      return Answer::Yes;
+    }
+    if (isNo(key)) {
+      supportNote(ctx, "answered N" + question);
+      return Answer::No;
+    }
   }
 }
 
-Answer waitYesNo(ProgramContext& ctx) {
+Answer waitYesNo(ProgramContext& ctx, const std::string& question) {
   for (;;) {
     Key key = waitKey(ctx);
-    if (isYes(key)) return Answer::Yes;
-    if (isNo(key)) return Answer::No;
+    if (!isYes(key) && !isNo(key)) continue;
+    supportNote(ctx,
+                std::string("answered ") + (isYes(key) ? "Y" : "N") + " at " + quoted(question));
+    return isYes(key) ? Answer::Yes : Answer::No;
   }
 }

@@ -11,6 +11,10 @@ struct ProgramContext;
 /// When a message is pending: beep, print it and an empty line, empty it.
 void showPendingMessage(ProgramContext& ctx);
 
+/// Prints a line that tells the operator something (a notice, a problem),
+/// and notes it in the trace.
+void tellLine(ProgramContext& ctx, const std::string& line);
+
 /// Waits for one key from the operator and takes it (not upper-cased). The end
 /// of keyboard input or a stop signal runs the abort sequence instead.
 Key waitKey(ProgramContext& ctx);
@@ -40,6 +44,7 @@ Answer askYesNoRedrawn(ProgramContext& ctx, const std::vector<std::string>& line
 
 /// The silent key question: the caller has shown the question; keys are taken
 /// one after another, nothing printed, until "Y" or "N" (either case) comes.
-Answer waitYesNo(ProgramContext& ctx);
+/// `question`, the line the caller showed, names the answer in the trace.
+Answer waitYesNo(ProgramContext& ctx, const std::string& question);
 
 #endif  // CONSOLE_DIALOGUE_H_

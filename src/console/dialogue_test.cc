@@ -58,7 +58,7 @@ TEST(DialogueTest, SilentQuestionPassesOverOtherKeysWithoutPrinting) {
   t.console.type("x\r");
   t.console.typeKey(kArrowUp);
   t.console.type("Y");
-  EXPECT_EQ(Answer::Yes, waitYesNo(t.ctx));
+  EXPECT_EQ(Answer::Yes, waitYesNo(t.ctx, "Do you wish to continue? (Y/N)"));
   EXPECT_EQ(0, t.console.clears());
   EXPECT_EQ("", t.console.transcript());
 }

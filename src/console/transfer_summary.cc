@@ -1,9 +1,8 @@
 #include "console/transfer_summary.h"
 
-#include "link/link_port.h"
 #include "link/program_context.h"
+#include "link/support_note.h"
 #include "platform/console.h"
-#include "platform/wire_trace.h"
 
 void PointTally::add(int32_t number) {
   if (count == 0 || number < lowest) lowest = number;
@@ -38,7 +37,7 @@ std::string linesSummary(int64_t lines, SummaryWay way, const std::string& pcFil
 
 void setTransferSummary(ProgramContext& ctx, const std::string& line) {
   ctx.transferSummary = line;
-  if (ctx.link.trace != nullptr) ctx.link.trace->note("summary: " + line);
+  supportNote(ctx, "summary: " + line);
 }
 
 void showTransferSummary(ProgramContext& ctx) {

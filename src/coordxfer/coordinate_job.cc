@@ -30,11 +30,11 @@ namespace {
 bool continueWithoutDescriptors(ProgramContext& ctx, const std::string& name) {
   ctx.console.beep();
   ctx.console.clearScreen();
-  ctx.console.printLine("Descriptor file " + name + "D does not exist.");
-  ctx.console.printLine("No descriptors will be transferred.");
+  tellLine(ctx, "Descriptor file " + name + "D does not exist.");
+  tellLine(ctx, "No descriptors will be transferred.");
   ctx.console.printLine("");
   ctx.console.printLine("Do you wish to continue? (Y/N)");
-  return waitYesNo(ctx) == Answer::Yes;
+  return waitYesNo(ctx, "Do you wish to continue? (Y/N)") == Answer::Yes;
 }
 
 bool askListing(ProgramContext& ctx) {
@@ -46,7 +46,7 @@ bool askListing(ProgramContext& ctx) {
 void showEmptyFile(ProgramContext& ctx, const std::string& name) {
   ctx.console.clearScreen();
   ctx.console.beep();
-  ctx.console.printLine(name + " is empty.");
+  tellLine(ctx, name + " is empty.");
   ctx.console.printLine("Touch any key to continue");
   waitAnyKey(ctx);
 }
@@ -125,26 +125,26 @@ bool choosePcCoordFile(ProgramContext& ctx, CoordinateJob& job) {
   JobFile& file = *job.pcFile;
   bool sending = job.direction == Direction::Send;
   ctx.pendingMessage.clear();
-  PcFileAnswer answer = askPcFileName(
-      ctx, sending ? file.sourcePrompt() : file.destinationPrompt(),
-      sending ? PcFileRole::Source : PcFileRole::CoordinateDestination,
-      [&file, sending](const PcFileAnswer& a, std::string* refusal) {
-        return sending ? file.openForSending(a, refusal) : file.createForReceiving(a, refusal);
-      },
-      {jobHeading(job.direction), ""});
+  PcFileAnswer answer =
+      askPcFileName(ctx, sending ? file.sourcePrompt() : file.destinationPrompt(),
+                    sending ? PcFileRole::Source : PcFileRole::CoordinateDestination,
+                    [&file, &job, sending](const PcFileAnswer& a, std::string* refusal) {
+                      return sending ? file.openForSending(a, job.figureMode, refusal)
+                                     : file.createForReceiving(a, refusal);
+                    },
+                    {jobHeading(job.direction), ""});
   if (answer.abandoned) return false;
   job.pcFileName = answer.name;
   return true;
 }
 
 void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
-                      bool figureMode, JobFile& file, FieldWriter* fields) {
+                      bool figureMode, JobFile& file) {
   TransferListing listing(ctx.printer, ctx.clock, file.noElevation());
   CoordinateJob job;
   job.direction = direction;
   job.figureMode = figureMode;
   job.pcFile = &file;
-  job.fieldWriter = fields;
   job.memory = &memory;
   job.listingPrinter = &listing;
 

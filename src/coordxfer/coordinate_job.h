@@ -6,7 +6,6 @@
 
 #include "coordxfer/direction.h"
 
-class FieldWriter;
 class JobFile;
 class TransferListing;
 struct CoordFileMemory;
@@ -21,9 +20,6 @@ struct CoordinateJob {
   /// As typed, upper-cased.
   std::string pcFileName;
   JobFile* pcFile = nullptr;
-  /// The file kind's field-by-field writer; nullptr for a kind that writes
-  /// whole points.
-  FieldWriter* fieldWriter = nullptr;
   CoordFileMemory* memory = nullptr;
   /// The listing of received points; printed only while `listing` is on.
   TransferListing* listingPrinter = nullptr;
@@ -55,9 +51,8 @@ bool chooseHp71CoordFile(ProgramContext& ctx, CoordinateJob& job);
 bool choosePcCoordFile(ProgramContext& ctx, CoordinateJob& job);
 
 /// One coordinate or figure transfer on the given kind of PC file: set-up,
-/// passes, job end. `fields` is the kind's field writer, or nullptr. ESC at a
-/// reply wait ends the program instead.
+/// passes, job end. ESC at a reply wait ends the program instead.
 void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
-                      bool figureMode, JobFile& file, FieldWriter* fields);
+                      bool figureMode, JobFile& file);
 
 #endif  // COORDXFER_COORDINATE_JOB_H_

@@ -4,7 +4,7 @@
 #include "platform/fail.h"
 #include "textxfer/pc_file_name.h"
 
-bool CsvJobFile::openForSending(const PcFileAnswer& answer, std::string* err) {
+bool CsvJobFile::openForSending(const PcFileAnswer& answer, bool, std::string* err) {
   name_ = answer.name;
   if (file_.openForSending(answer.path)) return true;
   return fail(err, file_.error() + ".");
@@ -31,13 +31,27 @@ bool CsvJobFile::beginSending(int32_t first, int32_t last, bool) {
 bool CsvJobFile::nextPoint(PointTexts* point) {
   CsvPointNumber number;
   while (file_.readPointNumber(&number)) {
+    std::string line = "Line " + std::to_string(file_.lineNumber()) + " of " + name_;
+    if (!number.fits) {
+      // No range can hold it, and cut to the bound it would go out as another point.
+      passedOver_.push_back(line + ": point " + number.text +
+                            " lies beyond the 32-bit range and is not sent.");
+      file_.skipRestOfLine();
+      continue;
+    }
+    if (number.value == 0 && !number.text.empty() && file_.lineNumber() > 1) {
+      // Text where a number belongs, such as the second line of a spreadsheet
+      // cell; a first line of that kind has been told before the range.
+      passedOver_.push_back(line + " is not a point and is not sent.");
+      file_.skipRestOfLine();
+      continue;
+    }
     if (number.value < sendFirst_ || number.value > sendLast_) {
       file_.skipRestOfLine();
       continue;
     }
     if (!file_.readPointFields(point)) {
-      passedOver_.push_back("Line " + std::to_string(file_.lineNumber()) + " of " + name_ +
-                            " has fewer than five fields and is not sent.");
+      passedOver_.push_back(line + " has fewer than five fields and is not sent.");
       continue;
     }
     point->number = number.text;
@@ -64,20 +78,16 @@ bool CsvJobFile::startReceiving(bool, int, int32_t firstPoint) {
   return true;
 }
 
-bool CsvJobFile::writeField(const std::string& text) { return file_.writeField(text); }
-
-bool CsvJobFile::storePoint(PointValues* point, std::string* err) {
-  if (file_.endLine(point->description)) return true;
+bool CsvJobFile::storePoint(const ReceivedPoint& point, PointValues* kept, std::string* err) {
+  *kept = point.values;
+  if (file_.writePoint(point.texts)) return true;
   return fail(err, file_.error());
 }
 
-bool CsvJobFile::endPass(bool) {
-  file_.dropUnfinishedLine();
-  return file_.sync();
-}
+bool CsvJobFile::endPass(bool) { return file_.sync(); }
 
 void runCsvCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
                          bool figureMode) {
   CsvJobFile file;
-  runCoordinateJob(ctx, memory, direction, figureMode, file, &file);
+  runCoordinateJob(ctx, memory, direction, figureMode, file);
 }

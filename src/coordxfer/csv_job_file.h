@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "coordxfer/direction.h"
-#include "coordxfer/field_writer.h"
 #include "coordxfer/job_file.h"
 #include "csvfile/csv_coordinate_file.h"
 
@@ -13,16 +12,16 @@ struct CoordFileMemory;
 struct ProgramContext;
 
 /// The PC file of a linkcsv job: a comma-separated file, read from its
-/// start at every send pass; a received point's fields gather as they arrive
-/// and its line is written once the point is complete.
-class CsvJobFile : public JobFile, public FieldWriter {
+/// start at every send pass; a received point is written as one line of the
+/// texts as they arrived.
+class CsvJobFile : public JobFile {
  public:
   std::string sourcePrompt() const override { return "Enter PC source file name > "; }
   std::string destinationPrompt() const override { return "Enter PC destination file name > "; }
   double noElevation() const override { return -999999; }
   bool scansWholeFile() const override { return true; }
 
-  bool openForSending(const PcFileAnswer& answer, std::string* err) override;
+  bool openForSending(const PcFileAnswer& answer, bool figureMode, std::string* err) override;
   /// Scans the file for its lowest and highest point; a file without a
   /// usable point is empty. A first line that is not a point is told.
   bool readRange(JobFileRange* range) override;
@@ -36,12 +35,10 @@ class CsvJobFile : public JobFile, public FieldWriter {
   /// Writes nothing: the file has no header.
   bool startReceiving(bool figureMode, int width, int32_t firstPoint) override;
   void clearFirstPoint() override { first_ = 0; }
-  bool writeField(const std::string& text) override;
-  /// Ends the point's line and writes it; the values stay as received. A
-  /// point that is not ended never reaches the file.
-  bool storePoint(PointValues* point, std::string* err) override;
+  /// Writes the point's line from its texts; the values stay as received.
+  bool storePoint(const ReceivedPoint& point, PointValues* kept, std::string* err) override;
   bool savePoints() override { return file_.flush(); }
-  /// Forgets a point cut short and puts the pass's lines on the disk.
+  /// Puts the pass's lines on the disk.
   bool endPass(bool firstPass) override;
 
   int32_t firstPoint() const override { return first_; }

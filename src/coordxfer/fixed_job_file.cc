@@ -1,10 +1,9 @@
 #include "coordxfer/fixed_job_file.h"
 
-#include <unistd.h>
-
 #include "base/number_text.h"
 #include "coordxfer/coordinate_job.h"
 #include "platform/fail.h"
+#include "platform/paths.h"
 #include "textxfer/pc_file_name.h"
 
 namespace {
@@ -17,10 +16,24 @@ std::string withoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
-bool FixedJobFile::openForSending(const PcFileAnswer& answer, std::string* err) {
+bool FixedJobFile::openForSending(const PcFileAnswer& answer, bool figureMode, std::string* err) {
   bool isCoordinateFile = false;
   if (!file_.openForSending(answer.path, &isCoordinateFile)) return fail(err, file_.error() + ".");
   if (!isCoordinateFile) return fail(err, answer.name + " is not a Velmira coordinate file.");
+  // The records are found where the pass will look for them.
+  FixedHeader header;
+  std::string cause;
+  bool read = file_.readHeader(&header);
+  if (read && figureMode) file_.useFigureWidth();
+  if (!read || !file_.checkLayout(&cause)) {
+    fail(err, file_.error() + ".");
+    file_.close();
+    return false;
+  }
+  if (!cause.empty()) {
+    file_.close();
+    return fail(err, answer.name + " cannot be sent: " + cause + ".");
+  }
   name_ = answer.name;
   return true;
 }
@@ -74,14 +87,15 @@ bool FixedJobFile::startReceiving(bool figureMode, int width, int32_t firstPoint
   // The file was created empty for this job and cannot become a coordinate
   // file: leave nothing behind that looks like one.
   file_.close();
-  if (!createdPath_.empty()) unlink(createdPath_.c_str());
+  if (!createdPath_.empty()) removeFile(createdPath_, nullptr);
   return false;
 }
 
-bool FixedJobFile::storePoint(PointValues* point, std::string* err) {
-  return file_.fillGap(point->number, err) &&
-         file_.writePoint(point->number, &point->north, &point->east, &point->elevation,
-                          point->description, err);
+bool FixedJobFile::storePoint(const ReceivedPoint& point, PointValues* kept, std::string* err) {
+  *kept = point.values;
+  return file_.fillGap(kept->number, err) &&
+         file_.writePoint(kept->number, &kept->north, &kept->east, &kept->elevation,
+                          kept->description, err);
 }
 
 bool FixedJobFile::endPass(bool) { return file_.updateHeader(); }
@@ -89,5 +103,5 @@ bool FixedJobFile::endPass(bool) { return file_.updateHeader(); }
 void runFixedCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
                            bool figureMode) {
   FixedJobFile file;
-  runCoordinateJob(ctx, memory, direction, figureMode, file, nullptr);
+  runCoordinateJob(ctx, memory, direction, figureMode, file);
 }

@@ -22,13 +22,22 @@ struct JobFileRange {
   std::string notice;
 };
 
-/// One received point as the job turned its lines into values.
+/// The values of one point as the job reads them from the HP-71's lines.
 struct PointValues {
   int32_t number = 0;
   double north = 0;
   double east = 0;
   double elevation = 0;
   std::string description;
+};
+
+/// One whole point as it arrived from the HP-71: its texts as they came
+/// (the number as the job names the point, without blanks; the elevation
+/// after the no-elevation rule; an empty description for the HP-71's ESC)
+/// and the values read from them. A file kind keeps whichever it needs.
+struct ReceivedPoint {
+  PointTexts texts;
+  PointValues values;
 };
 
 /// The PC coordinate file of one job, in the program's own file kind. The
@@ -52,9 +61,10 @@ class JobFile {
   /// True when readRange reads the whole file; the job says so meanwhile.
   virtual bool scansWholeFile() const = 0;
 
-  /// Opens an accepted source file. False when it cannot be sent, with the
-  /// message for above the name prompt in *err; the file is then closed.
-  virtual bool openForSending(const PcFileAnswer& answer, std::string* err) = 0;
+  /// Opens an accepted source file for a coordinate or a figure job. False
+  /// when it cannot be sent, with the message for above the name prompt in
+  /// *err; the file is then closed.
+  virtual bool openForSending(const PcFileAnswer& answer, bool figureMode, std::string* err) = 0;
   /// What the opened source offers.
   virtual bool readRange(JobFileRange* range) = 0;
   /// Starts a send pass over the points first..last; a figure pass finds the
@@ -77,10 +87,11 @@ class JobFile {
   virtual bool startReceiving(bool figureMode, int width, int32_t firstPoint) = 0;
   /// The next point received becomes the file's first point.
   virtual void clearFirstPoint() = 0;
-  /// A complete point. True when it was stored; *point then holds the values
-  /// as the file keeps them. False when it was not stored, with the reason
-  /// in *err; a point the file has no place for leaves the file usable.
-  virtual bool storePoint(PointValues* point, std::string* err) = 0;
+  /// A whole received point. True when it was stored; *kept then holds the
+  /// values as the file keeps them. False when it was not stored, with the
+  /// reason in *err; a point the file has no place for leaves the file
+  /// usable.
+  virtual bool storePoint(const ReceivedPoint& point, PointValues* kept, std::string* err) = 0;
   /// Hands the points stored so far to the system, and what names them in
   /// the file, so that they outlive the program; called about once a second
   /// while points arrive and whenever the HP-71 keeps the program waiting.

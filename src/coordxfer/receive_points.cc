@@ -1,54 +1,94 @@
 #include "coordxfer/receive_points.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
+#include "console/dialogue.h"
 #include "console/transfer_summary.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
-#include "coordxfer/field_writer.h"
 #include "coordxfer/job_file.h"
+#include "coordxfer/point_lines.h"
 #include "coordxfer/transfer_listing.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/program_context.h"
+#include "link/support_note.h"
 #include "platform/console.h"
 #include "textxfer/notice_screen.h"
 
 namespace {
 
-const double kLinkNoElevation = -999999;
+/// Received points reach the system at least this often while they arrive:
+/// half a second, so that with what the port has read ahead (at most 1 MB,
+/// a tenth of a second at full pseudo-terminal speed) a kill loses less
+/// than the last second of the stream.
+const double kSaveSeconds = 0.5;
 
-/// Received points reach the system at least this often while they arrive.
-const double kSaveSeconds = 1.0;
-
-/// The number of a received point; a figure job counts from the HP-71
-/// file's last point on. False when the number lies beyond the 32-bit range.
-bool pointNumber(const std::string& line, bool figureMode, int32_t hp71Count, int32_t* number) {
-  int32_t received = 0;
-  if (!roundToInt32(numericValue(line), &received)) return false;
-  int64_t n = received;
-  if (figureMode) n -= hp71Count;
-  *number = static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
-  return true;
-}
-
-/// Shows why the file refused something, once for a run of the same reason
-/// (a disk that has failed refuses every later write alike).
-class ProblemLines {
+/// Where a pass's received points go: into the PC file, onto the listing,
+/// and from the file to the system. Why the file refused something is shown
+/// once for a run of the same reason (a disk that has failed refuses every
+/// later write alike).
+class PointStore {
  public:
-  explicit ProblemLines(ProgramContext& ctx) : ctx_(ctx) {}
-  void show(const std::string& problem) {
-    if (problem == last_) return;
-    last_ = problem;
-    ctx_.console.printLine(problem);
+  PointStore(ProgramContext& ctx, CoordinateJob& job)
+      : ctx_(ctx), job_(job), lastSave_(ctx.clock.monotonicSeconds()) {}
+
+  /// A point whose number the file cannot name.
+  void refuse(const std::string& numberLine) {
+    show("Point " + removeBlanks(numberLine) +
+         (numericValue(numberLine) > 0 ? " is above 2147483647 and is not stored."
+                                       : " has no place in the PC file and is not stored."));
   }
 
+  /// Stores a whole point and lists it as the file keeps it; the first
+  /// point reaches the system at once, with what names it in the file, and
+  /// the others every kSaveSeconds while they stream.
+  void store(const ReceivedPoint& point) {
+    PointValues kept;
+    std::string why;
+    if (!job_.pcFile->storePoint(point, &kept, &why)) {
+      show(why);
+    } else {
+      stored_.add(kept.number);
+      if (job_.listing)
+        job_.listingPrinter->printPoint(kept.number, kept.north, kept.east, kept.elevation,
+                                        kept.description);
+    }
+    unsaved_ = true;
+    if (!saved_ || ctx_.clock.monotonicSeconds() - lastSave_ >= kSaveSeconds) save();
+  }
+
+  /// Before the program waits for the HP-71: a stream that stops leaves
+  /// nothing in memory, and a full-speed one is written in blocks.
+  void beforeWait() {
+    if (unsaved_ && !ctx_.link.lineReady()) save();
+  }
+
+  /// The points this pass put into the PC file.
+  const PointTally& stored() const { return stored_; }
+
  private:
+  void save() {
+    if (!job_.pcFile->savePoints()) show(job_.pcFile->error());
+    lastSave_ = ctx_.clock.monotonicSeconds();
+    unsaved_ = false;
+    saved_ = true;
+  }
+  void show(const std::string& problem) {
+    if (problem == lastProblem_) return;
+    lastProblem_ = problem;
+    tellLine(ctx_, problem);
+  }
+
   ProgramContext& ctx_;
-  std::string last_;
+  CoordinateJob& job_;
+  PointTally stored_;
+  double lastSave_;
+  bool unsaved_ = false;
+  bool saved_ = false;  ///< a save has come in this pass
+  std::string lastProblem_;
 };
 
 }  // namespace
@@ -65,92 +105,36 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
     job.listingPrinter->printHeader(job.pcFileName, job.figureMode);
   }
 
-  ProblemLines problems(ctx);
-  PointTally stored;  ///< the points this pass put into the PC file
-  PointValues point;
-  bool refused = false;  ///< the point arriving is not stored
-  // Stored points reach the system once a second while they stream, and
-  // whenever the program is about to wait for the HP-71: a stream that stops
-  // leaves nothing in memory, and a full-speed one is written in blocks.
-  double lastSave = ctx.clock.monotonicSeconds();
-  bool unsaved = false;
-  auto save = [&] {
-    if (!file.savePoints()) problems.show(file.error());
-    lastSave = ctx.clock.monotonicSeconds();
-    unsaved = false;
-  };
+  PointLines lines(job.figureMode, ctx.status.hp71Count, job.hp71DescWidth != 0);
+  PointStore store(ctx, job);
   auto nextLine = [&] {
-    if (unsaved && !ctx.link.lineReady()) save();
+    store.beforeWait();
     return ctx.link.receiveLine();
   };
-  int pointLineIndex = 1;
   for (std::string line = nextLine(); line != "?"; line = nextLine()) {
     ctx.console.printLine(screenText(line));
-    std::string field;
-    bool complete = false;
-    switch (pointLineIndex) {
-      case 1:
-        refused = !pointNumber(line, job.figureMode, ctx.status.hp71Count, &point.number);
-        if (refused)
-          problems.show("Point " + removeBlanks(line) +
-                        (numericValue(line) > 0
-                             ? " is above 2147483647 and is not stored."
-                             : " has no place in the PC file and is not stored."));
-        field = removeBlanks(decimalText(point.number));
+    switch (lines.add(line)) {
+      case PointLines::Refused:
+        store.refuse(line);
         break;
-      case 2:
-        point.north = numericValue(line);
-        field = line;
+      case PointLines::Complete:
+        store.store(lines.point());
         break;
-      case 3:
-        point.east = numericValue(line);
-        field = line;
-        break;
-      case 4:
-        point.elevation = numericValue(line);
-        field = line;
-        if (!job.figureMode && (point.elevation < -100 || point.elevation == 0)) {
-          point.elevation = kLinkNoElevation;
-          field = "-999999";
-        }
-        complete = job.hp71DescWidth == 0;
-        break;
-      default:
-        point.description = line == "\x1b" ? "" : line;
-        complete = true;
+      case PointLines::More:
         break;
     }
-    FieldWriter* fields = job.fieldWriter;
-    if (pointLineIndex <= 4 && fields && !refused && !fields->writeField(field))
-      problems.show(fields->error());
-    if (complete && !refused) {
-      // The file may keep other values than those received; the listing
-      // shows what it keeps.
-      PointValues kept = point;
-      std::string why;
-      if (!file.storePoint(&kept, &why)) {
-        problems.show(why);
-      } else {
-        stored.add(kept.number);
-        if (job.listing)
-          job.listingPrinter->printPoint(kept.number, kept.north, kept.east, kept.elevation,
-                                         kept.description);
-      }
-      unsaved = true;
-      if (ctx.clock.monotonicSeconds() - lastSave >= kSaveSeconds) save();
-    }
-    if (complete) pointLineIndex = 0;
-    ++pointLineIndex;
   }
 
   bool done = file.endPass(job.firstPass);
   memory.coordFileFirstPoint = file.firstPoint();
   memory.coordFileLastPoint = file.lastPoint();
   if (done) {
-    setTransferSummary(ctx,
-                       pointsSummary(stored, SummaryWay::Stored, job.figureMode, job.pcFileName));
+    setTransferSummary(
+        ctx, pointsSummary(store.stored(), SummaryWay::Stored, job.figureMode, job.pcFileName));
     return true;
   }
+  supportNote(ctx, "pass cut short: " + pointsSummary(store.stored(), SummaryWay::Stored,
+                                                      job.figureMode, job.pcFileName));
   showNoticeScreen(
       ctx, {file.error() + ".", job.pcFileName + " holds the points written before the failure."});
   return false;

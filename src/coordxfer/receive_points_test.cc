@@ -366,15 +366,15 @@ TEST_F(ReceiveTest, EscDuringTheStreamKeepsThePointsWritten) {
   }
 }
 
-/// A printer at which a second passes with every second listing line, and
-/// which notes what the PC file holds on disk when each line prints.
+/// A printer at which `step` seconds pass with every listing line, and which
+/// notes what the PC file holds on disk when each line prints.
 class SnapshotPrinter : public StringPrinter {
  public:
-  SnapshotPrinter(FakeClock& clock, const ScratchDir& dir, std::string file)
-      : clock_(clock), dir_(dir), file_(std::move(file)) {}
+  SnapshotPrinter(FakeClock& clock, const ScratchDir& dir, std::string file, double step = 0.6)
+      : clock_(clock), dir_(dir), file_(std::move(file)), step_(step) {}
   void printLine(const std::string& text) override {
     StringPrinter::printLine(text);
-    clock_.monotonic += 0.6;
+    clock_.monotonic += step_;
     onDisk.push_back(dir_.exists(file_) ? dir_.read(file_) : "");
   }
   std::vector<std::string> onDisk;
@@ -383,30 +383,46 @@ class SnapshotPrinter : public StringPrinter {
   FakeClock& clock_;
   const ScratchDir& dir_;
   std::string file_;
+  double step_;
 };
 
-TEST_F(ReceiveTest, PointsReachTheFileOnceASecondWhileTheyStream) {
+TEST_F(ReceiveTest, PointsReachTheFileWithTheFirstPointAndTwiceASecondAfter) {
+  // A stream at full speed (no wait between its lines), 0.3 s passing with
+  // each listing line: the first point is saved at once, with what names
+  // it, then the points stored every half second.
+  const int kSavedWhenListed[] = {0, 1, 1, 3, 3, 5};  // points on disk as point n is listed
   const struct {
     const char* name;
     void (*job)(ProgramContext&, CoordFileMemory&, Direction, bool);
     std::string file;
-    std::string atFifthPoint;  ///< the file on disk when point 5 is listed
+    std::string (*onDisk)(int points);
   } cases[] = {
       {"fixed", runFixedCoordinateJob, "OUT.CRD",
-       fixedHeader(10, "     4", "    1") +
-           fixedRecord("1.00000000", "2.00000000", "3.00000", "P1        ") +
-           fixedRecord("1.00000000", "2.00000000", "3.00000", "P2        ") +
-           fixedRecord("1.00000000", "2.00000000", "3.00000", "P3        ") +
-           fixedRecord("1.00000000", "2.00000000", "3.00000", "P4        ") + " "},
+       [](int points) {
+         std::string records;
+         for (int n = 1; n <= points; ++n)
+           records += fixedRecord("1.00000000", "2.00000000", "3.00000",
+                                  "P" + std::to_string(n) + "        ");
+         std::string last = std::to_string(points);
+         // Before the first save the header names nothing yet.
+         return fixedHeader(10, points == 0 ? "      " : std::string(6 - last.size(), ' ') + last,
+                            points == 0 ? "     " : "    1") +
+                records + " ";
+       }},
       {"csv", runCsvCoordinateJob, "OUT.CSV",
-       "1,1,2,3,P1\r\n2,1,2,3,P2\r\n3,1,2,3,P3\r\n4,1,2,3,P4\r\n"},
+       [](int points) {
+         std::string lines;
+         for (int n = 1; n <= points; ++n)
+           lines += std::to_string(n) + ",1,2,3,P" + std::to_string(n) + "\r\n";
+         return lines;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDir caseDir;
     TestProgram p;
     CoordFileMemory memory;
-    SnapshotPrinter printer(p.clock, caseDir, c.file);
+    SnapshotPrinter printer(p.clock, caseDir, c.file, 0.3);
     ProgramContext ctx(p.console, p.link, printer, p.clock);
     ctx.status = {"JOB", 6, 10, "?"};
     std::vector<std::string> stream;
@@ -424,10 +440,13 @@ TEST_F(ReceiveTest, PointsReachTheFileOnceASecondWhileTheyStream) {
     p.console.type("N");
     EXPECT_EQ(-1, p.run([&] { c.job(ctx, memory, Direction::Receive, false); }));
     EXPECT_EQ("", wire.mismatches());
-    // The listing's header lines come first, then one line per point.
-    size_t points = 6, headerLines = printer.onDisk.size() - points - 1;  // and the end
-    ASSERT_GT(printer.onDisk.size(), points + 1);
-    EXPECT_EQ(c.atFifthPoint, printer.onDisk[headerLines + 4]);
+    // The listing's header lines come first, then one line per point and
+    // the two closing lines.
+    const size_t points = 6;
+    ASSERT_GT(printer.onDisk.size(), points + 2);
+    size_t first = printer.onDisk.size() - points - 2;
+    for (size_t n = 1; n <= points; ++n)
+      EXPECT_EQ(c.onDisk(kSavedWhenListed[n - 1]), printer.onDisk[first + n - 1]) << n;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
@@ -144,6 +146,167 @@ TEST(SendPointsTest, CsvFigureJobSendsTheScannedRangeWithoutDescriptions) {
   EXPECT_EQ("", wire.mismatches());
   EXPECT_EQ(2, memory.coordFileFirstPoint);
   EXPECT_EQ(40, memory.coordFileLastPoint);
+}
+
+TEST(SendPointsTest, EveryTextGoesOutOnOneLineWithoutNuls) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    PointTexts read;
+    size_t width;
+    PointTexts sent;
+    bool lineEnds, nuls;
+  } cases[] = {
+      {"plain",
+       {"7", "1.5", "2.5", "3.5", "IRON PIN"},
+       16,
+       {"7", "1.5", "2.5", "3.5", "IRON PIN"},
+       false,
+       false},
+      {"no elevation",
+       {"7", "1", "2", "-9999.00000", "X"},
+       16,
+       {"7", "1", "2", "-999999", "X"},
+       false,
+       false},
+      {"description cut",
+       {"7", "1", "2", "3", "IRON PIN"},
+       5,
+       {"7", "1", "2", "3", "IRON "},
+       false,
+       false},
+      {"LF in a description",
+       {"7", "1", "2", "3", "TWO\nLINES"},
+       16,
+       {"7", "1", "2", "3", "TWO LINES"},
+       true,
+       false},
+      {"CR LF in every field",
+       {"7\r\n", "1\r\n", "2\r", "3\n", "\r\nX"},
+       16,
+       {"7 ", "1 ", "2 ", "3 ", " X"},
+       true,
+       false},
+      // The description is cut to the width as the HP-71 gets it.
+      {"NULs before the cut",
+       {"7", "1", "2", "3", "\0\0IRON PIN"s},
+       4,
+       {"7", "1", "2", "3", "IRON"},
+       false,
+       true},
+      {"NUL in a number",
+       {"1\0"s
+        "2",
+        "1", "2", "3", ""},
+       16,
+       {"12", "1", "2", "3", ""},
+       false,
+       true},
+      // The elevation rule sees the value as it goes out.
+      {"NUL inside the elevation",
+       {"7", "1", "2",
+        "-99\0"s
+        "99",
+        ""},
+       16,
+       {"7", "1", "2", "-999999", ""},
+       false,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PointTexts p = c.read;
+    LinkChanges changes = preparePointForLink(&p, c.width);
+    EXPECT_EQ(c.sent.number, p.number);
+    EXPECT_EQ(c.sent.north, p.north);
+    EXPECT_EQ(c.sent.east, p.east);
+    EXPECT_EQ(c.sent.elevation, p.elevation);
+    EXPECT_EQ(c.sent.description, p.description);
+    EXPECT_EQ(c.lineEnds, changes.lineEnds);
+    EXPECT_EQ(c.nuls, changes.nuls);
+  }
+}
+
+TEST(SendPointsTest, ValuesChangedToGoOutAreToldOncePerKindAndPass) {
+  using namespace std::string_literals;
+  ScratchDir dir;
+  // Points 1 to 4, width 10: 2 and 4 hold line ends, 3 a NUL.
+  dir.write("IN.CRD", fixedHeader(10, "     4", "    1") +
+                          fixedRecord("1.00000000", "1.00000000", "1.00000", "A         ") +
+                          fixedRecord("2.00000000", "2.00000000", "2.00000", "B\nB       ") +
+                          fixedRecord("3.00000000", "3.00000000", "3.00000", "C\0C       "s) +
+                          fixedRecord("4.00000000", "4.00000000", "4.00000", "D\r\nD      ") + " ");
+  TestProgram t;
+  CoordFileMemory memory;
+  t.ctx.status = {"JOB", 10, 10, "?"};
+  std::vector<Exchange> script;
+  for (int pass = 0; pass < 2; ++pass) {
+    script.push_back({"5\r\n", "NEXT\r\n"});
+    addPacedValues(&script, {"1", "1.00000000", "1.00000000", "1.00000", "A",
+                             "2", "2.00000000", "2.00000000", "2.00000", "B B",
+                             "3", "3.00000000", "3.00000000", "3.00000", "CC",
+                             "4", "4.00000000", "4.00000000", "4.00000", "D D"});
+    script.push_back({"?\r\n", "", true});
+  }
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("in.crd");
+  t.console.typeLine("");
+  t.console.typeLine("");
+  t.console.type("Y");
+  t.console.typeLine("1");  // a later pass offers no default
+  t.console.typeLine("4");
+  t.console.type("N");
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Send, false); }));
+  EXPECT_EQ("", wire.mismatches());
+  const std::string lineEnds =
+      "Point 2: a line end in a value goes out as a blank, in this and "
+      "any later point.\n";
+  const std::string nuls =
+      "Point 3: NUL characters in a value are left out, in this and any "
+      "later point.\n";
+  const std::string pass = "1\n1.00000000\n1.00000000\n1.00000\nA\n" + lineEnds +
+                           "2\n2.00000000\n2.00000000\n2.00000\nB B\n" + nuls +
+                           "3\n3.00000000\n3.00000000\n3.00000\nCC\n"
+                           "4\n4.00000000\n4.00000000\n4.00000\nD D\n";
+  // Both passes show the same, each telling its changes once.
+  const std::vector<std::string>& s = t.console.screens();
+  EXPECT_EQ(2, std::count(s.begin(), s.end(), pass)) << t.console.transcript();
+}
+
+TEST(SendPointsTest, CsvLinesThatCannotBeSentAreToldEveryPass) {
+  ScratchDir dir;
+  dir.write("IN.CSV",
+            "1,1,1,1,A\r\n"
+            "99999999999,2,2,2,TOO HIGH\r\n"
+            "3,3,3,3,\"IRON\n"
+            "PIN\"\r\n"
+            "-2147483649,4,4,4,TOO LOW\r\n"
+            "\r\n"
+            "2147483647,5,5,5,TOP\r\n");
+  TestProgram t;
+  CoordFileMemory memory;
+  t.ctx.status = {"JOB", 10, 10, "?"};
+  std::vector<Exchange> script = {{"5\r\n", "NEXT\r\n"}};
+  addPacedValues(&script, {"1", "1", "1", "1", "A", "3", "3", "3", "3", "\"IRON"});
+  script.push_back({"?\r\n", "", true});
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("in.csv");
+  t.console.typeLine("");
+  t.console.typeLine("");
+  t.console.type("N");
+  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Send, false); }));
+  EXPECT_EQ("", wire.mismatches());
+  const std::vector<std::string>& s = t.console.screens();
+  ASSERT_GE(s.size(), 2u);
+  EXPECT_EQ(
+      "1\n1\n1\n1\nA\n"
+      "Line 2 of IN.CSV: point 99999999999 lies beyond the 32-bit range and is not sent.\n"
+      "3\n3\n3\n3\n\"IRON\n"
+      "Line 4 of IN.CSV is not a point and is not sent.\n"
+      "Line 5 of IN.CSV: point -2147483649 lies beyond the 32-bit range and is not sent.\n",
+      s[s.size() - 2]);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "csvfile/csv_coordinate_file.h"
 
 #include "base/number_text.h"
+#include "base/one_line_text.h"
 #include "platform/fail.h"
 
 bool CsvCoordinateFile::openForSending(const std::string& path) {
   error_.clear();
   haveLine_ = false;
-  lineNumber_ = linesRead_ = 0;
+  lineNumber_ = 0;
   if (!reader_.open(path)) return fail(&error_, reader_.error());
   return true;
 }
@@ -30,23 +31,15 @@ bool CsvCoordinateFile::scanRange(int32_t* lo, int32_t* hi, bool* firstLineNotPo
 }
 
 bool CsvCoordinateFile::readRecord(std::string* record) {
-  std::string end;
-  if (!reader_.readLine(record, &end)) return false;
-  lineNumber_ = ++linesRead_;
+  if (!reader_.readLine(record)) return false;
+  ++lineNumber_;
   if (lineNumber_ == 1 && record->compare(0, 3, "\xEF\xBB\xBF") == 0) record->erase(0, 3);
-  std::string more, moreEnd;
-  while (!end.empty() && record->size() < LineReader::kMaxLine && endsInsideQuotes(*record) &&
-         reader_.readLine(&more, &moreEnd)) {
-    ++linesRead_;
-    *record += end + more;
-    end = moreEnd;
-  }
   return true;
 }
 
 bool CsvCoordinateFile::rewind() {
   haveLine_ = false;
-  lineNumber_ = linesRead_ = 0;
+  lineNumber_ = 0;
   if (!error_.empty()) return false;
   if (!reader_.isOpen()) return fail(&error_, "No file is open");
   if (!reader_.rewind()) return fail(&error_, reader_.error());
@@ -58,8 +51,7 @@ bool CsvCoordinateFile::atEnd() { return reader_.atEnd(); }
 bool CsvCoordinateFile::readPointNumber(CsvPointNumber* number) {
   std::string line;
   haveLine_ = false;
-  number->text.clear();
-  number->value = 0;
+  *number = CsvPointNumber();
   if (!error_.empty()) return false;
   if (!readRecord(&line)) {
     if (!reader_.error().empty()) fail(&error_, reader_.error());
@@ -68,7 +60,7 @@ bool CsvCoordinateFile::readPointNumber(CsvPointNumber* number) {
   current_ = parseCsvLine(line, &complete_);
   haveLine_ = true;
   number->text = current_.number;
-  number->value = int32Value(current_.number);
+  number->fits = roundToInt32(numericValue(current_.number), &number->value);
   return true;
 }
 
@@ -87,25 +79,20 @@ bool CsvCoordinateFile::readPointFields(PointTexts* fields) {
 
 bool CsvCoordinateFile::createForReceiving(const std::string& path) {
   error_.clear();
-  line_.clear();
   if (!writer_.create(path)) return fail(&error_, writer_.error());
   return true;
 }
 
-bool CsvCoordinateFile::writeField(const std::string& text) {
+bool CsvCoordinateFile::writePoint(const PointTexts& point) {
   if (!error_.empty()) return false;
-  line_ += csvField(text);
-  line_ += ',';
-  return true;
-}
-
-bool CsvCoordinateFile::endLine(const std::string& text) {
-  if (!error_.empty()) return false;
-  line_ += csvField(text == "\x1b" ? std::string() : text);
-  line_ += "\r\n";
-  bool written = writer_.append(line_);
   line_.clear();
-  if (!written) return fail(&error_, writer_.error());
+  for (const std::string* field : {&point.number, &point.north, &point.east, &point.elevation}) {
+    line_ += csvField(lineEndsAsBlanks(*field));
+    line_ += ',';
+  }
+  line_ += csvField(lineEndsAsBlanks(point.description == "\x1b" ? "" : point.description));
+  line_ += "\r\n";
+  if (!writer_.append(line_)) return fail(&error_, writer_.error());
   return true;
 }
 
@@ -124,7 +111,6 @@ bool CsvCoordinateFile::sync() {
 bool CsvCoordinateFile::close() {
   reader_.close();
   haveLine_ = false;
-  line_.clear();
   if (writer_.close()) return true;
   if (error_.empty()) fail(&error_, writer_.error());
   return false;

@@ -4,28 +4,33 @@
 #include <cstdint>
 #include <string>
 
-#include "csvfile/append_file.h"
 #include "csvfile/csv_line.h"
-#include "csvfile/line_reader.h"
+#include "platform/append_file.h"
+#include "platform/line_reader.h"
 
 /// Field 1 of a line: its text and its value rounded to a 32-bit integer
 /// (0 when it does not begin with a number).
 struct CsvPointNumber {
   std::string text;
   int32_t value = 0;
+  /// False when the rounded value lies beyond the 32-bit range; value then
+  /// holds the nearest bound.
+  bool fits = true;
 };
 
 /// A comma-separated coordinate file, one line per point, read and written
-/// strictly in sequence. Lines are read one at a time (see parseCsvLine); a
-/// line end ends the line except inside a quoted field, and a UTF-8
-/// byte-order mark before the first line is passed over. Written lines end
-/// in CR LF, each field in quotes only where it needs them (csvField).
+/// strictly in sequence. Lines are read one at a time (see parseCsvLine);
+/// every line end ends a line, also after an opening quote, and a UTF-8
+/// byte-order mark before the first line is passed over. Every written line
+/// is one line of the file, ending in CR LF: a line end inside a received
+/// text is written as a blank, and each field is in quotes only where it
+/// needs them (csvField).
 ///
 /// Operations that can fail return false and keep the first failure's reason
 /// in error(); after it every operation but close() fails, until the next
-/// open or create. A point's line reaches the file only once it is ended;
-/// ended lines are buffered and reach the system at flush(), sync(),
-/// close() and when the object is destroyed. After a failed write the file
+/// open or create. A point's line is written whole; written lines are
+/// buffered and reach the system at flush(), sync(), close() and when the
+/// object is destroyed. After a failed write the file
 /// ends with its last whole line.
 class CsvCoordinateFile {
  public:
@@ -52,13 +57,11 @@ class CsvCoordinateFile {
 
   /// Creates a new file; fails when the file already exists.
   bool createForReceiving(const std::string& path);
-  /// Adds the text and "," to the point's line.
-  bool writeField(const std::string& text);
-  /// Adds the text and CR LF and writes the line; a text that is the single
-  /// ESC character is written as an empty text.
-  bool endLine(const std::string& text);
-  /// Forgets the fields of a point that was not ended.
-  void dropUnfinishedLine() { line_.clear(); }
+  /// Writes one point's line: the number, north, east and elevation texts
+  /// and the description, each as given but that a line end in a text
+  /// becomes a blank; a description that is the single ESC character is
+  /// written as an empty text.
+  bool writePoint(const PointTexts& point);
 
   bool flush();
   /// Flushes and has the system put the file on the disk.
@@ -68,7 +71,7 @@ class CsvCoordinateFile {
   const std::string& error() const { return error_; }
 
  private:
-  /// Reads one line, with the line ends inside its quoted fields.
+  /// Reads one line of the file.
   bool readRecord(std::string* record);
 
   LineReader reader_;
@@ -76,9 +79,8 @@ class CsvCoordinateFile {
   PointTexts current_;
   bool haveLine_ = false;
   bool complete_ = false;
-  int64_t lineNumber_ = 0;  ///< where the line last read begins
-  int64_t linesRead_ = 0;   ///< lines of the file read so far
-  std::string line_;        ///< the point being written
+  int64_t lineNumber_ = 0;  ///< the line last read, from 1
+  std::string line_;        ///< room for the line being written, kept for its capacity
   std::string error_;
 };
 

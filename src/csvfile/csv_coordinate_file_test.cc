@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,32 +31,22 @@ TEST_F(CsvCoordinateFileTest, ReceivedPointsAreAppendedLineByLine) {
   {
     CsvCoordinateFile f;
     ASSERT_TRUE(f.createForReceiving(path));
-    for (const char* field : {"12", "5000.1234", "3000.5", "101.25"})
-      ASSERT_TRUE(f.writeField(field));
-    ASSERT_TRUE(f.endLine("IRON PIN"));
-    for (const char* field : {"12", "5000.1234", "3000.5", "101.25"})
-      ASSERT_TRUE(f.writeField(field));
-    ASSERT_TRUE(f.endLine(""));
-    for (const char* field : {"13", "1", "2", "-999999"}) ASSERT_TRUE(f.writeField(field));
-    ASSERT_TRUE(f.endLine("\x1b"));
+    ASSERT_TRUE(f.writePoint({"12", "5000.1234", "3000.5", "101.25", "IRON PIN"}));
+    ASSERT_TRUE(f.writePoint({"12", "5000.1234", "3000.5", "101.25", ""}));
+    ASSERT_TRUE(f.writePoint({"13", "1", "2", "-999999", "\x1b"}));
     ASSERT_TRUE(f.flush());
     EXPECT_EQ(
         "12,5000.1234,3000.5,101.25,IRON PIN\r\n12,5000.1234,3000.5,101.25,\r\n13,1,2,-999999,\r\n",
         onDisk());
-    // The transfer ends while a point is arriving: it never reaches the file.
-    ASSERT_TRUE(f.writeField("14"));
-    ASSERT_TRUE(f.writeField("7"));
   }
   EXPECT_EQ("13,1,2,-999999,\r\n", onDisk().substr(onDisk().size() - 17));
 }
 
-TEST_F(CsvCoordinateFileTest, EndedLinesSurviveAnAbortAndAnUnfinishedOneDoesNot) {
+TEST_F(CsvCoordinateFileTest, WrittenLinesSurviveAnAbort) {
   try {
     CsvCoordinateFile f;
     ASSERT_TRUE(f.createForReceiving(path));
-    for (const char* field : {"1", "2", "3", "4"}) ASSERT_TRUE(f.writeField(field));
-    ASSERT_TRUE(f.endLine("A"));
-    ASSERT_TRUE(f.writeField("2"));
+    ASSERT_TRUE(f.writePoint({"1", "2", "3", "4", "A"}));
     throw ProgramExit{0};
   } catch (const ProgramExit&) {
   }
@@ -64,8 +55,8 @@ TEST_F(CsvCoordinateFileTest, EndedLinesSurviveAnAbortAndAnUnfinishedOneDoesNot)
 
 TEST_F(CsvCoordinateFileTest, AFailedWriteLeavesTheFileEndingWithAWholeLine) {
   const std::string line = "12,5000.1234,3000.5,101.25,IRON PIN\r\n";
-  // A description from the cable may hold a line end of its own.
-  const std::string quoted = "12,5000.1234,3000.5,101.25,\"TWO\nLINES\"\r\n";
+  // A description from the cable may hold a line end of its own: a blank in the file.
+  const std::string quoted = "12,5000.1234,3000.5,101.25,TWO LINES\r\n";
   struct Case {
     const char* name;
     std::string description;
@@ -75,7 +66,7 @@ TEST_F(CsvCoordinateFileTest, AFailedWriteLeavesTheFileEndingWithAWholeLine) {
       {"torn third line", "IRON PIN", 2 * line.size() + 10, 2},
       {"torn first line", "IRON PIN", 10, 0},
       {"room for exactly two lines", "IRON PIN", 2 * line.size(), 2},
-      {"torn behind the line end in a field", "TWO\nLINES", 2 * quoted.size() + 32, 2},
+      {"torn behind a line end in a field", "TWO\nLINES", 2 * quoted.size() + 32, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,9 +76,7 @@ TEST_F(CsvCoordinateFileTest, AFailedWriteLeavesTheFileEndingWithAWholeLine) {
       FileSizeLimit limit(c.room);
       ASSERT_TRUE(f.createForReceiving(path));
       for (int n = 0; n < 5; ++n) {
-        for (const char* field : {"12", "5000.1234", "3000.5", "101.25"})
-          ASSERT_TRUE(f.writeField(field));
-        ASSERT_TRUE(f.endLine(c.description));
+        ASSERT_TRUE(f.writePoint({"12", "5000.1234", "3000.5", "101.25", c.description}));
       }
       EXPECT_FALSE(f.flush());
       EXPECT_NE(std::string::npos, f.error().find("File too large")) << f.error();
@@ -99,42 +88,49 @@ TEST_F(CsvCoordinateFileTest, AFailedWriteLeavesTheFileEndingWithAWholeLine) {
   }
 }
 
-TEST_F(CsvCoordinateFileTest, FieldsThatNeedQuotesComeBackExactly) {
-  const std::vector<std::string> texts = {"5000,5", "say \"hi\"", "CR\rLF\nCRLF\r\nend", "PIN, NE"};
+TEST_F(CsvCoordinateFileTest, FieldsThatNeedQuotesComeBackExactlyAndEveryPointIsOneLine) {
+  struct Case {
+    std::string text;  ///< as received
+    std::string read;  ///< as read back
+  } cases[] = {
+      {"5000,5", "5000,5"},
+      {"say \"hi\"", "say \"hi\""},
+      {"\"", "\""},
+      {"PIN, NE", "PIN, NE"},
+      {"A \"QUOTE\" IN, IT", "A \"QUOTE\" IN, IT"},
+      // Line ends become blanks, so that no point ever takes two lines.
+      {"CR\rLF\nCRLF\r\nend", "CR LF CRLF end"},
+      {"\"TWO\r\nLINES\"", "\"TWO LINES\""},
+  };
   {
     CsvCoordinateFile f;
     ASSERT_TRUE(f.createForReceiving(path));
-    ASSERT_TRUE(f.writeField("1"));
-    for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(f.writeField(texts[i]));
-    ASSERT_TRUE(f.endLine(texts[3]));
-    for (const char* field : {"2", "1", "2", "3"}) ASSERT_TRUE(f.writeField(field));
-    ASSERT_TRUE(f.endLine("A \"QUOTE\" IN, IT"));
+    for (const Case& c : cases) {
+      ASSERT_TRUE(f.writePoint({"1", c.text, c.text, c.text, c.text}));
+    }
     ASSERT_TRUE(f.close());
   }
-  EXPECT_EQ(
-      "1,\"5000,5\",\"say \"\"hi\"\"\",\"CR\rLF\nCRLF\r\nend\",\"PIN, NE\"\r\n"
-      "2,1,2,3,\"A \"\"QUOTE\"\" IN, IT\"\r\n",
-      onDisk());
+  std::string bytes = onDisk();
+  EXPECT_EQ(std::size(cases), static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+  EXPECT_EQ(std::size(cases), static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\r')));
+  EXPECT_EQ(0u, bytes.find("1,\"5000,5\",\"5000,5\",\"5000,5\",\"5000,5\"\r\n")) << bytes;
+  EXPECT_NE(std::string::npos, bytes.find("\r\n1,CR LF CRLF end,CR LF CRLF end,")) << bytes;
+
   CsvCoordinateFile f;
   ASSERT_TRUE(f.openForSending(path));
-  int32_t lo, hi;
-  ASSERT_TRUE(f.scanRange(&lo, &hi));
-  EXPECT_EQ(1, lo);
-  EXPECT_EQ(2, hi);
-  ASSERT_TRUE(f.rewind());
+  int64_t line = 0;
+  for (const Case& c : cases) {
+    CsvPointNumber n;
+    PointTexts p;
+    ASSERT_TRUE(f.readPointNumber(&n)) << c.read;
+    ASSERT_TRUE(f.readPointFields(&p)) << c.read;
+    EXPECT_EQ(++line, f.lineNumber());
+    EXPECT_EQ(c.read, p.north);
+    EXPECT_EQ(c.read, p.east);
+    EXPECT_EQ(c.read, p.elevation);
+    EXPECT_EQ(c.read, p.description);
+  }
   CsvPointNumber n;
-  PointTexts p;
-  ASSERT_TRUE(f.readPointNumber(&n));
-  ASSERT_TRUE(f.readPointFields(&p));
-  EXPECT_EQ(1, f.lineNumber());
-  EXPECT_EQ(texts[0], p.north);
-  EXPECT_EQ(texts[1], p.east);
-  EXPECT_EQ(texts[2], p.elevation);
-  EXPECT_EQ(texts[3], p.description);
-  ASSERT_TRUE(f.readPointNumber(&n));
-  ASSERT_TRUE(f.readPointFields(&p));
-  EXPECT_EQ(5, f.lineNumber());  // the line ends inside quotes are lines of the file too
-  EXPECT_EQ("A \"QUOTE\" IN, IT", p.description);
   EXPECT_FALSE(f.readPointNumber(&n));
 }
 
@@ -171,8 +167,8 @@ TEST_F(CsvCoordinateFileTest, ScanRange) {
       {"\xEF\xBB\xBF"
        "7,1,1,1,\r\n",
        7, 7},
-      // A line end inside quotes belongs to the field: "9" is no line of its own.
-      {"3,1,1,1,\"A\r\n9\"\r\n4,1,1,1,\r\n", 3, 4},
+      // A quote ends with its line: the second line of a cell is a line of its own.
+      {"3,1,1,1,\"A\r\n9\"\r\n4,1,1,1,\r\n", 3, 9},
   };
   for (const Case& c : cases) {
     writeFile(c.bytes);
@@ -228,6 +224,40 @@ TEST_F(CsvCoordinateFileTest, SendingReadsTheChosenRangeInFileOrder) {
   CsvPointNumber n;
   EXPECT_FALSE(f.readPointNumber(&n));
   EXPECT_EQ("", f.error());
+}
+
+TEST_F(CsvCoordinateFileTest, AQuoteNotClosedOnItsLineNeverReachesTheNextLine) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string read;  ///< each line: number|north|east|elevation|description, or "short"
+  } cases[] = {
+      {"ditto mark",
+       "3,5000.3,3000.3,100.3,\"\r\n4,5000.4,3000.4,100.4,\"\r\n5,5000.5,3000.5,100.5,END\r\n",
+       "3|5000.3|3000.3|100.3|\"\n4|5000.4|3000.4|100.4|\"\n5|5000.5|3000.5|100.5|END\n"},
+      {"ditto mark, LF line ends", "3,1,2,3,\"\n4,5,6,7,X\n", "3|1|2|3|\"\n4|5|6|7|X\n"},
+      // A spreadsheet's cell of two lines: LF inside, CR LF at the row's end.
+      {"multi-line cell", "3,1,2,3,\"IRON\nPIN\"\r\n4,5,6,7,X\r\n",
+       "3|1|2|3|\"IRON\n0|short\n4|5|6|7|X\n"},
+      {"opening quote in a number field", "3,\"1,2,3,D\r\n4,5,6,7,X\r\n",
+       "3|\"1|2|3|D\n4|5|6|7|X\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(c.bytes);
+    CsvCoordinateFile f;
+    ASSERT_TRUE(f.openForSending(path));
+    std::string read;
+    CsvPointNumber n;
+    while (f.readPointNumber(&n)) {
+      PointTexts p;
+      read += std::to_string(n.value) + "|";
+      read += f.readPointFields(&p)
+                  ? p.north + "|" + p.east + "|" + p.elevation + "|" + p.description + "\n"
+                  : "short\n";
+    }
+    EXPECT_EQ(c.read, read);
+  }
 }
 
 }  // namespace

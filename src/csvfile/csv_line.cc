@@ -11,14 +11,29 @@ std::string trimmed(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
+/// True when the quote at `open` is closed later on the line: by a quote
+/// that is not one of a doubled pair.
+bool closedOnTheLine(const std::string& line, size_t open) {
+  for (size_t i = open + 1; i < line.size(); ++i) {
+    if (line[i] != '"') continue;
+    if (i + 1 < line.size() && line[i + 1] == '"') {
+      ++i;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
 /// Reads one field from *at up to the next comma outside quotes and moves
 /// *at behind that comma. Returns false when the line ended instead. Text in
-/// quotes is kept as it is; blanks outside them are dropped.
+/// quotes is kept as it is; blanks outside them are dropped. A quote that is
+/// not closed on the line is an ordinary character.
 bool readField(const std::string& line, size_t* at, std::string* field) {
   std::string text;
   size_t i = *at;
   while (i < line.size() && isBlank(line[i])) ++i;
-  bool quoted = i < line.size() && line[i] == '"';
+  bool quoted = i < line.size() && line[i] == '"' && closedOnTheLine(line, i);
   if (quoted) {
     ++i;
     while (i < line.size()) {
@@ -94,30 +109,4 @@ std::string csvField(const std::string& text) {
     out += c;
   }
   return out + "\"";
-}
-
-bool endsInsideQuotes(const std::string& text) {
-  size_t i = 0;
-  for (int field = 1; i <= text.size(); ++field) {
-    while (i < text.size() && isBlank(text[i])) ++i;
-    if (i < text.size() && text[i] == '"') {
-      // A quoted field: open until a quote that is not doubled.
-      for (++i;; ++i) {
-        if (i >= text.size()) return true;
-        if (text[i] != '"') continue;
-        if (i + 1 < text.size() && text[i + 1] == '"') {
-          ++i;
-          continue;
-        }
-        ++i;
-        break;
-      }
-    }
-    // The description (field 5) runs to the end of the line.
-    if (field == 5) return false;
-    while (i < text.size() && text[i] != ',') ++i;
-    if (i >= text.size()) return false;
-    ++i;
-  }
-  return false;
 }

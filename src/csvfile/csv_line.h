@@ -7,21 +7,20 @@
 
 /// Splits one line (without its line end). Fields 1 to 4 end before the next
 /// comma; blanks and tabs around them are dropped, and a field in double
-/// quotes may hold commas, CR and LF ("" stands for one quote), its text
-/// inside the quotes kept as it is. Missing fields are empty; *complete
-/// (when given) says whether the line has its four commas. The description
-/// is the rest of the line after the fourth comma, unchanged, commas
-/// included; only a description that is one quoted text as a whole loses
-/// its quotes.
+/// quotes may hold commas ("" stands for one quote), its text inside the
+/// quotes kept as it is. A quoted field ends on its line: a quote that is not
+/// closed on the line is an ordinary character. Missing fields are empty;
+/// *complete (when given) says whether the line has its four commas. The
+/// description is the rest of the line after the fourth comma, unchanged,
+/// commas included; only a description that is one quoted text as a whole
+/// loses its quotes.
 PointTexts parseCsvLine(const std::string& line, bool* complete = nullptr);
 
 /// One field as a line holds it: in double quotes, with every quote inside
 /// doubled, when the text holds a comma, a double quote, a CR or an LF;
 /// otherwise the text unchanged. parseCsvLine gives back the text exactly.
+/// A line of a file holds no line end: its writer turns them into blanks
+/// first (lineEndsAsBlanks).
 std::string csvField(const std::string& text);
-
-/// True when the text ends inside a quoted field, so that a line end read
-/// next belongs to that field.
-bool endsInsideQuotes(const std::string& text);
 
 #endif  // CSVFILE_CSV_LINE_H_

@@ -27,9 +27,16 @@ TEST(CsvLineTest, Fields) {
       {"1,2,3,4,\"A\" AND \"B\"", {"1", "2", "3", "4", "\"A\" AND \"B\""}},
       {"1,2,3,4,6\" PIPE", {"1", "2", "3", "4", "6\" PIPE"}},
       {"1,2,3,4,\"", {"1", "2", "3", "4", "\""}},
-      // An unclosed quote ends with the line.
-      {"\"12,3", {"12,3", "", "", "", ""}},
       {"\"1\"x,2,3,4,D", {"1x", "2", "3", "4", "D"}},
+      // A quote that is not closed on the line is an ordinary character.
+      {"\"12,3", {"\"12", "3", "", "", ""}},
+      {"3,5000.3,3000.3,100.3,\"", {"3", "5000.3", "3000.3", "100.3", "\""}},
+      {"3,5000.3,3000.3,100.3,\"IRON", {"3", "5000.3", "3000.3", "100.3", "\"IRON"}},
+      {"3,\"5000.3,3000.3,100.3,D", {"3", "\"5000.3", "3000.3", "100.3", "D"}},
+      {"3,1,2,\"\"\"3,D", {"3", "1", "2", "\"\"\"3", "D"}},  // doubled quotes close nothing
+      {"PIN\"", {"PIN\"", "", "", "", ""}},
+      // A later quote on the line closes it, commas between included.
+      {"3,\"A,B\",2,3,D", {"3", "A,B", "2", "3", "D"}},
   };
   for (const Case& c : cases) {
     PointTexts got = parseCsvLine(c.line);
@@ -91,23 +98,4 @@ TEST(CsvLineTest, CompleteLinesHaveFourCommas) {
     parseCsvLine(c.line, &complete);
     EXPECT_EQ(c.complete, complete) << c.line;
   }
-}
-
-TEST(CsvLineTest, ALineEndInsideQuotesBelongsToTheField) {
-  struct Case {
-    const char* text;
-    bool open;
-  } cases[] = {
-      {"1,2,3,4,D", false},
-      {"1,\"2", true},
-      {"1,\"2\"", false},
-      {"1,\"2\"\"", true},  // a doubled quote does not close
-      {"1,2,3,4,\"DESC", true},
-      {"1,2,3,4,\"DESC\" AND \"MORE", false},  // only a field's first quote opens
-      {"1,2,3,4,6\" PIPE", false},
-      {"  \"A", true},
-      {"\"A\",\"B,C", true},
-      {"", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.open, endsInsideQuotes(c.text)) << c.text;
 }

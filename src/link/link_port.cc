@@ -28,11 +28,11 @@ bool LinkPort::switchPort(std::string* err) {
   return open(err);
 }
 
-void LinkPort::sendLine(const std::string& text) { port_.write(text + "\r\n"); }
+void LinkPort::sendLine(const std::string& text) { send(text + "\r\n"); }
 
-void LinkPort::sendLineExtraCr(const std::string& text) { port_.write(text + "\r\n\r"); }
+void LinkPort::sendLineExtraCr(const std::string& text) { send(text + "\r\n\r"); }
 
-void LinkPort::sendRaw(const std::string& text) { port_.write(text); }
+void LinkPort::sendRaw(const std::string& text) { send(text); }
 
 namespace {
 
@@ -49,15 +49,60 @@ const char kCutLineNotice[] =
 
 }  // namespace
 
+void LinkPort::send(std::string_view bytes) {
+  if (!port_.isOpen()) return;
+  size_t sent = port_.writeSome(bytes);
+  while (sent < bytes.size()) {
+    // An abort from here on leaves the rest unsent.
+    cutShort_ = true;
+    abortIfVanished();
+    if (lookAtKeyboard().empty() && !console_.waitForKeyOrRoom(&port_, kPortLookMs))
+      abortAndExit(*this, console_.stopStatus());
+    sent += port_.writeSome(bytes.substr(sent));
+  }
+  cutShort_ = false;
+}
+
+void LinkPort::sendEndCommand() {
+  if (!port_.isOpen()) return;
+  const std::string_view end = "7\r\n";
+  if (cutShort_) port_.discardUnsent();
+  cutShort_ = false;
+  if (port_.writeSome(end) == end.size()) return;
+  // Nothing drains the line: what waits in it would keep the end command
+  // from the HP-71.
+  port_.discardUnsent();
+  port_.writeSome(end);
+}
+
+void LinkPort::abortIfVanished() {
+  std::string reason;
+  if (port_.vanished(&reason))
+    abortAndExit(*this, 1,
+                 device() + " (" + portName_ + ") has gone: " + reason +
+                     ". Check the cable and its adapter, then start the program again.");
+}
+
+void LinkPort::tellTraceFailure() {
+  if (trace == nullptr || traceFailureTold_ || trace->error().empty()) return;
+  traceFailureTold_ = true;
+  console_.printLine("The trace cannot be written (" + trace->error() +
+                     "); the transfers go on without it.");
+}
+
 Key LinkPort::lookAtKeyboard() {
   linesSinceKeyLook_ = 0;
   Key key = console_.takeKey();
-  if (key == std::string(1, kEsc)) abortAndExit(*this, 0);
+  if (key == std::string(1, kEsc)) {
+    if (trace != nullptr) trace->note("ESC while waiting for the HP-71");
+    abortAndExit(*this, 0);
+  }
   if (console_.stopStatus() > 0) abortAndExit(*this, console_.stopStatus());
   return key;
 }
 
 std::string LinkPort::receiveLine() {
+  tellTraceFailure();
   double quietSince = clock_.monotonicSeconds();
   bool toldSilent = false;
   std::string line;
@@ -65,6 +110,7 @@ std::string LinkPort::receiveLine() {
     bool complete = lines_.next(&line);
     if (lines_.cutLines() > cutLinesTold_) {
       cutLinesTold_ = lines_.cutLines();
+      if (trace != nullptr) trace->note(std::string("screen: ") + kCutLineNotice);
       console_.printLine(kCutLineNotice);
     }
     if (complete) {
@@ -79,15 +125,12 @@ std::string LinkPort::receiveLine() {
       continue;
     }
     if (!lookAtKeyboard().empty()) continue;  // discarded; there may be more
-    std::string reason;
-    if (port_.vanished(&reason))
-      abortAndExit(*this, 1,
-                   device() + " (" + portName_ + ") has gone: " + reason +
-                       ". Check the cable and its adapter, then start the program again.");
+    abortIfVanished();
     int timeoutMs = kPortLookMs;
     if (!toldSilent) {
       double left = kSilentSeconds - (clock_.monotonicSeconds() - quietSince);
       if (left <= 0) {
+        if (trace != nullptr) trace->note(std::string("screen: ") + kSilentNotice);
         console_.printLine(kSilentNotice);
         toldSilent = true;
       } else if (left * 1000 < kPortLookMs) {
@@ -118,7 +161,7 @@ size_t LinkPort::discardReceived() {
 }
 
 void endLink(LinkPort& link) {
-  if (link.isOpen()) link.sendLine("7");
+  if (link.isOpen()) link.sendEndCommand();
   link.close();
 }
 

@@ -2,6 +2,7 @@
 #define LINK_LINK_PORT_H_
 
 #include <string>
+#include <string_view>
 
 #include "link/line_splitter.h"
 #include "platform/console.h"
@@ -10,10 +11,11 @@ struct Clock;
 struct SerialPort;
 class WireTrace;
 
-/// The devices that stand for the ports the operator knows as com1 and com2.
+/// The devices that stand for the ports the operator knows as com1 and com2;
+/// "" = the machine has no device for that port.
 struct PortDevices {
-  std::string com1 = "/dev/ttyS0";
-  std::string com2 = "/dev/ttyS1";
+  std::string com1;
+  std::string com2;
 };
 
 /// The one serial channel to the HP-71 and its line exchange.
@@ -35,12 +37,25 @@ class LinkPort {
   /// The device that stands for portName().
   const std::string& device() const;
 
+  /// The sends hand every byte to the port, however long the text and however
+  /// slowly the line drains, and return once the port has taken the last one
+  /// (on a closed port they send nothing). While the port has no room they
+  /// wait as receiveLine() does: keys are discarded; ESC, the end of keyboard
+  /// input or a stop signal run the abort sequence, and a port whose device
+  /// has gone ends the program with status 1 and the reason; the rest of the
+  /// text is then never sent.
+
   /// Sends the text, then CR LF.
   void sendLine(const std::string& text);
   /// Sends the text, then CR LF and one more CR (the text-file upload).
   void sendLineExtraCr(const std::string& text);
   /// Sends the characters of the text only.
   void sendRaw(const std::string& text);
+  /// Sends the end command "7" CR LF at once, without waiting and without
+  /// looking at the keyboard (the abort sequence's send). When a send was cut
+  /// short, or the port has no room for the command, what has not left yet is
+  /// dropped first, so that the HP-71 hears the end command next.
+  void sendEndCommand();
 
   /// Waits for one line from the HP-71 and returns it without its CR LF; only
   /// the pair CR LF ends a line. Characters after the CR LF stay for the next
@@ -74,12 +89,20 @@ class LinkPort {
 
   Console& console() { return console_; }
 
-  /// The wire trace that the abort sequence is noted in; null = none.
+  /// The wire trace that the abort sequence is noted in; null = none. A
+  /// trace that cannot be written is told once, on a line of its own, by the
+  /// next receiveLine().
   WireTrace* trace = nullptr;
 
  private:
   /// Takes a key, if any; ESC and a stop signal run the abort sequence.
   Key lookAtKeyboard();
+  /// Ends the program with status 1 when the port's device has gone.
+  void abortIfVanished();
+  /// The loop of the sends.
+  void send(std::string_view bytes);
+  /// Tells the operator, once, that the trace cannot be written.
+  void tellTraceFailure();
 
   SerialPort& port_;
   Console& console_;
@@ -89,6 +112,8 @@ class LinkPort {
   LineSplitter lines_{kLongestLine};  ///< received characters not yet returned
   int cutLinesTold_ = 0;              ///< lines cut short the operator knows of
   int linesSinceKeyLook_ = 0;
+  bool cutShort_ = false;  ///< a send has been left before its last byte
+  bool traceFailureTold_ = false;
 };
 
 /// Tells the HP-71 that the session is over ("7", when the link is open) and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,9 +149,132 @@ TEST_F(LinkPortTest, AVanishedPortEndsAsAnAbortWithTheDeviceNamed) {
         "start the program again.",
         e.reason);
   }
-  EXPECT_EQ("7\r\n", port.sent);  // offered to the line, which takes it nowhere
+  EXPECT_EQ("", port.sent);  // a gone device takes nothing, not even the end command
   EXPECT_FALSE(link.isOpen());
   EXPECT_EQ(1, console.clears());
+}
+
+/// A console at which every wait for room lets `perWait` bytes leave the
+/// port's full output queue, as a slow cable does; `atWait`, when set, is
+/// called with the number of each such wait before the bytes leave.
+struct SlowLineConsole : FakeConsole {
+  explicit SlowLineConsole(FakeSerialPort& port) : port(port) {}
+  bool waitForKeyOrRoom(SerialPort* p, int timeoutMs) override {
+    ++waits;
+    if (atWait) atWait(waits);
+    port.drain(perWait);
+    return FakeConsole::waitForKeyOrRoom(p, timeoutMs);
+  }
+
+  FakeSerialPort& port;
+  size_t perWait = 7;
+  int waits = 0;
+  std::function<void(int)> atWait;
+};
+
+/// A data line far longer than the port's output queue.
+std::string longDataLine() {
+  std::string line;
+  for (int i = 0; line.size() < 5000; ++i) line += std::to_string(i) + ",";
+  return line;
+}
+
+TEST(LinkPortSendTest, ALineLongerThanTheQueueGoesOutWholeHoweverSlowlyTheLineDrains) {
+  FakeSerialPort port;
+  port.outputQueue = 100;
+  SlowLineConsole console(port);
+  console.type("x");  // the operator's next answer, not taken by the send
+  FakeClock clock;
+  LinkPort link(port, console, clock, PortDevices{});
+  ASSERT_TRUE(link.open());
+  const std::string line = longDataLine();
+  link.sendRaw(line);
+  link.sendLineExtraCr("?");
+  EXPECT_TRUE(port.sent == line + "?\r\n\r") << port.sent.size();
+  EXPECT_GE(console.waits, static_cast<int>(line.size() / console.perWait) - 20);
+  EXPECT_EQ(0u, port.discarded);
+  EXPECT_TRUE(link.isOpen());
+  EXPECT_FALSE(console.scriptUsedUp());
+}
+
+TEST(LinkPortSendTest, EscAStopSignalOrTheEndOfInputDuringALongSendEndItAsAnAbort) {
+  const struct {
+    const char* name;
+    int signal;  ///< 0: none
+    bool esc;
+    int status;
+  } cases[] = {
+      {"ESC", 0, true, 0},
+      {"SIGTERM", 15, false, 143},
+      {"SIGHUP", 1, false, 129},
+      {"the keyboard input ends", 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSerialPort port;
+    port.outputQueue = 100;
+    SlowLineConsole console(port);
+    console.perWait = 0;  // nothing drains the line
+    // Each comes as the send first waits for room.
+    if (c.signal != 0) console.signalWhenDone(c.signal);
+    if (c.esc) console.pressDuringWait("\x1b");
+    FakeClock clock;
+    LinkPort link(port, console, clock, PortDevices{});
+    ASSERT_TRUE(link.open());
+    const std::string line = longDataLine();
+    EXPECT_EQ(c.status, exitStatusOf([&] { link.sendRaw(line); }));
+    // The line went out in part, then what had not left was dropped and the
+    // end command followed.
+    ASSERT_EQ(103u, port.sent.size());
+    const std::string part = port.sent.substr(0, port.sent.size() - 3);
+    EXPECT_LT(part.size(), line.size());
+    EXPECT_TRUE(line.compare(0, part.size(), part) == 0);
+    EXPECT_EQ("7\r\n", port.sent.substr(part.size()));
+    EXPECT_EQ(100u, port.discarded);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(1, console.clears());
+  }
+}
+
+TEST(LinkPortSendTest, APortThatVanishesDuringASendEndsTheProgramWithTheReason) {
+  FakeSerialPort port;
+  port.outputQueue = 100;
+  SlowLineConsole console(port);
+  console.type("x");
+  console.atWait = [&](int wait) {
+    if (wait == 20) port.vanish("the device has hung up");
+  };
+  FakeClock clock;
+  LinkPort link(port, console, clock, PortDevices{"/dev/one", "/dev/two"});
+  ASSERT_TRUE(link.open());
+  const std::string line = longDataLine();
+  try {
+    link.sendRaw(line);
+    FAIL() << "the send went on";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(1, e.status);
+    EXPECT_EQ(
+        "/dev/one (com1) has gone: the device has hung up. Check the cable and its adapter, then "
+        "start the program again.",
+        e.reason);
+  }
+  EXPECT_LT(port.sent.size(), line.size());
+  EXPECT_TRUE(line.compare(0, port.sent.size(), port.sent) == 0);
+  EXPECT_FALSE(link.isOpen());
+}
+
+TEST(LinkPortSendTest, TheEndCommandGoesOutEvenWhenNothingDrainsTheLine) {
+  FakeSerialPort port;
+  port.outputQueue = 100;
+  FakeConsole console;
+  FakeClock clock;
+  LinkPort link(port, console, clock, PortDevices{});
+  ASSERT_TRUE(link.open());
+  link.sendRaw(std::string(100, 'x'));  // fits exactly: no wait
+  EXPECT_EQ(std::string(100, 'x'), port.sent);
+  EXPECT_EQ(0, exitStatusOf([&] { link.receiveLine(); }));  // the input is over
+  EXPECT_EQ(std::string(100, 'x') + "7\r\n", port.sent);
+  EXPECT_EQ(100u, port.discarded);
 }
 
 /// A console on which every timed wait for the HP-71 lasts its whole time

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "link/hp71_status.h"
+#include "platform/file_identity.h"
 
 struct Clock;
 struct Console;
@@ -27,6 +28,9 @@ struct ProgramContext {
   /// What the transfer that has just ended moved, in one line, for the next
   /// question or menu to show without a beep; "" = none.
   std::string transferSummary;
+  /// The file the wire trace goes to, which no transfer may replace;
+  /// unknown without a trace.
+  FileIdentity traceFile;
 };
 
 #endif  // LINK_PROGRAM_CONTEXT_H_

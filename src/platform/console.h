@@ -27,9 +27,12 @@ struct Console {
   virtual void print(const std::string& text) = 0;
   /// Sounds the bell.
   virtual void beep() = 0;
-  /// Makes everything printed so far reach the screen. The console may hold
-  /// output back, but never past a wait of its own that can block; call this
-  /// before waiting elsewhere (a pause, the end of the program).
+  /// Hands everything printed so far to the screen, as far as the screen
+  /// takes it without waiting (a screen that takes nothing never holds the
+  /// program up; the rest follows in the console's next waits). The console
+  /// may hold output back, but never past a wait of its own that can block;
+  /// call this before any call that can block elsewhere (a pause, a sync, a
+  /// close, the print command, a write to the port that may wait).
   virtual void flush() {}
 
   /// Removes and returns the oldest unread key, or "" at once when none has
@@ -42,6 +45,12 @@ struct Console {
   /// nothing) or a stop signal has come: the caller must then abort with
   /// stopStatus().
   virtual bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) = 0;
+  /// The same wait for a write: sleeps until a key is unread, `port` has
+  /// room for more bytes (or has failed, which its next write tells), or
+  /// `timeoutMs` (0 or more) have passed; true then. Characters arriving
+  /// meanwhile do not end it. False as for waitForKeyOrPort(): the keyboard
+  /// input is over or a stop signal has come.
+  virtual bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) = 0;
   /// Lets the operator type a line, shown as typed, until Enter, and returns
   /// it without the Enter. If the keyboard input ends or a stop signal comes
   /// first, returns the part typed so far; stopStatus() then tells why.

@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/console_keys.h"
@@ -12,7 +13,6 @@
 #include "platform/serial_port.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
-#include "platform/write_all.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ namespace {
 const int kSequenceRestMs = 50;
 /// How often a port without a descriptor to poll (hung up) is looked at.
 const int kPortRetryMs = 200;
-/// How long output waits for a terminal that takes nothing before it gives up.
+/// How long the end of the program waits for a terminal that takes nothing
+/// before it gives up showing what is held back.
 const int kStalledOutputMs = 1000;
 /// How much output is held back at most before it is written.
 const size_t kOutputBlock = 4096;
@@ -36,7 +37,7 @@ const size_t kScreenKeep = 8192;
 
 PosixConsole::PosixConsole() : PosixConsole(STDIN_FILENO, STDOUT_FILENO) {}
 
-PosixConsole::PosixConsole(int in, int out) : in_(in), out_(out) {
+PosixConsole::PosixConsole(int in, int out) : in_(in), out_(out), screenOut_(out) {
   inTerminal_ = isatty(in_) && tcgetattr(in_, &saved_) == 0;
   if (inTerminal_) {
     termios raw = saved_;
@@ -63,12 +64,13 @@ PosixConsole::PosixConsole(int in, int out) : in_(in), out_(out) {
   if (isatty(out_) && tcgetattr(out_, &output) == 0 &&
       !((output.c_oflag & OPOST) && (output.c_oflag & ONLCR)))
     lineEnd_ = "\r\n";
+  screenOut_.setLineEnd(lineEnd_);
 }
 
 PosixConsole::~PosixConsole() { restore(); }
 
 void PosixConsole::restore() {
-  flush();
+  screenOut_.drain(kStalledOutputMs);
   if (!raw_) return;
   tcsetattr(in_, TCSANOW, &saved_);
   unregisterTerminalRestore();
@@ -76,16 +78,13 @@ void PosixConsole::restore() {
 }
 
 void PosixConsole::write(const std::string& bytes) {
-  output_ += bytes;
-  if (output_.size() >= kOutputBlock) flush();
+  screenOut_.add(bytes);
+  // A terminal that took nothing last time is written again when a wait
+  // finds it ready.
+  if (screenOut_.held() >= kOutputBlock && !screenOut_.stalled()) screenOut_.write();
 }
 
-void PosixConsole::flush() {
-  if (output_.empty()) return;
-  // A failure means the terminal has gone: there is no one to tell.
-  writeAll(out_, output_.data(), output_.size(), nullptr, kStalledOutputMs);
-  output_.clear();
-}
+void PosixConsole::flush() { screenOut_.write(); }
 
 void PosixConsole::show(const std::string& text) {
   screen_ += text;
@@ -117,13 +116,30 @@ void PosixConsole::beep() { write("\a"); }
 
 bool PosixConsole::fill(int timeoutMs) { return fillOrPort(timeoutMs, -1); }
 
-bool PosixConsole::fillOrPort(int timeoutMs, int portFd) {
+bool PosixConsole::fillOrPort(int timeoutMs, int portFd, short portEvents, bool* portReady) {
   resumeIfContinued();
   if (inputClosed_ && portFd < 0) return false;
-  pollfd p[3] = {
-      {inputClosed_ ? -1 : in_, POLLIN, 0}, {stopSignalFd(), POLLIN, 0}, {portFd, POLLIN, 0}};
-  if (timeoutMs != 0) flush();  // the operator sees everything before the wait
-  int ready = poll(p, 3, timeoutMs);
+  // The operator sees everything before the wait, as far as the terminal
+  // takes it; what it does not take goes out while the wait lasts.
+  if (timeoutMs != 0 && !screenOut_.stalled()) screenOut_.write();
+  const double until = monotonicMs() + timeoutMs;
+  int ready;
+  pollfd p[4];
+  for (;;) {
+    int outFd = screenOut_.stalled() ? screenOut_.pollFd() : -1;
+    p[0] = {inputClosed_ ? -1 : in_, POLLIN, 0};
+    p[1] = {stopSignalFd(), POLLIN, 0};
+    p[2] = {portFd, portEvents, 0};
+    p[3] = {outFd, POLLOUT, 0};
+    int wait = timeoutMs;
+    if (timeoutMs > 0) wait = std::max(0, static_cast<int>(until - monotonicMs()) + 1);
+    ready = poll(p, 4, wait);
+    if (portReady != nullptr) *portReady = ready > 0 && p[2].revents != 0;
+    if (ready <= 0 || p[3].revents == 0) break;
+    screenOut_.write();
+    // Woken only because the terminal takes output again: wait on.
+    if (ready > 1 || wait == 0 || (timeoutMs > 0 && monotonicMs() >= until)) break;
+  }
   if (ready <= 0 || p[0].revents == 0) return false;
   if (p[0].revents & POLLNVAL) {
     inputClosed_ = true;
@@ -171,12 +187,20 @@ Key PosixConsole::takeKey() {
 bool PosixConsole::waitForKey() { return waitForKeyOrPort(nullptr); }
 
 bool PosixConsole::waitForKeyOrPort(SerialPort* port, int timeoutMs) {
+  return waitOnPort(port, false, timeoutMs);
+}
+
+bool PosixConsole::waitForKeyOrRoom(SerialPort* port, int timeoutMs) {
+  return waitOnPort(port, true, timeoutMs);
+}
+
+bool PosixConsole::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
   double until = monotonicMs() + timeoutMs;
   for (;;) {
     resumeIfContinued();
     if (pendingStopSignal() != 0 || hungUp_) return false;
     if (keyWaiting()) return true;
-    if (port != nullptr && port->available() > 0) return true;
+    if (!room && port != nullptr && port->available() > 0) return true;
     if (inputClosed_) {
       ended_ = true;
       return false;
@@ -188,7 +212,10 @@ bool PosixConsole::waitForKeyOrPort(SerialPort* port, int timeoutMs) {
       if (left <= 0) return true;
       if (wait < 0 || left < wait) wait = static_cast<int>(left) + 1;
     }
-    fillOrPort(wait, portFd);
+    bool portReady = false;
+    fillOrPort(wait, portFd, room ? POLLOUT : POLLIN, &portReady);
+    // A port without a descriptor is tried again by the caller's write.
+    if (room && port != nullptr && (portReady || portFd < 0)) return true;
   }
 }
 

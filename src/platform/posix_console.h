@@ -1,11 +1,13 @@
 #ifndef PLATFORM_POSIX_CONSOLE_H_
 #define PLATFORM_POSIX_CONSOLE_H_
 
+#include <poll.h>
 #include <termios.h>
 
 #include <string>
 
 #include "platform/console.h"
+#include "platform/terminal_output.h"
 
 /// The console on a terminal (or on plain descriptors, for scripts).
 ///
@@ -39,6 +41,13 @@
 /// stream of lines costs one write per block. A crash (or the forced end of a
 /// second stop signal) loses what is held, at most what was shown since the
 /// last wait. Clearing is ESC [ H ESC [ 2 J, the beep is BEL.
+///
+/// Writing never waits for the terminal (see terminal_output.h): while it
+/// takes nothing (output stopped from its side, a window that hangs) the
+/// program goes on, and what is held back goes out from the first wait or
+/// key look that finds the terminal taking output again; past 64 KB the
+/// oldest lines give way to one line that says so. restore() waits for the
+/// terminal until it has taken nothing for a second.
 class PosixConsole : public Console {
  public:
   /// On standard input and output.
@@ -52,8 +61,9 @@ class PosixConsole : public Console {
   /// Why the terminal could not be put in raw mode; "" when it was, or when
   /// the input is no terminal. The terminal is left as it was found then.
   const std::string& error() const { return error_; }
-  /// Shows what is held back, then puts the terminal back as it was found;
-  /// later calls only show what has been printed since.
+  /// Shows what is held back (giving up once the terminal has taken nothing
+  /// for a second), then puts the terminal back as it was found; later calls
+  /// only show what has been printed since.
   void restore();
 
   void clearScreen() override;
@@ -63,6 +73,7 @@ class PosixConsole : public Console {
   void flush() override;
   Key takeKey() override;
   bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
+  bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
   int stopStatus() const override;
 
@@ -75,8 +86,11 @@ class PosixConsole : public Console {
   /// Reads what the input has, waiting at most `timeoutMs` (-1: no limit)
   /// for it. Returns false when nothing was read.
   bool fill(int timeoutMs);
-  /// As fill(), and also returns when `portFd` (-1: none) is readable.
-  bool fillOrPort(int timeoutMs, int portFd);
+  /// As fill(), and also returns when `portFd` (-1: none) reports one of
+  /// `portEvents` (or a failure), with *portReady then true.
+  bool fillOrPort(int timeoutMs, int portFd, short portEvents = POLLIN, bool* portReady = nullptr);
+  /// The wait of waitForKeyOrPort() (`room` false) and waitForKeyOrRoom().
+  bool waitOnPort(SerialPort* port, bool room, int timeoutMs);
   /// Drops a LF that follows a CR key; true when a key (or the start of one)
   /// is waiting.
   bool keyWaiting();
@@ -85,6 +99,7 @@ class PosixConsole : public Console {
 
   int in_;
   int out_;
+  TerminalOutput screenOut_;  ///< shown, not yet taken by the terminal
   bool inTerminal_ = false;
   bool raw_ = false;
   termios saved_ = {};
@@ -92,7 +107,6 @@ class PosixConsole : public Console {
   std::string lineEnd_ = "\n";
   std::string error_;
   std::string input_;         ///< bytes read, not yet taken as keys
-  std::string output_;        ///< shown, not yet written
   std::string screen_;        ///< shown since the screen was cleared
   bool afterCr_ = false;      ///< the last key was CR
   bool inputClosed_ = false;  ///< the input has reported its end

@@ -172,6 +172,44 @@ TEST_F(PosixConsoleTest, HeldOutputIsWrittenBeforeAWaitBlocksOrWhenABlockIsFull)
   EXPECT_EQ(100u * 101, arrived + pty.receive().size());
 }
 
+TEST_F(PosixConsoleTest, AStoppedTerminalHoldsNothingUpAndAWaitShowsAllOnceItGoesOn) {
+  PosixConsole console(pty.slave, pty.slave);
+  tcflow(pty.slave, TCOOFF);  // as Scroll Lock, or a window that hangs
+  const std::string line(99, 'x');
+  std::atomic<bool> returned{false};
+  std::thread program([&] {
+    for (int i = 0; i < 300; ++i) console.printLine(line);
+    console.flush();
+    EXPECT_TRUE(console.waitForKeyOrPort(nullptr, 10));
+    EXPECT_EQ("", console.takeKey());
+    returned = true;
+  });
+  // A guard against hanging: a console that waits for the terminal is
+  // let go on by starting the terminal again.
+  for (int i = 0; i < 500 && !returned; ++i) usleep(10000);
+  bool returnedWhileStopped = returned;
+  tcflow(pty.slave, TCOON);
+  // Started again, the terminal gets everything while the program waits for
+  // a key: the operator answers what has been shown.
+  std::string shown;
+  std::thread operatorAtTheTerminal([&] {
+    shown = pty.receiveAtLeast(300 * 101, 10);
+    program.join();
+    pty.send("k");
+  });
+  EXPECT_TRUE(returnedWhileStopped) << "the console waited for a stopped terminal";
+  if (!returnedWhileStopped) {
+    operatorAtTheTerminal.join();
+    return;
+  }
+  EXPECT_TRUE(console.waitForKeyOrPort(nullptr));
+  operatorAtTheTerminal.join();
+  std::string expected;
+  for (int i = 0; i < 300; ++i) expected += line + "\r\n";
+  EXPECT_EQ(expected, shown);
+  EXPECT_EQ("k", console.takeKey());
+}
+
 TEST_F(PosixConsoleTest, PipedInputTakesCrLfAsOneEnterAndEndsTheProgramAtItsEnd) {
   TestPipe in;
   TestPipe out;

@@ -11,7 +11,10 @@
 
 /// The line printer of this system, from --printer DESTINATION:
 /// - "|COMMAND": each document is one print job, handed to COMMAND (run by
-///   /bin/sh) on its standard input; its output is kept off the screen;
+///   /bin/sh) on its standard input; its output is kept off the screen. The
+///   document's title is the shell's "$1"; a command whose first word is
+///   `lp` gets it as `-t TITLE`, one of `lpr` as `-J TITLE`, unless the
+///   command names a title itself;
 /// - anything else: a file or device that documents are appended to.
 ///
 /// While a document runs, its text only collects in a spool file, so that
@@ -42,6 +45,11 @@ class PosixPrinter : public Printer {
   void print(const std::string& text) override;
   void formFeed() override;
   std::string takeNotice() override;
+  void setTitle(const std::string& title) override { title_ = title; }
+
+  /// The shell command that runs COMMAND for a document titled by "$1":
+  /// COMMAND itself, with `-t "$1"` added for lp and `-J "$1"` for lpr.
+  static std::string titledCommand(const std::string& command);
 
   /// `wantsOut` is asked again and again while a form feed waits for the print
   /// command (each time within a few milliseconds); true ends the wait. It is
@@ -72,6 +80,7 @@ class PosixPrinter : public Printer {
   std::string spoolError_;  ///< why the spool file takes no more
   std::string pending_;     ///< document bytes not yet in the spool file
   std::string notice_;
+  std::string title_;             ///< of the running document
   bool runsOn_ = false;           ///< the last document's command had not ended
   std::vector<pid_t> leftovers_;  ///< commands still running
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,50 @@ TEST(PosixPrinterTest, EachDocumentIsOneJobOfTheCommand) {
   EXPECT_EQ((std::vector<std::string>{"one\r\nx\f", "two\r\nx\f"}), jobs);
 }
 
+TEST(PosixPrinterTest, TheTitleGoesToLpAndLprAndIsDollarOneForAnyCommand) {
+  struct Case {
+    const char* command;
+    const char* run;
+  } cases[] = {
+      {"lp", "lp -t \"$1\""},
+      {"lp -d cups-pdf", "lp -d cups-pdf -t \"$1\""},
+      {"  lp\t-d office", "  lp\t-d office -t \"$1\""},
+      {"lp -t mine", "lp -t mine"},  // the operator's own title stands
+      {"lpr", "lpr -J \"$1\""},
+      {"lpr -T mine", "lpr -T mine"},
+      {"lpq", "lpq"},
+      {"cat > out.txt", "cat > out.txt"},
+      {"print-it \"$1\"", "print-it \"$1\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.run, PosixPrinter::titledCommand(c.command)) << c.command;
+}
+
+TEST(PosixPrinterTest, EachDocumentIsOneLpJobWithItsTitle) {
+  // A stand-in for lp that writes down its arguments and what it was given.
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.path() + "/bin");
+  dir.write("bin/lp", "#!/bin/sh\nprintf '%s|' \"$@\" >> \"$0.calls\"; cat >> \"$0.calls\"\n");
+  ASSERT_EQ(0, chmod((dir.path() + "/bin/lp").c_str(), 0755));
+  const char* oldPath = getenv("PATH");
+  std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", (dir.path() + "/bin:" + savedPath).c_str(), 1);
+  {
+    PosixPrinter p("|lp");
+    p.setTitle("NOTES.TXT");
+    printDocument(p, "one");
+    p.setTitle("JOB12.CRD - received points");
+    printDocument(p, "two");
+    printDocument(p, "three");  // no title of its own
+    EXPECT_EQ("", p.takeNotice());
+  }
+  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(
+      "-t|NOTES.TXT|one\r\nx\f"
+      "-t|JOB12.CRD - received points|two\r\nx\f"
+      "-t|printed document|three\r\nx\f",
+      dir.read("bin/lp.calls"));
+}
+
 TEST(PosixPrinterTest, TheCommandDoesNotInheritTheProgramsIgnoredSigpipe) {
   ScratchDir dir;
   signal(SIGPIPE, SIG_IGN);  // as the program runs
@@ -84,6 +129,9 @@ TEST(PosixPrinterTest, FailedDocumentsAreKeptAndToldOnce) {
       {"|cat > /dev/null; exit 3",
        "The printer failed: \"cat > /dev/null; exit 3\" ended with exit status 3."},
       {"|echo no default destination >&2; exit 1", "The printer failed: no default destination."},
+      // lp ends its words with a full stop of its own: no second one.
+      {"|echo 'lp: Error - No default destination.' >&2; exit 1",
+       "The printer failed: lp: Error - No default destination."},
       {"/no/such/dir/printed.txt",
        "The printer failed: /no/such/dir/printed.txt: No such file or directory."},
       {"/dev/full", "The printer failed: /dev/full: No space left on device."},

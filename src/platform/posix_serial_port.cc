@@ -13,13 +13,9 @@
 #include "platform/fail.h"
 #include "platform/serial_open_error.h"
 #include "platform/system_clock.h"
-#include "platform/write_all.h"
 
 namespace {
 
-/// How long a write may wait for the line to take more bytes before the rest
-/// is given up (at 2400 bit/s a busy line takes 240 bytes a second).
-const int kStalledWriteMs = 5000;
 /// How long close() lets the line send what is still queued ("7" CR LF takes
 /// 12.5 ms at 2400 bit/s).
 const double kDrainSeconds = 1.0;
@@ -75,6 +71,7 @@ PosixSerialPort::~PosixSerialPort() { close(); }
 
 bool PosixSerialPort::open(const std::string& device, std::string* err) {
   close();
+  if (device.empty()) return fail(err, serialOpenError(device, ENOENT, program_));
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(err, serialOpenError(device, errno, program_));
   // The device's own settings, put back when the port is closed.
@@ -137,16 +134,7 @@ size_t PosixSerialPort::available() {
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno == EAGAIN) break;  // nothing more for now
       // End of file or an error: the other end has hung up.
-      int error = n < 0 ? errno : 0;
-      double now = monotonicSeconds();
-      if (!hungUp_) {
-        hungUp_ = true;
-        hungUpSince_ = now;
-        hangUpReason_ = error == 0
-                            ? "the device has hung up"
-                            : "the device reports an error (" + std::string(strerror(error)) + ")";
-      }
-      hungUpLastSeen_ = now;
+      noteHangUp(n < 0 ? errno : 0, false);
       break;
     }
   }
@@ -169,7 +157,34 @@ std::string PosixSerialPort::take(size_t max) {
   return out;
 }
 
-void PosixSerialPort::write(const std::string& bytes) {
-  // A failure means nobody listens on the line, which is not reported.
-  if (fd_ >= 0) writeAll(fd_, bytes.data(), bytes.size(), nullptr, kStalledWriteMs);
+void PosixSerialPort::noteHangUp(int error, bool writing) {
+  double now = monotonicSeconds();
+  if (!hungUp_) {
+    hungUp_ = true;
+    hungUpSince_ = now;
+    // A terminal device refuses writes with EIO once it has hung up.
+    hangUpReason_ = error == 0 || (writing && error == EIO)
+                        ? "the device has hung up"
+                        : "the device reports an error (" + std::string(strerror(error)) + ")";
+  }
+  hungUpLastSeen_ = now;
+}
+
+size_t PosixSerialPort::writeSome(std::string_view bytes) {
+  if (fd_ < 0 || bytes.empty()) return 0;
+  for (;;) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      hungUp_ = false;
+      return static_cast<size_t>(n);
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno == EAGAIN) return 0;  // the output queue is full
+    noteHangUp(errno, true);
+    return 0;
+  }
+}
+
+void PosixSerialPort::discardUnsent() {
+  if (fd_ >= 0) tcflush(fd_, TCOFLUSH);
 }

@@ -34,8 +34,9 @@
 /// The device's settings from before open() are put back by close() (and so
 /// when the program ends), after the queued output has left.
 ///
-/// Writes complete whole; a line on which nothing moves for 5 s (no one
-/// drains it) gives up the rest, and write errors are not reported.
+/// Writes never wait: writeSome() hands the device what its output queue
+/// takes now, and the caller waits on pollFd() for room. A write error counts
+/// as a hang-up, as a failed read does.
 class PosixSerialPort : public SerialPort {
  public:
   /// `program` is named in the remedies of open errors ("See linkfix
@@ -56,8 +57,10 @@ class PosixSerialPort : public SerialPort {
   bool isOpen() const override { return fd_ >= 0; }
   size_t available() override;
   std::string take(size_t max) override;
-  void write(const std::string& bytes) override;
+  size_t writeSome(std::string_view bytes) override;
+  void discardUnsent() override;
   int pollFd() const override { return hungUp_ ? -1 : fd_; }
+  bool hungUp() const override { return fd_ >= 0 && hungUp_; }
   bool vanished(std::string* reason) const override;
 
   /// How many bytes the receive buffer has room for: at most about twice
@@ -65,6 +68,10 @@ class PosixSerialPort : public SerialPort {
   size_t bufferCapacity() const { return received_.capacity(); }
 
  private:
+  /// Notes that the device has hung up, with the errno of the failed call
+  /// (0: a read found the end of the file).
+  void noteHangUp(int error, bool writing);
+
   std::string program_;
   int fd_ = -1;
   bool hungUp_ = false;

@@ -18,6 +18,7 @@
 #include "testing/scratch_dir.h"
 #include "testing/test_pipe.h"
 #include "testing/test_pty.h"
+#include "testing/write_whole.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ struct CountingPort : SerialPort {
     return port.available();
   }
   std::string take(size_t max) override { return port.take(max); }
-  void write(const std::string& bytes) override { port.write(bytes); }
+  size_t writeSome(std::string_view bytes) override { return port.writeSome(bytes); }
+  void discardUnsent() override { port.discardUnsent(); }
   int pollFd() const override { return port.pollFd(); }
   bool vanished(std::string* reason) const override { return port.vanished(reason); }
   SerialPort& port;
@@ -60,6 +62,18 @@ std::string pattern(size_t size) {
   std::string bytes(size, '\0');
   for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
   return bytes;
+}
+
+/// Writes to `port` until its output queue takes nothing more even after a
+/// while (a pseudo-terminal frees some room by itself just after a write),
+/// or has taken all of `bytes`; returns how many it took.
+size_t fillUp(SerialPort& port, std::string_view bytes) {
+  size_t taken = 0;
+  for (;;) {
+    while (size_t n = port.writeSome(bytes.substr(taken))) taken += n;
+    pollfd p = {port.pollFd(), POLLOUT, 0};
+    if (taken == bytes.size() || poll(&p, 1, 200) == 0) return taken;
+  }
 }
 
 TEST_F(PosixSerialPortTest, TheLineIsRaw2400Bits8N1WithoutFlowControl) {
@@ -80,7 +94,7 @@ TEST_F(PosixSerialPortTest, TheLineIsRaw2400Bits8N1WithoutFlowControl) {
   EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG));
 
   // No line end is added, dropped or translated either way.
-  port.write("1\r\n\n\r7\r\n\r");
+  EXPECT_EQ(9u, port.writeSome("1\r\n\n\r7\r\n\r"));
   EXPECT_EQ("1\r\n\n\r7\r\n\r", line.receive());
   line.send("a\r\n\rb\n\x11\x13\x7f");
   while (port.available() < 9) {
@@ -119,7 +133,7 @@ TEST_F(PosixSerialPortTest, TheDevicesSettingsComeBackWhenThePortIsClosed) {
   termios raw;
   ASSERT_EQ(0, tcgetattr(line.slave, &raw));
   EXPECT_EQ(static_cast<speed_t>(B2400), cfgetospeed(&raw));
-  port.write("7\r\n");
+  EXPECT_EQ(3u, port.writeSome("7\r\n"));
   port.close();
   expectCooked("after close()");
   EXPECT_EQ("7\r\n", line.receive());  // what was queued left before
@@ -143,7 +157,8 @@ TEST_F(PosixSerialPortTest, TheLineIsTheProgramsAloneUntilClosed) {
   port.close();  // closing a closed line is no error
   EXPECT_FALSE(port.isOpen());
   EXPECT_EQ(-1, port.pollFd());
-  port.write("lost");  // nothing, and no error
+  EXPECT_EQ(0u, port.writeSome("lost"));  // nothing, and no error
+  port.discardUnsent();
   EXPECT_EQ("", openError(second, line.slavePath));
 }
 
@@ -182,16 +197,51 @@ TEST_F(PosixSerialPortTest, NothingIsLostWhileTheProgramFallsBehind) {
   EXPECT_EQ(0u, port.available());
 }
 
-TEST_F(PosixSerialPortTest, AWriteCompletesWholeWhileTheFarEndReadsSlowly) {
+TEST_F(PosixSerialPortTest, AWriteTakesWhatFitsAndTheDescriptorTellsWhenThereIsRoomAgain) {
   ASSERT_EQ("", openError(port, line.slavePath));
   const std::string sent = pattern(100000);
+  // Nobody reads: the output queue fills and the port takes no more, at once.
+  size_t taken = fillUp(port, sent);
+  ASSERT_GT(taken, 0u);
+  ASSERT_LT(taken, sent.size());
+  pollfd full = {port.pollFd(), POLLOUT, 0};
+  EXPECT_EQ(0, poll(&full, 1, 0));
+  EXPECT_FALSE(port.vanished(nullptr)) << "a full line is no hang-up";
+  // The far end reads: room comes, and the rest goes out whole and in order.
   std::string got;
-  // However long the writer pauses: the guard only keeps a lost byte from
-  // hanging the test.
   std::thread reader([&] { got = line.receiveAtLeast(sent.size()); });
-  port.write(sent);
+  EXPECT_TRUE(writeWhole(port, std::string_view(sent).substr(taken)));
   reader.join();
   EXPECT_TRUE(got == sent) << got.size();
+}
+
+TEST_F(PosixSerialPortTest, DiscardingDropsWhatHasNotLeftSoThatTheNextBytesGoFirst) {
+  ASSERT_EQ("", openError(port, line.slavePath));
+  const std::string sent(100000, 'x');
+  size_t taken = 0;
+  for (size_t n; (n = port.writeSome(std::string_view(sent).substr(taken))) > 0;) taken += n;
+  port.discardUnsent();
+  EXPECT_EQ(3u, port.writeSome("7\r\n"));
+  std::string got = line.receiveUntil("7\r\n");
+  EXPECT_LT(got.size(), taken + 3);
+  EXPECT_EQ(std::string(got.size() - 3, 'x') + "7\r\n", got);
+}
+
+TEST_F(PosixSerialPortTest, AWriteToAGoneDeviceTakesNothingAndCountsAsAHangUp) {
+  ASSERT_EQ("", openError(port, line.slavePath));
+  line.closeMaster();  // the cable is pulled out
+  EXPECT_EQ(0u, port.writeSome("1\r\n"));
+  EXPECT_EQ(-1, port.pollFd());
+  EXPECT_FALSE(port.vanished(nullptr)) << "a single failure is not yet a gone device";
+  std::string reason;
+  const double end = monotonicSeconds() + 10;
+  do {
+    timespec pause = {0, 20000000};  // the program tries again now and then
+    nanosleep(&pause, nullptr);
+    EXPECT_EQ(0u, port.writeSome("1\r\n"));
+    ASSERT_LT(monotonicSeconds(), end) << "the hang-up never counted";
+  } while (!port.vanished(&reason));
+  EXPECT_EQ("the device has hung up", reason);
 }
 
 TEST_F(PosixSerialPortTest, TheWaitSleepsUntilTheHp71Sends) {
@@ -215,6 +265,40 @@ TEST_F(PosixSerialPortTest, TheWaitSleepsUntilTheHp71Sends) {
   }
 }
 
+TEST_F(PosixSerialPortTest, TheWaitForRoomSleepsUntilTheLineTakesMoreOrAKeyComes) {
+  ASSERT_EQ("", openError(port, line.slavePath));
+  CountingPort counted(port);
+  const std::string bytes(100000, 'x');
+  size_t taken = fillUp(port, bytes);
+  line.send("?\r\n");  // what arrives meanwhile does not end a wait for room
+  TestPipe keyboard;
+  ASSERT_TRUE(keyboard.ok());
+  {
+    PosixConsole console(keyboard.readEnd, keyboard.writeEnd);
+    std::atomic<bool> drained{false};
+    std::thread hp71([&] {
+      usleep(300000);
+      drained = true;
+      line.receiveAtLeast(taken);
+    });
+    EXPECT_TRUE(console.waitForKeyOrRoom(&counted));
+    EXPECT_TRUE(drained);
+    hp71.join();
+    EXPECT_GT(port.writeSome(bytes), 0u);
+    EXPECT_EQ(0, counted.looks);
+
+    // Full again, and nobody reads: a key ends the wait.
+    fillUp(port, bytes);
+    std::thread operatorKey([&] {
+      usleep(300000);
+      EXPECT_TRUE(keyboard.send("a"));
+    });
+    EXPECT_TRUE(console.waitForKeyOrRoom(&counted));
+    operatorKey.join();
+    EXPECT_EQ("a", console.takeKey());
+  }
+}
+
 TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
   ASSERT_EQ("", openError(port, line.slavePath));
   line.send("last\r\n");
@@ -225,7 +309,7 @@ TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
   line.closeMaster();  // the simulator has gone
   EXPECT_EQ(6u, port.available());
   EXPECT_EQ(-1, port.pollFd());
-  port.write("7\r\n");  // lost without notice
+  EXPECT_EQ(0u, port.writeSome("7\r\n"));  // lost
   CountingPort counted(port);
   TestPipe keyboard;
   ASSERT_TRUE(keyboard.ok());

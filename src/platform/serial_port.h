@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 /// The cable to the HP-71: 2400 bit/s, 8 data bits, no parity, 1 stop bit,
 /// no flow control, every byte passed through as it is. PosixSerialPort
@@ -23,18 +24,31 @@ struct SerialPort {
   virtual size_t available() = 0;
   /// Removes and returns at most `max` ready characters, in arrival order.
   virtual std::string take(size_t max) = 0;
-  /// Sends all of `bytes` on an open line (on a closed one, nothing). A line
-  /// with nobody at the other end swallows them without complaint.
-  virtual void write(const std::string& bytes) = 0;
+  /// Hands the line as many of `bytes`, from the first, as its output queue
+  /// takes now, never waiting, and returns how many: fewer than all (0 too)
+  /// when the queue is full, 0 on a closed line. A write that fails counts
+  /// as a hang-up (see vanished()). A line with nobody at the other end may
+  /// take bytes without complaint and lose them.
+  virtual size_t writeSome(std::string_view bytes) = 0;
+  /// Drops whatever was handed to the line and has not left yet, so that
+  /// the next bytes written go out first.
+  virtual void discardUnsent() = 0;
 
-  /// A descriptor to poll() for arriving characters; -1 when there is nothing
-  /// to watch (closed, hung up, or no real device).
+  /// A descriptor to poll() for arriving characters (POLLIN) and for room in
+  /// the output queue (POLLOUT); -1 when there is nothing to watch (closed,
+  /// hung up, or no real device): then look again after a while.
   virtual int pollFd() const = 0;
 
+  /// Whether the last available() found the device hung up (the far end gone
+  /// or silent on a dead line); it may answer again. Ports that cannot tell
+  /// say false.
+  virtual bool hungUp() const { return false; }
+
   /// Whether the device has gone for good (a USB adapter pulled out, the far
-  /// end of a pseudo-terminal closed), as far as the last available() could
-  /// tell: nothing can arrive on it any more. *reason then says what the
-  /// device reported. Characters already received stay ready for take().
+  /// end of a pseudo-terminal closed), as far as the last available() or
+  /// writeSome() could tell: nothing can cross it any more. *reason then
+  /// says what the device reported. Characters already received stay ready
+  /// for take().
   virtual bool vanished(std::string* reason) const = 0;
 };
 

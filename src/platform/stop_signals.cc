@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -30,6 +31,11 @@ int pipeRead = -1;
 int pipeWrite = -1;
 volatile sig_atomic_t pending = 0;
 volatile sig_atomic_t continued = 0;
+// When the pending stop signal came (written only by the handler, which no
+// other of these handlers interrupts), and the second one that waits for the
+// abort sequence's time to run out.
+timespec pendingSince;
+volatile sig_atomic_t forcing = 0;
 
 // The terminal to restore from a handler. The settings are written only while
 // `restoreFd` is -1, so a handler never sees them half written.
@@ -55,14 +61,32 @@ bool repeatedBySystem(int sig) {
   return false;
 }
 
+/// Seconds since the pending stop signal came.
+double secondsPending() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec - pendingSince.tv_sec) +
+         static_cast<double>(now.tv_nsec - pendingSince.tv_nsec) / 1e9;
+}
+
 void onStopSignal(int sig) {
   int savedErrno = errno;
   if (pending != 0) {
-    if (!repeatedBySystem(sig)) {
-      restoreTerminal();
-      _exit(128 + sig);
+    // A second stop signal (or the alarm that a too early one set).
+    int by = forcing != 0 ? forcing : sig;
+    if (!repeatedBySystem(sig) || forcing != 0) {
+      double left = kStopGraceSeconds - secondsPending();
+      if (left <= 0) {
+        restoreTerminal();
+        _exit(128 + by);
+      }
+      // The abort sequence has its couple of seconds; should it still run
+      // then, the alarm ends the program.
+      if (!repeatedBySystem(sig)) forcing = by;
+      alarm(static_cast<unsigned>(left) + 1);
     }
   } else {
+    clock_gettime(CLOCK_MONOTONIC, &pendingSince);
     pending = sig;
     wakeWaits(sig);
   }
@@ -176,6 +200,8 @@ int stopSignalFd() { return pipeRead; }
 int pendingStopSignal() { return pending; }
 
 void clearStopSignal() {
+  alarm(0);
+  forcing = 0;
   drainPipe();
   pending = 0;
 }

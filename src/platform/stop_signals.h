@@ -13,10 +13,16 @@
 /// A stop signal only takes note (async-signal-safe): it is remembered as the
 /// pending stop signal and a byte is written to a self-pipe, so that every wait
 /// that polls stopSignalFd() returns at once and the program runs its abort
-/// sequence. A second stop signal while one is pending ends the program at
-/// once with status 128 + N, the registered terminal settings restored: the
-/// way out when the abort sequence itself cannot finish. SIGHUP, SIGXCPU and
-/// SIGXFSZ never do that, as the system sends them again by itself.
+/// sequence. A second stop signal while one is pending is the way out when
+/// the abort sequence itself cannot finish: it ends the program with status
+/// 128 + N, the registered terminal settings restored, once the abort
+/// sequence has had kStopGraceSeconds since the first signal (at once when
+/// they have passed; when they have not, as soon as they have, unless the
+/// program has ended by then). So two signals close together (an impatient
+/// Ctrl-C after a kill, a signal sent to a whole process group twice) still
+/// let the program tell the HP-71 and finish its files. SIGHUP, SIGXCPU and
+/// SIGXFSZ never force the end, as the system sends them again by itself.
+/// The wait for the rest of the couple of seconds uses alarm().
 ///
 /// SIGTSTP from outside puts the registered terminal settings back, then
 /// stops the program. SIGCONT (after SIGTSTP, or after SIGSTOP, which cannot
@@ -27,6 +33,10 @@
 /// On a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS) the
 /// registered terminal settings are put back before the signal takes its
 /// earlier action.
+
+/// How long the abort sequence may run after the first stop signal before a
+/// second one ends the program at once.
+constexpr double kStopGraceSeconds = 3;
 
 /// Installs the handlers, once for the whole program (later calls do
 /// nothing); false with the reason in *err when it cannot.
@@ -40,7 +50,8 @@ int stopSignalFd();
 /// The pending stop signal, 0 while none has arrived.
 int pendingStopSignal();
 
-/// Forgets the pending stop signal and empties the self-pipe.
+/// Forgets the pending stop signal (and a second one waiting for the abort
+/// sequence's time to run out) and empties the self-pipe.
 void clearStopSignal();
 
 /// True once for each time the program has been continued (or a SIGTSTP has

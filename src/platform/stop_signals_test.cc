@@ -7,6 +7,7 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,26 +72,56 @@ TEST_F(StopSignalsTest, APrinterCommandThatDiesDoesNotEndTheProgram) {
   close(fds[1]);
 }
 
-TEST_F(StopSignalsTest, ASecondStopSignalEndsAtOnceWithTheTerminalRestored) {
-  TestPty pty;
-  ASSERT_TRUE(pty.ok());
-  termios saved;
-  ASSERT_EQ(0, tcgetattr(pty.slave, &saved));
+TEST_F(StopSignalsTest, ASecondStopSignalEndsAHungAbortSequenceWithTheTerminalRestored) {
+  // The second signal comes at once, or once the abort sequence has had its
+  // time; either way a sequence that hangs ends with the terminal restored,
+  // the first only when the time has run out.
+  for (bool late : {false, true}) {
+    SCOPED_TRACE(late ? "late" : "at once");
+    TestPty pty;
+    ASSERT_TRUE(pty.ok());
+    termios saved;
+    ASSERT_EQ(0, tcgetattr(pty.slave, &saved));
+    int said[2];
+    ASSERT_EQ(0, pipe(said));
+    int status = inChild([&] {
+      registerTerminalRestore(pty.slave, saved);
+      termios raw = saved;
+      cfmakeraw(&raw);
+      tcsetattr(pty.slave, TCSANOW, &raw);
+      raise(SIGTERM);  // the abort sequence would run now, but hangs
+      if (late) {
+        timespec grace = {static_cast<time_t>(kStopGraceSeconds) + 1, 0};
+        while (nanosleep(&grace, &grace) != 0) {
+        }
+      }
+      raise(SIGINT);
+      // Reached only while the abort sequence still has time.
+      if (write(said[1], "r", 1) != 1) _exit(98);
+      for (;;) pause();
+    });
+    close(said[1]);
+    char byte = 0;
+    EXPECT_EQ(late ? 0 : 1, read(said[0], &byte, 1)) << "the time the sequence has is wrong";
+    close(said[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(128 + SIGINT, WEXITSTATUS(status));
+    termios after;
+    ASSERT_EQ(0, tcgetattr(pty.slave, &after));
+    EXPECT_EQ(saved.c_lflag, after.c_lflag);
+    EXPECT_EQ(saved.c_iflag, after.c_iflag);
+    EXPECT_EQ(saved.c_oflag, after.c_oflag);
+  }
+}
+
+TEST_F(StopSignalsTest, TwoStopSignalsTogetherLetTheAbortSequenceFinish) {
   int status = inChild([&] {
-    registerTerminalRestore(pty.slave, saved);
-    termios raw = saved;
-    cfmakeraw(&raw);
-    tcsetattr(pty.slave, TCSANOW, &raw);
-    raise(SIGTERM);  // the abort sequence would run now, but hangs
-    raise(SIGINT);
+    raise(SIGTERM);
+    raise(SIGINT);                                  // a millisecond later, say
+    _exit(pendingStopSignal() == SIGTERM ? 7 : 8);  // the abort sequence has run
   });
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(128 + SIGINT, WEXITSTATUS(status));
-  termios after;
-  ASSERT_EQ(0, tcgetattr(pty.slave, &after));
-  EXPECT_EQ(saved.c_lflag, after.c_lflag);
-  EXPECT_EQ(saved.c_iflag, after.c_iflag);
-  EXPECT_EQ(saved.c_oflag, after.c_oflag);
+  EXPECT_EQ(7, WEXITSTATUS(status));
 }
 
 TEST_F(StopSignalsTest, SignalsTheSystemRepeatsNeverEndTheProgramAtOnce) {

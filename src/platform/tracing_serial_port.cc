@@ -1,10 +1,11 @@
 #include "platform/tracing_serial_port.h"
 
+#include <algorithm>
+
 #include "platform/fail.h"
 #include "platform/wire_trace.h"
 
 bool TracingSerialPort::open(const std::string& device, std::string* err) {
-  received_.clear();
   hungUp_ = false;
   std::string reason;
   if (!port_.open(device, &reason)) {
@@ -19,44 +20,47 @@ bool TracingSerialPort::open(const std::string& device, std::string* err) {
 
 void TracingSerialPort::close() {
   bool wasOpen = port_.isOpen();
+  if (wasOpen) {
+    // What the HP-71 said last, though the program never took it.
+    size_t waiting = port_.available();
+    if (waiting > 0)
+      trace_.record(TraceKind::FromHp71, port_.take(std::min(waiting, kTracedAtClose)));
+  }
   port_.close();
-  received_.clear();
   if (wasOpen) trace_.note("closed " + device_);
 }
 
-namespace {
-
-/// How many traced characters may wait here unread before the port below is
-/// left to hold the rest (and so to hold back the far end).
-const size_t kTracedAhead = 1 << 20;
-
-}  // namespace
-
 size_t TracingSerialPort::available() {
   size_t waiting = port_.available();
-  if (waiting > 0 && received_.size() < kTracedAhead) {
-    std::string bytes = port_.take(waiting);
-    trace_.record(TraceKind::FromHp71, bytes);
-    received_ += bytes;
-  }
-  bool hungUp = port_.isOpen() && port_.pollFd() < 0;
+  noteHangUpChange();
+  trace_.flushIfQuiet();
+  return waiting;
+}
+
+void TracingSerialPort::noteHangUpChange() {
+  bool hungUp = port_.isOpen() && port_.hungUp();
   if (hungUp && !hungUp_)
     trace_.note(device_ + " has hung up: the device is gone or nothing answers on it");
   if (!hungUp && hungUp_ && port_.isOpen()) trace_.note(device_ + " answers again");
   hungUp_ = hungUp;
-  trace_.flushIfQuiet();
-  return received_.size();
 }
 
 std::string TracingSerialPort::take(size_t max) {
-  std::string out = received_.substr(0, max);
-  received_.erase(0, out.size());
-  return out;
+  std::string bytes = port_.take(max);
+  trace_.record(TraceKind::FromHp71, bytes);
+  return bytes;
 }
 
-void TracingSerialPort::write(const std::string& bytes) {
-  if (port_.isOpen()) trace_.record(TraceKind::ToHp71, bytes);
-  port_.write(bytes);
+size_t TracingSerialPort::writeSome(std::string_view bytes) {
+  size_t taken = port_.writeSome(bytes);
+  if (taken > 0) trace_.record(TraceKind::ToHp71, std::string(bytes.substr(0, taken)));
+  noteHangUpChange();
+  return taken;
+}
+
+void TracingSerialPort::discardUnsent() {
+  if (port_.isOpen()) trace_.note("output not yet gone out to the HP-71 dropped");
+  port_.discardUnsent();
 }
 
 int TracingSerialPort::pollFd() const { return port_.pollFd(); }

@@ -76,9 +76,12 @@ Win32Console::Win32Console(void* in, void* out) : in_(in), out_(out), decoder_(a
     if (!sequences_) SetConsoleMode(out_, saved_.outputMode | ENABLE_PROCESSED_OUTPUT);
   }
   if (inConsole_) {
-    DWORD raw = (saved_.inputMode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_WINDOW_INPUT |
-                                      ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT)) |
-                ENABLE_PROCESSED_INPUT;
+    // Quick Edit off as well: a selection with the mouse would stop every
+    // write to the console, and with it the reading of the port.
+    DWORD raw = (saved_.inputMode &
+                 ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_WINDOW_INPUT |
+                   ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT | ENABLE_QUICK_EDIT_MODE)) |
+                ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS;
     if (SetConsoleMode(in_, raw)) {
       raw_ = true;
     } else {
@@ -270,15 +273,24 @@ Key Win32Console::takeKey() {
 bool Win32Console::waitForKey() { return waitForKeyOrPort(nullptr); }
 
 bool Win32Console::waitForKeyOrPort(SerialPort* port, int timeoutMs) {
+  return waitOnPort(port, false, timeoutMs);
+}
+
+bool Win32Console::waitForKeyOrRoom(SerialPort* port, int timeoutMs) {
+  return waitOnPort(port, true, timeoutMs);
+}
+
+bool Win32Console::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
   double until = monotonicMs() + timeoutMs;
-  for (;;) {
+  for (bool looked = false;; looked = true) {
     if (pendingStopEvent() != 0) return false;
     if (keyWaiting()) return true;
-    if (port != nullptr && port->available() > 0) return true;
+    if (!room && port != nullptr && port->available() > 0) return true;
     if (inputClosed_) {
       ended_ = true;
       return false;
     }
+    if (room && port != nullptr && looked) return true;
     int wait = port != nullptr ? kPortLookMs : -1;
     if (timeoutMs >= 0) {
       double left = until - monotonicMs();

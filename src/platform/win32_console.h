@@ -13,7 +13,8 @@
 ///
 /// On a console the input is put in raw mode for the life of the console:
 /// key events at once, without echo and without line editing, while Ctrl+C
-/// and Ctrl+Break still reach the stop handler (win32_stop_events.h). Keys
+/// and Ctrl+Break still reach the stop handler (win32_stop_events.h), and
+/// without Quick Edit (a selection would stop the program's output). Keys
 /// are read with ReadConsoleInputW and decoded as ConsoleKeyDecoder says,
 /// into the keys the Linux console gives, characters in the ANSI code page
 /// (the program's 8-bit text on Windows). restore() puts the console modes
@@ -62,6 +63,9 @@ class Win32Console : public Console {
   void flush() override;
   Key takeKey() override;
   bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
+  /// Windows tells nothing about room in a serial port's queue: true after a
+  /// few milliseconds, for the caller's next write to try.
+  bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
   int stopStatus() const override;
 
@@ -75,6 +79,7 @@ class Win32Console : public Console {
   /// Drops a LF that follows a CR key; true when a key is waiting.
   bool keyWaiting();
   bool waitForKey();
+  bool waitOnPort(SerialPort* port, bool room, int timeoutMs);
   /// Empties the screen through the console functions.
   void clearWithoutSequences();
 

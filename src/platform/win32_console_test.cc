@@ -121,6 +121,13 @@ TEST(Win32ConsoleTest, AWaitEndsForThePortOrItsTime) {
   port.deliver("1\r\n");
   EXPECT_TRUE(console.waitForKeyOrPort(&port));
   EXPECT_EQ("", console.takeKey());
+  // Nothing tells of room in a port's queue: the wait ends for another try.
+  EXPECT_TRUE(console.waitForKeyOrRoom(&port));
+  EXPECT_EQ(-1, console.stopStatus());
+  // The end of the keyboard input ends both waits.
+  in.closeWrite();
+  EXPECT_FALSE(console.waitForKeyOrRoom(&port));
+  EXPECT_EQ(0, console.stopStatus());
 }
 
 }  // namespace

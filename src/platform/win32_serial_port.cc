@@ -1,5 +1,7 @@
 #include "platform/win32_serial_port.h"
 
+#include <algorithm>
+
 #include "platform/fail.h"
 #include "platform/system_clock.h"
 #include "platform/win32_com_names.h"
@@ -10,8 +12,9 @@ namespace {
 
 /// The driver's queues, as large as the HP-71's longest burst needs.
 const DWORD kQueueBytes = 20000;
-/// A write gives up when the line has taken nothing for this long.
-const DWORD kStalledWriteMs = 5000;
+/// The longest a write waits for the driver to take its bytes: a write never
+/// waits for room, the caller does.
+const DWORD kWriteSliceMs = 20;
 /// How long close() lets the queued output leave ("7" CR LF takes 12.5 ms).
 const double kDrainSeconds = 1.0;
 
@@ -72,9 +75,9 @@ bool Win32SerialPort::open(const std::string& device, std::string* err) {
   SetupComm(h, kQueueBytes, kQueueBytes);
   DCB dcb = before;
   setLineSettings(&dcb);
-  // Reads return at once with what has arrived; a write may take as long as
-  // its bytes need at 2400 bit/s, plus the stall allowance.
-  COMMTIMEOUTS timeouts = {MAXDWORD, 0, 0, 5, kStalledWriteMs};
+  // Reads return at once with what has arrived; a write returns with what
+  // the driver took within a moment.
+  COMMTIMEOUTS timeouts = {MAXDWORD, 0, 0, 0, kWriteSliceMs};
   DCB kept = {};
   kept.DCBlength = sizeof kept;
   bool set = SetCommState(h, &dcb) && SetCommTimeouts(h, &timeouts);
@@ -179,16 +182,30 @@ std::string Win32SerialPort::take(size_t max) {
   return out;
 }
 
-void Win32SerialPort::write(const std::string& bytes) {
-  if (handle_ == INVALID_HANDLE_VALUE) return;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 4096));
-    DWORD written = 0;
-    // A write that times out has still sent what it reports; one that sends
-    // nothing in its whole time (the line does not move) gives up the rest,
-    // as does an error (nobody listens), which is not reported.
-    if (!WriteFile(handle_, bytes.data() + done, chunk, &written, nullptr) || written == 0) return;
-    done += written;
+size_t Win32SerialPort::writeSome(std::string_view bytes) {
+  if (handle_ == INVALID_HANDLE_VALUE || bytes.empty()) return 0;
+  // No more than the transmit queue has room for, so that the driver takes
+  // it at once.
+  DWORD errors = 0;
+  COMSTAT status = {};
+  if (!ClearCommError(handle_, &errors, &status)) {
+    noteHangUp("ClearCommError", GetLastError());
+    return 0;
   }
+  size_t room = status.cbOutQue < kQueueBytes ? kQueueBytes - status.cbOutQue : 0;
+  DWORD chunk = static_cast<DWORD>(std::min(std::min(bytes.size(), room), size_t{4096}));
+  if (chunk == 0) return 0;
+  DWORD written = 0;
+  // A write that times out has still sent what it reports.
+  if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) &&
+      GetLastError() != ERROR_TIMEOUT) {
+    noteHangUp("WriteFile", GetLastError());
+    return 0;
+  }
+  if (written > 0) hungUp_ = false;
+  return written;
+}
+
+void Win32SerialPort::discardUnsent() {
+  if (handle_ != INVALID_HANDLE_VALUE) PurgeComm(handle_, PURGE_TXCLEAR | PURGE_TXABORT);
 }

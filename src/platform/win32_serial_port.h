@@ -29,9 +29,9 @@
 /// no character in between, is taken for a device that has gone
 /// (vanished()), as on Linux.
 ///
-/// Writes complete whole: the rest goes on out as long as the line takes
-/// bytes; a line on which nothing moves for 5 s gives up the rest, and write
-/// errors are not reported. close() lets the queued output leave (at most
+/// Writes never wait for room: writeSome() hands the driver at most what its
+/// transmit queue has room for (a moment's wait at most) and the caller
+/// looks again; a failed write counts as a hang-up. close() lets the queued output leave (at most
 /// 1 s), then puts back the device's settings (DCB and COMMTIMEOUTS) from
 /// before open().
 class Win32SerialPort : public SerialPort {
@@ -50,13 +50,12 @@ class Win32SerialPort : public SerialPort {
   bool isOpen() const override { return handle_ != INVALID_HANDLE_VALUE; }
   size_t available() override;
   std::string take(size_t max) override;
-  void write(const std::string& bytes) override;
+  size_t writeSome(std::string_view bytes) override;
+  void discardUnsent() override;
   /// Windows has no descriptor to poll: always -1, the port is looked at.
   int pollFd() const override { return -1; }
   bool vanished(std::string* reason) const override;
-
-  /// Whether the last look found the device hung up.
-  bool hungUp() const { return hungUp_; }
+  bool hungUp() const override { return isOpen() && hungUp_; }
 
  private:
   void noteHangUp(const char* call, unsigned long error);

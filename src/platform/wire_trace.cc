@@ -1,14 +1,20 @@
 #include "platform/wire_trace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <poll.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/clock.h"
 #include "platform/fail.h"
+#include "platform/paths.h"
 
 std::string escapeTraceBytes(const std::string& bytes) {
   std::string out;
@@ -45,7 +51,7 @@ std::string traceLine(int64_t ms, TraceKind kind, const std::string& bytes) {
 WireTrace::WireTrace(Clock& clock) : clock_(clock) {}
 
 WireTrace::~WireTrace() {
-  flush();
+  finish(0);
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -55,16 +61,46 @@ namespace {
 // Binary: the C runtime of Windows would write each LF as CR LF.
 const int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_BINARY | O_NOINHERIT;
 #else
-const int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+// Never waiting for the file; a terminal named as the trace stays a file.
+const int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 #endif
+
+/// Waits at most `ms` for `fd` to take more; false when it has not.
+bool waitForRoom(int fd, int ms) {
+#ifdef _WIN32
+  // Windows files take what is written, or fail.
+  (void)fd;
+  (void)ms;
+  return false;
+#else
+  pollfd p = {fd, POLLOUT, 0};
+  return poll(&p, 1, ms) > 0;
+#endif
+}
 
 }  // namespace
 
 bool WireTrace::open(const std::string& path, std::string* err) {
   int fd = ::open(path.c_str(), kAppendFlags, 0666);
+#ifndef _WIN32
+  // A named pipe without a reader refuses a writer that does not wait; held
+  // open for reading as well, it takes what is written until a reader comes.
+  if (fd < 0 && errno == ENXIO)
+    fd = ::open(path.c_str(), (kAppendFlags & ~(O_WRONLY | O_CREAT)) | O_RDWR);
+#endif
   if (fd < 0) return failErrno(err, "cannot open the trace file " + path, errno);
   fd_ = fd;
   path_ = path;
+#ifdef _WIN32
+  // The C runtime has no inode numbers; the system tells which file it is.
+  pathKind(path, &identity_);
+#else
+  struct stat st;
+  if (fstat(fd, &st) == 0) {
+    identity_.device = static_cast<uint64_t>(st.st_dev);
+    identity_.inode = static_cast<uint64_t>(st.st_ino);
+  }
+#endif
   start_ = clock_.monotonicSeconds();
   LocalTime t = clock_.now();
   char when[64];
@@ -90,6 +126,14 @@ void WireTrace::record(TraceKind direction, const std::string& bytes) {
     begin = from = end + 2;
     pendingSince_ = now;
   }
+  // A line without an end goes out in pieces, never cut between CR and LF.
+  while (pending_.size() - begin > kLongestPiece) {
+    size_t piece = kLongestPiece;
+    if (pending_[begin + piece - 1] == '\r') --piece;
+    writeLine(pendingSince_, direction, pending_.substr(begin, piece));
+    begin += piece;
+    pendingSince_ = now;
+  }
   pending_.erase(0, begin);
 }
 
@@ -101,6 +145,7 @@ void WireTrace::note(const std::string& text) {
 
 void WireTrace::flushIfQuiet() {
   if (!pending_.empty() && clock_.monotonicSeconds() - pendingSince_ >= kQuietSeconds) flush();
+  if (hasBacklog()) drain();
 }
 
 void WireTrace::flush() {
@@ -109,22 +154,87 @@ void WireTrace::flush() {
   pending_.clear();
 }
 
+bool WireTrace::finish(double seconds) {
+  flush();
+  double end = clock_.monotonicSeconds() + seconds;
+  for (;;) {
+    drain();
+    if (!hasBacklog() || !error_.empty()) break;
+    double left = end - clock_.monotonicSeconds();
+    if (left <= 0) break;
+    // Ends when the file has taken nothing for the rest of the time.
+    if (!waitForRoom(fd_, static_cast<int>(left * 1000) + 1)) break;
+  }
+  return !hasBacklog() && droppedInAll_ == 0;
+}
+
+std::string WireTrace::unwritten() const {
+  int64_t lines =
+      droppedInAll_ + static_cast<int64_t>(std::count(backlog_.begin(), backlog_.end(), '\n'));
+  if (lines == 0) return "";
+  return std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+         " could not be written, as nothing took them from " + path_;
+}
+
 void WireTrace::writeLine(double at, TraceKind kind, const std::string& bytes) {
   if (fd_ < 0 || !error_.empty()) return;
   double ms = (at - start_) * 1000.0;
-  std::string line = traceLine(ms > 0 ? std::llround(ms) : 0, kind, bytes);
+  put(traceLine(ms > 0 ? std::llround(ms) : 0, kind, bytes));
+}
+
+void WireTrace::put(const std::string& line) {
+  if (hasBacklog()) drain();
+  if (!error_.empty()) return;
   size_t done = 0;
-  while (done < line.size()) {
-    ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      failErrno(&error_, path_, n < 0 ? errno : ENOSPC);
-      return;
-    }
+  if (!hasBacklog()) {
+    ssize_t n = writeSome(line.data(), line.size());
+    if (n < 0) return;
+    done = static_cast<size_t>(n);
+    if (done == line.size()) return;
   }
+  // The rest of a line begun in the file always waits, so that the file
+  // holds whole lines only; a new line waits only while there is room and
+  // nothing has been dropped since the backlog was last written.
+  if (done == 0 && (dropped_ > 0 || backlog_.size() + line.size() > kBacklogBytes)) {
+    if (dropped_++ == 0) droppedSince_ = clock_.monotonicSeconds();
+    ++droppedInAll_;
+    return;
+  }
+  backlog_.append(line, done, std::string::npos);
+}
+
+void WireTrace::drain() {
+  while (!backlog_.empty() && error_.empty()) {
+    ssize_t n = writeSome(backlog_.data(), backlog_.size());
+    if (n <= 0) break;
+    backlog_.erase(0, static_cast<size_t>(n));
+  }
+  // Lines are taken again once half the backlog is free, after the note of
+  // what was dropped, which stands where the lines are missing.
+  if (dropped_ == 0 || !error_.empty() || backlog_.size() > kBacklogBytes / 2) return;
+  double now = clock_.monotonicSeconds();
+  char text[160];
+  snprintf(text, sizeof text, "%lld trace %s dropped here: the trace file took nothing for %.1f s",
+           static_cast<long long>(dropped_), dropped_ == 1 ? "line" : "lines", now - droppedSince_);
+  dropped_ = 0;
+  double ms = (now - start_) * 1000.0;
+  put(traceLine(ms > 0 ? std::llround(ms) : 0, TraceKind::Note, text));
+}
+
+ssize_t WireTrace::writeSome(const char* data, size_t size) {
+  for (;;) {
+    ssize_t n = ::write(fd_, data, size);
+    if (n > 0) return n;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+    fail(n < 0 ? errno : ENOSPC);
+    return -1;
+  }
+}
+
+void WireTrace::fail(int errnum) {
+  failErrno(&error_, path_, errnum);
+  backlog_.clear();
 }
 
 void noteAbort(WireTrace* trace, int status) {

@@ -13,7 +13,7 @@ bool Hp71Simulator::expectsDataLine() const { return command_ && command_->expec
 bool Hp71Simulator::extraCr() const { return command_ && command_->extraCr(); }
 
 void Hp71Simulator::receive(const std::string& bytes) {
-  transcript_ += bytes;
+  if (options_.keepTranscript) transcript_ += bytes;
   if (bytes.empty() && expectsDataLine()) dataOpen_ = true;
   for (char c : bytes) {
     if (skipCr_) {
@@ -21,7 +21,7 @@ void Hp71Simulator::receive(const std::string& bytes) {
       if (c == '\r') continue;
     }
     if (expectsDataLine()) {
-      data_ += c;
+      if (data_.size() < kLongestLine) data_ += c;
       dataOpen_ = true;
       // The end marker needs no quiet time: a data line never starts with
       // "?" CR LF, and the PC may send its next command right behind it.
@@ -31,15 +31,32 @@ void Hp71Simulator::receive(const std::string& bytes) {
       }
       continue;
     }
-    line_ += c;
-    size_t n = line_.size();
-    if (n < 2 || line_[n - 2] != '\r' || line_[n - 1] != '\n') continue;
-    std::string text = line_.substr(0, n - 2);
-    line_.clear();
+    std::string text;
+    if (!addLineByte(c, &text)) continue;
     bool extraBefore = extraCr();
     takeLine(text);
     skipCr_ = extraBefore || extraCr();
   }
+}
+
+bool Hp71Simulator::addLineByte(char c, std::string* text) {
+  bool ends = c == '\n' && lastLineByte_ == '\r';
+  lastLineByte_ = c;
+  if (!ends) {
+    if (line_.size() < kLongestLine)
+      line_ += c;
+    else
+      ++lineDropped_;
+    return false;
+  }
+  // The CR was kept unless the line was being cut, which drops every byte
+  // from its start on.
+  if (lineDropped_ == 0) line_.pop_back();
+  text->swap(line_);
+  line_.clear();
+  lineDropped_ = 0;
+  lastLineByte_ = 0;
+  return true;
 }
 
 void Hp71Simulator::lineQuiet() {
@@ -59,7 +76,7 @@ void Hp71Simulator::lineQuiet() {
 void Hp71Simulator::takeLine(const std::string& text) {
   if (!running_) {
     if (text != "1") {
-      ignored_.push_back(text);
+      if (ignored_.size() < kKeptIgnoredLines) ignored_.push_back(text);
       return;
     }
     running_ = true;
@@ -80,7 +97,7 @@ void Hp71Simulator::takeLine(const std::string& text) {
 void Hp71Simulator::startCommand(const std::string& name) {
   command_ = makeZebCommand(name);
   if (!command_) {
-    ignored_.push_back(name);
+    if (ignored_.size() < kKeptIgnoredLines) ignored_.push_back(name);
     return;
   }
   command_->start(zeb_);

@@ -19,8 +19,16 @@
 /// more CR (command "8"), a CR that comes directly after a line's CR LF is
 /// skipped. Where a data line without a line end is expected, every byte up
 /// to the next lineQuiet() is that line.
+///
+/// Memory stays bounded whatever the PC sends: a line (or a data line)
+/// keeps its first kLongestLine bytes and the rest of it, up to its CR LF
+/// (or the quiet that ends it), is dropped, as the PC programs do with the
+/// HP-71's lines; ignored lines are kept up to kKeptIgnoredLines.
 class Hp71Simulator {
  public:
+  static constexpr size_t kLongestLine = 1 << 20;
+  static constexpr size_t kKeptIgnoredLines = 1000;
+
   /// Serves the files of `store`, which must outlive the simulator; files
   /// the PC sends are written into it.
   explicit Hp71Simulator(Hp71Store& store, SimOptions options = {});
@@ -43,9 +51,11 @@ class Hp71Simulator {
   /// Takes every byte the HP-71 has sent since the last call.
   std::string takeOutput() { return out_.take(); }
 
-  /// Every byte received from the PC, unchanged.
+  /// Every byte received from the PC, unchanged; empty when the options
+  /// keep no transcript.
   const std::string& transcript() const { return transcript_; }
-  /// Lines that started nothing: before ZEB ran, or naming no command.
+  /// Lines that started nothing: before ZEB ran, or naming no command (the
+  /// first kKeptIgnoredLines of them).
   const std::vector<std::string>& ignoredLines() const { return ignored_; }
   /// True between a "1" and a "7".
   bool zebRunning() const { return running_; }
@@ -55,6 +65,9 @@ class Hp71Simulator {
   Hp71Store& store() { return store_; }
 
  private:
+  /// Adds a byte of a CR LF line; true when it ended the line, which is then
+  /// in *text without its CR LF.
+  bool addLineByte(char c, std::string* text);
   void takeLine(const std::string& text);
   void startCommand(const std::string& name);
   void dropFinishedCommand();
@@ -67,8 +80,10 @@ class Hp71Simulator {
   ZebContext zeb_;
   std::unique_ptr<ZebCommand> command_;
   bool running_ = false;
-  std::string line_;  ///< a CR LF line being collected
-  std::string data_;  ///< a data line being collected
+  std::string line_;         ///< a CR LF line being collected, its first kLongestLine bytes
+  size_t lineDropped_ = 0;   ///< bytes of that line dropped beyond kLongestLine
+  char lastLineByte_ = 0;    ///< the last byte of that line, kept or dropped
+  std::string data_;         ///< a data line being collected, its first kLongestLine bytes
   bool dataOpen_ = false;
   bool skipCr_ = false;
   std::string transcript_;

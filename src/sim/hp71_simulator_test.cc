@@ -126,6 +126,57 @@ TEST(Hp71SimulatorTest, UploadNewTextFile) {
   EXPECT_EQ("JOB12\r\n 12\r\n 16\r\nNEW\r\n", pc.write("1\r\n"));
 }
 
+TEST(Hp71SimulatorTest, ALineWithoutAnEndKeepsItsFirstMegabyteOnly) {
+  const size_t longest = Hp71Simulator::kLongestLine;
+  const std::string x(longest, 'X');
+  struct Case {
+    const char* name;
+    std::vector<std::string> writes;  ///< the PC's writes of the long line
+    std::string kept;                 ///< what the line keeps
+  } cases[] = {
+      {"in one write", {x + "YYYY\r\n"}, x},
+      {"in pieces", {x.substr(0, 5), x.substr(5) + "YY", "YY\r", "\n"}, x},
+      // The CR just past the bound is dropped with the rest; its LF still ends the line.
+      {"CR LF just past the bound", {x + "\r\n"}, x},
+      // A line exactly as long as the bound loses nothing.
+      {"CR LF right at the bound", {x.substr(1) + "\r\n"}, x.substr(1)},
+      // A lone CR or LF beyond the bound does not end the line.
+      {"lone CR and LF", {x + "\rZ\nZ\r\n"}, x},
+  };
+  for (const Case& c : cases) {
+    Hp71Store store = sampleStore();
+    SimOptions options;
+    options.keepTranscript = false;
+    Hp71Simulator hp71(store, options);
+    Pc pc(hp71);
+    pc.write("1\r\n");
+    for (const std::string& w : c.writes) EXPECT_EQ("", pc.write(w)) << c.name;
+    ASSERT_EQ(1u, hp71.ignoredLines().size()) << c.name;
+    EXPECT_TRUE(hp71.ignoredLines()[0] == c.kept) << c.name;
+    EXPECT_EQ("", hp71.transcript()) << c.name;
+    // The next line is a line of its own.
+    EXPECT_EQ("JOB12\r\n 12\r\n 16\r\nNOTES\r\n", pc.write("1\r\n")) << c.name;
+  }
+}
+
+TEST(Hp71SimulatorTest, ADataLineWithoutAnEndKeepsItsFirstMegabyteOnly) {
+  Hp71Store store = sampleStore();
+  Hp71Simulator hp71(store);
+  Pc pc(hp71);
+  pc.write("1\r\n");
+  pc.write("8\r\n\r");
+  pc.write("NEW\r\n\r");
+  pc.write(" 25\r\n\r");
+  // One data line in many writes before the line goes quiet.
+  const std::string piece(64 * 1024, 'D');
+  for (int i = 0; i < 40; ++i) hp71.receive(piece);
+  hp71.lineQuiet();
+  EXPECT_EQ("NEXT LINE?\r\n", hp71.takeOutput());
+  EXPECT_EQ("", pc.write("?\r\n\r"));
+  ASSERT_EQ(1u, store.textFiles["NEW"].lines.size());
+  EXPECT_EQ(Hp71Simulator::kLongestLine, store.textFiles["NEW"].lines[0].size());
+}
+
 TEST(Hp71SimulatorTest, UploadExtraCrArrivingOnItsOwn) {
   Hp71Store store = sampleStore();
   Hp71Simulator hp71(store);

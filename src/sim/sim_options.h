@@ -44,6 +44,9 @@ struct SimOptions {
   /// Refused names, tried in order before the name is looked up.
   std::vector<NameError> nameErrors;
   SimFaults faults;
+  /// Whether the simulator keeps every byte received (transcript()): for
+  /// in-process tests; a long-running simulator keeps none.
+  bool keepTranscript = true;
   /// Called with the name of a text file after command "8" has written it,
   /// complete or, when ZEB was ended meanwhile, with the lines so far.
   std::function<void(const std::string& name)> textFileWritten;

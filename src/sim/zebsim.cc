@@ -32,6 +32,8 @@ void report(const std::string& reason) { fprintf(stderr, "zebsim: %s\n", reason.
 /// the folder unless it is read-only.
 SimOptions savingOptions(const ZebsimOptions& options, Hp71Store& store, StoreFolder& folder) {
   SimOptions sim = options.sim;
+  // --log keeps what the PC sent, on disk; memory keeps none of it.
+  sim.keepTranscript = false;
   if (options.storeDir.empty() || options.readOnly) return sim;
   sim.textFileWritten = [&store, &folder](const std::string& name) {
     std::string err;

@@ -82,6 +82,11 @@ bool FakeConsole::waitForKeyOrPort(SerialPort* port, int /*timeoutMs*/) {
       "still scripted");
 }
 
+bool FakeConsole::waitForKeyOrRoom(SerialPort* /*port*/, int /*timeoutMs*/) {
+  operatorWait_ = false;
+  return !endIfUsedUp();
+}
+
 std::string FakeConsole::readLine() {
   flush();
   std::string line;

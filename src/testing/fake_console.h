@@ -17,7 +17,9 @@
 /// real console. A wait for the HP-71
 /// with nothing to receive and an operator key still scripted would last for
 /// ever: it throws std::logic_error so that the test fails instead of hanging.
-/// The double never sleeps, so a wait's time limit plays no part.
+/// The double never sleeps, so a wait's time limit plays no part. A wait for
+/// room ends at once (the port's room is the test's business) unless the
+/// script is used up.
 class FakeConsole : public Console {
  public:
   FakeConsole();
@@ -56,6 +58,7 @@ class FakeConsole : public Console {
   void flush() override;
   Key takeKey() override;
   bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
+  bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
   int stopStatus() const override { return stopStatus_; }
 

@@ -37,8 +37,24 @@ std::string FakeSerialPort::take(size_t max) {
   return out;
 }
 
-void FakeSerialPort::write(const std::string& bytes) {
-  if (!open_) return;
-  sent += bytes;
-  if (peer) peer(bytes);
+size_t FakeSerialPort::writeSome(std::string_view bytes) {
+  if (!open_ || !vanishReason_.empty()) return 0;
+  size_t room = outputQueue - queued_;
+  std::string taken(bytes.substr(0, room));
+  if (outputQueue != SIZE_MAX) queued_ += taken.size();
+  sent += taken;
+  // A write of nothing is a data line of nothing to the HP-71 at the other end.
+  if (peer && (!taken.empty() || bytes.empty())) peer(taken);
+  return taken.size();
+}
+
+void FakeSerialPort::discardUnsent() {
+  discarded += queued_;
+  queued_ = 0;
+}
+
+size_t FakeSerialPort::drain(size_t bytes) {
+  size_t left = std::min(bytes, queued_);
+  queued_ -= left;
+  return left;
 }

@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -141,6 +142,20 @@ void PtySession::kill(int signal) { ::kill(pid_, signal); }
 void PtySession::hangUp() {
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+void PtySession::stopOutput() { tcflow(slave_, TCOOFF); }
+
+void PtySession::startOutput() { tcflow(slave_, TCOON); }
+
+void PtySession::takeOutput() {
+  // At most 256 KB, so that a program that writes without end cannot hold
+  // the test here.
+  for (int i = 0; i < 64; ++i) {
+    size_t before = output_.size();
+    readFor(0);
+    if (output_.size() == before) return;
+  }
 }
 
 int PtySession::wait(double seconds) {

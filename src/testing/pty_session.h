@@ -37,6 +37,13 @@ class PtySession {
   /// Closes the terminal, as closing its window does: the program's side of
   /// it hangs up.
   void hangUp();
+  /// Stops the terminal's output from the terminal's side (as Scroll Lock,
+  /// or a window that hangs): the program's writes to it find no room until
+  /// startOutput().
+  void stopOutput();
+  void startOutput();
+  /// Takes in what the program has written so far, without waiting.
+  void takeOutput();
   /// Waits for the program to end: its exit status, 128 + N after signal N,
   /// or -1 when it has not ended within `seconds` (it is then killed).
   int wait(double seconds = 20);
@@ -82,6 +89,8 @@ class BackgroundProcess {
   void start(const std::vector<std::string>& argv, const std::string& outputFile);
   /// Ends it with SIGTERM and waits.
   void stop();
+  /// Its process id; -1 when it is not running.
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -2,13 +2,17 @@
 
 #include "console/dialogue.h"
 #include "link/program_context.h"
+#include "link/support_note.h"
 #include "platform/console.h"
 #include "platform/printer.h"
 
 void showNoticeScreen(ProgramContext& ctx, const std::vector<std::string>& lines) {
   ctx.console.clearScreen();
   ctx.console.beep();
-  for (const std::string& line : lines) ctx.console.printLine(line);
+  for (const std::string& line : lines) {
+    supportNote(ctx, "screen: " + line);
+    ctx.console.printLine(line);
+  }
   ctx.console.printLine("");
   ctx.console.printLine("Press any key to continue.");
   waitAnyKey(ctx);
@@ -16,6 +20,8 @@ void showNoticeScreen(ProgramContext& ctx, const std::vector<std::string>& lines
 
 void showPrinterNotice(ProgramContext& ctx) {
   std::string notice = ctx.printer.takeNotice();
+  supportNote(ctx, notice.empty() ? "printing: the printer took every document"
+                                  : "printing: a document could not be printed");
   if (notice.empty()) return;
   std::vector<std::string> lines;
   size_t from = 0;

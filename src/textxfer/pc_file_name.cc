@@ -1,17 +1,15 @@
 #include "textxfer/pc_file_name.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <filesystem>
 
 #include "base/number_text.h"
 #include "console/dialogue.h"
 #include "link/program_context.h"
+#include "link/support_note.h"
 #include "platform/console.h"
-#include "platform/fail.h"
+#include "platform/file.h"
+#include "platform/file_identity.h"
+#include "platform/paths.h"
 #include "textxfer/pc_path.h"
 
 namespace {
@@ -33,16 +31,38 @@ bool fileNameFails(const std::string& name) {
   return false;
 }
 
-/// Deletes what `path` names, never a directory; a file that is gone
-/// already counts as deleted.
-bool deletePcFile(const std::string& path, std::string* err) {
-  if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-  return fail(err, std::strerror(errno));
+/// Why a present destination may not be replaced: "" when it may (a file,
+/// or a symbolic link, which is replaced and its target left alone).
+std::string refusalOfPresent(ProgramContext& ctx, const std::string& name,
+                             const std::string& path) {
+  // Something that cannot be looked at counts as a file (the question
+  // comes, and the deletion tells why it fails).
+  FileIdentity identity;
+  PathKind kind = pathKind(path, &identity);
+  if (ctx.traceFile.known() && identity == ctx.traceFile)
+    return name + " is the trace file of this run (--trace). Type another name.";
+  switch (kind) {
+    case PathKind::None:
+    case PathKind::File:
+    case PathKind::Link:
+      return "";
+    case PathKind::Folder:
+      return name + " is a directory, not a file. Type another name.";
+    case PathKind::Device:
+      return name + " is a device, not a file. Type another name.";
+    case PathKind::Pipe:
+      return name + " is a named pipe, not a file. Type another name.";
+    case PathKind::Socket:
+      return name + " is a socket, not a file. Type another name.";
+    case PathKind::Other:
+      break;
+  }
+  return name + " is not a regular file. Type another name.";
 }
 
 bool deleteAfterYes(ProgramContext& ctx, const std::string& name, const std::string& path) {
   std::string reason;
-  if (deletePcFile(path, &reason)) return true;
+  if (removeFile(path, &reason)) return true;
   ctx.pendingMessage = name + " cannot be deleted: " + reason;
   return false;
 }
@@ -58,13 +78,9 @@ bool checkPcFileName(ProgramContext& ctx, const std::string& name) {
 bool pcFileExists(const std::string& name) {
   PcPath where;
   if (!resolvePcPath(name, &where, nullptr) || where.kind != PcPath::Present) return false;
-  // Non-blocking, so that a named pipe does not hold the probe.
-  int fd = open(where.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  close(fd);
-  return regular;
+  // Opened without waiting, so that a named pipe does not hold the probe.
+  File probe;
+  return probe.open(where.path, File::Mode::ReadRegular, nullptr);
 }
 
 PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFileRole role,
@@ -90,6 +106,13 @@ PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFil
         continue;
       }
     } else if (where.kind == PcPath::Present) {
+      // Only a file is ever replaced: a device, a pipe, a socket, a
+      // directory and the trace are left as they are.
+      std::string refusal = refusalOfPresent(ctx, answer.name, answer.path);
+      if (!refusal.empty()) {
+        ctx.pendingMessage = refusal;
+        continue;
+      }
       // Present counts, readable or not: nothing is replaced unasked.
       bool replaced = role == PcFileRole::TextDestination
                           ? askOverwrite(ctx, answer.name, answer.path)
@@ -101,6 +124,9 @@ PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFil
       ctx.pendingMessage = refusal;
       continue;
     }
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(answer.path, ec);
+    supportNote(ctx, "PC file " + answer.name + " is " + (ec ? answer.path : full.string()));
     return answer;
   }
 }
@@ -115,9 +141,9 @@ bool askOverwrite(ProgramContext& ctx, const std::string& name, const std::strin
 bool askDelete(ProgramContext& ctx, const std::string& name, const std::string& path) {
   ctx.console.clearScreen();
   ctx.console.beep();
-  ctx.console.printLine(name + " already exists.");
+  tellLine(ctx, name + " already exists.");
   ctx.console.printLine("");
   ctx.console.printLine("Do you wish to delete it? (Y/N)");
-  if (waitYesNo(ctx) == Answer::No) return false;
+  if (waitYesNo(ctx, "Do you wish to delete it? (Y/N)") == Answer::No) return false;
   return deleteAfterYes(ctx, name, path);
 }

@@ -1,12 +1,10 @@
 #include "textxfer/pc_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <vector>
 
 #include "base/number_text.h"
 #include "platform/fail.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -29,14 +27,10 @@ std::vector<std::string> splitParts(const std::string& name) {
 /// directory cannot be listed.
 bool matchingEntries(const std::string& dir, const std::string& part,
                      std::vector<std::string>* matches) {
-  DIR* d = opendir(dir.c_str());
-  if (!d) return false;
-  while (dirent* e = readdir(d)) {
-    std::string entry = e->d_name;
-    if (entry == "." || entry == "..") continue;
-    if (upperCase(entry) == part) matches->push_back(entry);
-  }
-  closedir(d);
+  std::vector<std::string> names;
+  if (!listFolder(dir, &names)) return false;
+  for (const std::string& name : names)
+    if (upperCase(name) == part) matches->push_back(name);
   return true;
 }
 
@@ -53,6 +47,11 @@ bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 bool resolvePcPath(const std::string& name, PcPath* where, std::string* err) {
   if (name.find('\0') != std::string::npos)
     return fail(err, "A file name cannot hold a NUL character");
+  if (systemReadsPcNames()) {
+    where->path = name.empty() ? "." : name;
+    where->kind = pathExists(where->path) ? PcPath::Present : PcPath::Absent;
+    return true;
+  }
   if (name.size() >= 2 && isDriveLetter(name[0]) && name[1] == ':')
     return fail(
         err, name + ": there are no drive letters here; leave out \"" + name.substr(0, 2) + "\"");
@@ -79,7 +78,6 @@ bool resolvePcPath(const std::string& name, PcPath* where, std::string* err) {
   if (endsInSeparator && path != "/") path += "/";
 
   where->path = path;
-  struct stat st;
-  where->kind = lstat(path.c_str(), &st) == 0 ? PcPath::Present : PcPath::Absent;
+  where->kind = pathExists(path) ? PcPath::Present : PcPath::Absent;
   return true;
 }

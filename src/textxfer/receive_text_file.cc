@@ -59,6 +59,7 @@ void receiveTextFile(ProgramContext& ctx) {
                     });
   if (destination.abandoned) return;
   bool printing = askPrint(ctx);
+  if (printing) ctx.printer.setTitle(destination.name);
 
   ctx.link.sendLine("3");
   int64_t lines = 0;

@@ -6,10 +6,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -93,7 +100,8 @@ class FileJob {
   /// lets the program's files grow to that many bytes only, as a full disk.
   /// Returns "" once the menu is shown, else what went wrong.
   std::string start(const std::vector<std::string>& simOptions, rlim_t fileLimit = 0,
-                    const std::string& cwd = "") {
+                    const std::string& cwd = "",
+                    const std::vector<std::string>& programOptions = {}) {
     std::vector<std::string> argv = {buildDir() + "/zebsim", "--store", dir + "/store",
                                      "--read-only"};
     argv.insert(argv.end(), simOptions.begin(), simOptions.end());
@@ -104,9 +112,10 @@ class FileJob {
       // Only the program inherits the limit; it ends with this scope here.
       std::unique_ptr<FileSizeLimit> limit;
       if (fileLimit > 0) limit = std::make_unique<FileSizeLimit>(fileLimit);
-      pty.start({buildDir() + "/" + program_.name, "--com1", dir + "/com1", "--printer",
-                 dir + "/printed.txt"},
-                cwd.empty() ? dir : cwd);
+      std::vector<std::string> argv = {buildDir() + "/" + program_.name, "--com1", dir + "/com1",
+                                       "--printer", dir + "/printed.txt"};
+      argv.insert(argv.end(), programOptions.begin(), programOptions.end());
+      pty.start(argv, cwd.empty() ? dir : cwd);
     }
     return signOn(pty);
   }
@@ -176,6 +185,14 @@ TEST(FilesE2eTest, EveryWayOutOfAReceiveLeavesAHeaderThatNamesThePointsOnDisk) {
       {"ESC", [](PtySession& p) { p.send("\x1b"); }, 0},
       {"SIGTERM", [](PtySession& p) { p.kill(SIGTERM); }, 128 + SIGTERM},
       {"closed terminal", [](PtySession& p) { p.hangUp(); }, 128 + SIGHUP},
+      // The second signal lets the abort sequence finish: it is not hung.
+      // (Signals that wait together come in the order of their numbers.)
+      {"SIGINT and SIGTERM together",
+       [](PtySession& p) {
+         p.kill(SIGINT);
+         p.kill(SIGTERM);
+       },
+       128 + SIGINT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,6 +259,35 @@ TEST_P(FilesBothE2eTest, ReceivedPointsReachTheFileWhileTheHp71WaitsAndSurviveAK
   job.pty.kill(SIGKILL);
   EXPECT_EQ(128 + SIGKILL, job.pty.wait());
   EXPECT_EQ(expected, readFile(job.dir + "/KILL.DAT"));
+}
+
+TEST_P(FilesBothE2eTest, AKillAt2400BitsASecondLosesNoPointThatHasArrived) {
+  // The screen shows a point once the program waits for the next one, and
+  // by then the point is on disk, traced or not.
+  for (bool traced : {false, true}) {
+    for (int at : {3, 9}) {
+      SCOPED_TRACE(std::string(traced ? "with" : "without") + " the trace, kill after point " +
+                   std::to_string(at));
+      FileJob job(GetParam());
+      std::vector<std::string> options;
+      if (traced) options = {"--trace", job.dir + "/trace.log"};
+      ASSERT_EQ("", job.start({"--baud", "2400"}, 0, "", options));
+      ASSERT_EQ("", job.beginReceive("kill.dat"));
+      ASSERT_TRUE(job.pty.expect(descriptionOf(at) + "\r\n")) << job.pty.output();
+      job.pty.kill(SIGKILL);
+      EXPECT_EQ(128 + SIGKILL, job.pty.wait());
+      std::string file = readFile(job.dir + "/KILL.DAT");
+      if (GetParam().fixed) {
+        int last = std::stoi(file.substr(5, 6));
+        EXPECT_GE(last, at);
+        EXPECT_EQ(fixedFile(last), file);
+      } else {
+        int lines = static_cast<int>(std::count(file.begin(), file.end(), '\n'));
+        EXPECT_GE(lines, at);
+        EXPECT_EQ(csvLines(lines), file);
+      }
+    }
+  }
 }
 
 TEST_P(FilesBothE2eTest, AFullDiskLeavesOnlyWholePointsNamedInTheFile) {
@@ -315,6 +361,96 @@ TEST_P(FilesBothE2eTest, OnAFullFileSystemTheReceiveGoesOnAndTheFileHoldsWholePo
   }
 }
 
+/// The file type of `path` without following a link: 'd', 'p', 's', 'c',
+/// 'l' or 'f'; 0 when there is nothing.
+char typeOf(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return 0;
+  return S_ISDIR(st.st_mode)    ? 'd'
+         : S_ISFIFO(st.st_mode) ? 'p'
+         : S_ISSOCK(st.st_mode) ? 's'
+         : S_ISCHR(st.st_mode)  ? 'c'
+         : S_ISLNK(st.st_mode)  ? 'l'
+                                : 'f';
+}
+
+TEST_P(FilesBothE2eTest, ADestinationThatIsNoFileIsToldAndLeftAsItIs) {
+  FileJob job(GetParam());
+  const std::string dest = job.dir + "/DEST";
+  struct Case {
+    const char* what;
+    char type;
+    std::function<bool()> make;
+  } cases[] = {
+      {"directory", 'd', [&] { return mkdir(dest.c_str(), 0755) == 0; }},
+      {"named pipe", 'p', [&] { return mkfifo(dest.c_str(), 0600) == 0; }},
+      {"socket", 's',
+       [&] {
+         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address = {};
+         address.sun_family = AF_UNIX;
+         if (dest.size() >= sizeof address.sun_path) return false;
+         memcpy(address.sun_path, dest.c_str(), dest.size() + 1);
+         bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         close(fd);
+         return bound;
+       }},
+      // A second null device, as root; elsewhere the case is passed over.
+      {"device", 'c', [&] { return mknod(dest.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+  };
+  ASSERT_EQ("", job.start({}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.make()) continue;
+    // A text receive and a coordinate receive, each given the name, then none.
+    const std::string told =
+        std::string("DEST is a ") + c.what + ", not a file. Type another name.";
+    struct Step {
+      const char* key;
+      const char* hp71Prompt;
+      const char* pcPrompt;
+    } steps[] = {
+        {"4", "Enter HP-71 text file (default = NOTES) > ", "Enter destination file name > "},
+        {"2", "Enter HP-71 source coordinate file (default = BIG) > ",
+         GetParam().destinationPrompt},
+    };
+    for (const Step& step : steps) {
+      job.pty.send(step.key);
+      ASSERT_TRUE(job.pty.expect(step.hp71Prompt)) << job.pty.output();
+      job.pty.send("\r");
+      ASSERT_TRUE(job.pty.expect(step.pcPrompt)) << job.pty.output();
+      job.pty.send("dest\r");
+      ASSERT_TRUE(job.pty.expect(told + "\r\n\r\n")) << job.pty.output();
+      ASSERT_TRUE(job.pty.expect(step.pcPrompt)) << job.pty.output();
+      job.pty.send("\r");
+      ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+    }
+    EXPECT_EQ(c.type, typeOf(dest)) << "the destination was replaced";
+    std::filesystem::remove(dest);
+  }
+  // A symbolic link is replaced after the question; its target stays.
+  writeFile(job.dir + "/target.txt", "keep");
+  ASSERT_EQ(0, symlink("target.txt", dest.c_str()));
+  job.pty.send("4");
+  ASSERT_TRUE(job.pty.expect("Enter HP-71 text file (default = NOTES) > ")) << job.pty.output();
+  job.pty.send("\r");
+  ASSERT_TRUE(job.pty.expect("Enter destination file name > ")) << job.pty.output();
+  job.pty.send("dest\r");
+  ASSERT_TRUE(job.pty.expect("DEST already exists.\r\n\r\nDo you wish to overwrite it?"))
+      << job.pty.output();
+  job.pty.send("y");
+  ASSERT_TRUE(job.pty.expect("Do you wish to print this file? (Y/N)")) << job.pty.output();
+  job.pty.send("n");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  EXPECT_EQ('f', typeOf(dest));
+  EXPECT_EQ("keep", readFile(job.dir + "/target.txt"));
+  EXPECT_EQ(std::string::npos,
+            job.pty.output().find("already exists.\r\n\r\nDo you wish to delete"))
+      << job.pty.output();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPrograms, FilesBothE2eTest, testing::ValuesIn(kBothPrograms),
                          programName);
 
@@ -380,6 +516,149 @@ TEST(FilesE2eTest, ACsvFileFromAnOfficeProgramIsSentWithWhatCannotBeSentTold) {
   EXPECT_NE(std::string::npos, wire.find("\r\n1\r\n10.5\r\n")) << wire;
   EXPECT_NE(std::string::npos, wire.find("\r\n3\r\n12.5\r\n")) << wire;
   EXPECT_EQ(std::string::npos, wire.find("\r\n2\r\n")) << wire;
+}
+
+/// The lines, each followed by CR LF.
+std::string crlfLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+/// A PC file sent whole to the HP-71: what the screen tells during the pass
+/// and the lines the HP-71 gets.
+struct SendCase {
+  const char* name;
+  const ProgramUnderTest* program;
+  std::string file;
+  const char* last;                 ///< the last point offered
+  std::vector<std::string> told;    ///< screen lines of the pass, in order
+  std::vector<std::string> values;  ///< the lines after "5", up to "?"
+};
+
+void PrintTo(const SendCase& c, std::ostream* os) { *os << c.name; }
+
+using namespace std::string_literals;
+
+const SendCase kSendCases[] = {
+    // A ditto mark ('"' alone) opens no quote that runs into the next lines.
+    {"ditto mark",
+     &kLinkcsv,
+     "1,5001.1,3001.1,101.1,IRON PIN\r\n"
+     "2,5002.2,3002.2,102.2,\"\r\n"
+     "3,5003.3,3003.3,103.3,\"\r\n"
+     "4,5004.4,3004.4,104.4,NAIL\r\n",
+     "4",
+     {},
+     {"1", "5001.1", "3001.1", "101.1", "IRON PIN", "2", "5002.2", "3002.2", "102.2", "\"",
+      "3", "5003.3", "3003.3", "103.3", "\"",       "4", "5004.4", "3004.4", "104.4", "NAIL"}},
+    // A cell of two lines as a spreadsheet writes it: LF inside, CR LF after the row.
+    {"multi-line cell",
+     &kLinkcsv,
+     "1,5001.1,3001.1,101.1,IRON PIN\r\n"
+     "2,5002.2,3002.2,102.2,\"NE\nCORNER\"\r\n"
+     "3,5003.3,3003.3,103.3,NAIL\r\n",
+     "3",
+     {"Line 3 of F.DAT is not a point and is not sent."},
+     {"1", "5001.1", "3001.1", "101.1", "IRON PIN", "2", "5002.2", "3002.2", "102.2", "\"NE", "3",
+      "5003.3", "3003.3", "103.3", "NAIL"}},
+    {"NULs in a CSV file",
+     &kLinkcsv,
+     "1,5001.1,30\0"s
+     "01.1,101.1,IRON\0 PIN\r\n"
+     "2,5002.2,3002.2,102.2,NAIL\r\n",
+     "2",
+     {"Point 1: NUL characters in a value are left out, in this and any later point."},
+     {"1", "5001.1", "3001.1", "101.1", "IRON PIN", "2", "5002.2", "3002.2", "102.2", "NAIL"}},
+    {"point number beyond 32 bits",
+     &kLinkcsv,
+     "1,5001.1,3001.1,101.1,IRON PIN\r\n"
+     "99999999999,5009.9,3009.9,109.9,HUGE\r\n"
+     "2,5002.2,3002.2,102.2,NAIL\r\n",
+     "2",
+     {"Line 2 of F.DAT: point 99999999999 lies beyond the 32-bit range and is not sent."},
+     {"1", "5001.1", "3001.1", "101.1", "IRON PIN", "2", "5002.2", "3002.2", "102.2", "NAIL"}},
+    // Line ends and NULs inside the records of a file of the right layout.
+    {"line ends and NULs in fixed records",
+     &kLinkfix,
+     fixedHeader(16, "     3", "    1") +
+         fixedRecord("5001.10000000", "3001.10000000", "101.10000", "IRON PIN        ") +
+         fixedRecord("5002.20000000", "3002.20000000", "102.20000", "NE\nCORNER       ") +
+         fixedRecord("5003.30000000", "3003.30000000", "103.30000", "NA\0IL\r\nX        "s) + " ",
+     "3",
+     {"Point 2: a line end in a value goes out as a blank, in this and any later point.",
+      "Point 3: NUL characters in a value are left out, in this and any later point."},
+     {"1", "5001.10000000", "3001.10000000", "101.10000", "IRON PIN", "2", "5002.20000000",
+      "3002.20000000", "102.20000", "NE CORNER", "3", "5003.30000000", "3003.30000000", "103.30000",
+      "NAIL X"}},
+};
+
+struct SendE2eTest : testing::TestWithParam<SendCase> {};
+
+TEST_P(SendE2eTest, EveryValueReachesTheHp71AsOneLineOfItsOwnWhateverTheFileHolds) {
+  const SendCase& c = GetParam();
+  FileJob job(*c.program);
+  writeFile(job.dir + "/F.DAT", c.file);
+  ASSERT_EQ("", job.start({}));
+  ASSERT_EQ("", job.beginSend("f.dat"));
+  ASSERT_TRUE(job.pty.expect("Enter first point to transfer (default = 1) > ")) << job.pty.output();
+  job.pty.send("\r");
+  ASSERT_TRUE(
+      job.pty.expect("Enter last point to transfer (default = " + std::string(c.last) + ") > "))
+      << job.pty.output();
+  job.pty.send("\r");
+  for (const std::string& line : c.told) ASSERT_TRUE(job.pty.expect(line)) << job.pty.output();
+  ASSERT_TRUE(job.pty.expect("Do you wish to transfer more? (Y/N)")) << job.pty.output();
+  job.pty.send("n");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  // The HP-71 got one line per value, each answering its own question.
+  std::string wire = job.wire();
+  EXPECT_NE(std::string::npos, wire.find("\r\n5\r\n" + crlfLines(c.values) + "?\r\n")) << wire;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SendE2eTest, testing::ValuesIn(kSendCases),
+                         [](const testing::TestParamInfo<SendCase>& p) {
+                           std::string name;
+                           for (const char* c = p.param.name; *c; ++c)
+                             if (isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
+
+/// Sends the linkfix file `file` as F.DAT: refused at the name question with
+/// `told`, and nothing sent.
+void expectSendRefused(const std::string& file, const std::string& told) {
+  FileJob job(kLinkfix);
+  writeFile(job.dir + "/F.DAT", file);
+  ASSERT_EQ("", job.start({}));
+  ASSERT_EQ("", job.beginSend("f.dat"));
+  // Refused at the name question, which is asked again.
+  ASSERT_TRUE(job.pty.expect(told)) << job.pty.output();
+  ASSERT_TRUE(job.pty.expect(kLinkfix.sourcePrompt)) << job.pty.output();
+  job.pty.send("\r");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  // Nothing was sent: no point upload was even begun.
+  std::string wire = job.wire();
+  EXPECT_EQ(std::string::npos, wire.find("\r\n5\r\n")) << wire;
+  EXPECT_EQ(file, readFile(job.dir + "/F.DAT"));
+}
+
+TEST(FilesE2eTest, AFixedRecordFileWithConvertedLineEndsIsRefused) {
+  // CR LF turned into LF by a copy or a checkout.
+  std::string converted = fixedFile(3);
+  for (size_t at; (at = converted.find("\r\n")) != std::string::npos;) converted.erase(at, 1);
+  expectSendRefused(converted, "F.DAT cannot be sent: its lines end in LF only, not in CR LF.");
+}
+
+TEST(FilesE2eTest, AFixedRecordFileWhoseWidthDisagreesWithItsRecordsIsRefused) {
+  std::string wrongWidth = fixedFile(3);
+  wrongWidth.replace(116, 2, "12");
+  expectSendRefused(wrongWidth,
+                    "F.DAT cannot be sent: its header line ends at byte 132, not at byte 124 "
+                    "where width 12 puts it.");
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 // Faults of the cable and of the HP-71 end, played by zebsim on a
 // pseudo-terminal against the built programs at a terminal.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -109,5 +115,76 @@ TEST_P(LineE2eTest, ALineWithoutAnEndIsCutAtOneMegabyteAndTheRestArrives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, LineE2eTest, testing::Values("linkfix", "linkcsv"));
+
+/// A figure of the kernel's status of a process ("VmHWM", its peak
+/// resident memory), in kB; -1 when it cannot be read.
+long statusKb(pid_t pid, const std::string& field) {
+  std::string status = readFile("/proc/" + std::to_string(pid) + "/status");
+  size_t at = status.find(field + ":");
+  return at == std::string::npos ? -1 : std::stol(status.substr(at + field.size() + 1));
+}
+
+TEST(ZebsimLineE2eTest, ALineWithoutAnEndKeepsTheSimulatorsMemoryBounded) {
+  ScratchDir scratch;
+  std::string dir = scratch.path();
+  BackgroundProcess sim;
+  // Under AddressSanitizer freed memory waits in a quarantine of 256 MB
+  // before it is used again, which would hide what the simulator keeps.
+  const char* asan = getenv("ASAN_OPTIONS");
+  std::string saved = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "quarantine_size_mb=1").c_str(), 1);
+  // The trace gets every byte too: it must not hold the line either.
+  sim.start({buildDir() + "/zebsim", "--store", std::string(LINK_SOURCE_DIR) + "/src/sim/sample",
+             "--read-only", "--link", dir + "/com1", "--trace", dir + "/sim.trace"},
+            dir + "/zebsim.out");
+  if (asan)
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
+  ASSERT_TRUE(waitForPath(dir + "/com1")) << readFile(dir + "/zebsim.out");
+  // The test is the PC, on a raw line.
+  int pc = open((dir + "/com1").c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(pc, 0);
+  termios t;
+  ASSERT_EQ(0, tcgetattr(pc, &t));
+  cfmakeraw(&t);
+  ASSERT_EQ(0, tcsetattr(pc, TCSANOW, &t));
+  auto sendAll = [pc](const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+      ssize_t n = write(pc, bytes.data() + done, bytes.size() - done);
+      ASSERT_GT(n, 0) << strerror(errno);
+      done += static_cast<size_t>(n);
+    }
+  };
+  auto receiveUntil = [pc](const std::string& text) {
+    std::string got;
+    while (got.find(text) == std::string::npos) {
+      pollfd p = {pc, POLLIN, 0};
+      if (poll(&p, 1, 20000) != 1) break;  // a guard against hanging
+      char buf[4096];
+      ssize_t n = read(pc, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+  };
+  const std::string connect = "JOB12\r\n 12\r\n 16\r\nNOTES\r\n";
+  sendAll("1\r\n");
+  ASSERT_EQ(connect, receiveUntil(connect));
+  long before = statusKb(sim.pid(), "VmHWM");
+  ASSERT_GT(before, 0);
+
+  // 96 MB of a line that never ends, a command line the simulator ignores.
+  const std::string piece(1 << 20, 'x');
+  for (int i = 0; i < 96; ++i) sendAll(piece);
+  sendAll("\r\n1\r\n");
+  EXPECT_EQ(connect, receiveUntil(connect)) << "the simulator no longer answers";
+  long grown = statusKb(sim.pid(), "VmHWM") - before;
+  EXPECT_LT(grown, 16 * 1024) << "zebsim grew by " << grown << " kB";
+  close(pc);
+  sim.stop();
+  // The trace holds the line's bytes, in pieces.
+  EXPECT_GT(std::filesystem::file_size(dir + "/sim.trace"), 96u << 20);
+}
 
 }  // namespace

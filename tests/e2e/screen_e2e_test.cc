@@ -2,36 +2,29 @@
 // streaming when the program connects, a port question without a port, and
 // cable bytes that would drive the terminal.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 
 #include "platform/system_clock.h"
+#include "sample_zebsim.h"
 #include "testing/file_bytes.h"
+#include "testing/hp71_line.h"
 #include "testing/program_under_test.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_pty.h"
 
 namespace {
-
-/// The HP-71's end of a cable, played by the test on a pseudo-terminal
-/// (on its master; the program opens the slave device). The line is raw
-/// from the start, as a serial device's would be.
-struct Hp71Line : TestPty {
-  Hp71Line() {
-    termios t;
-    if (!ok() || tcgetattr(slave, &t) != 0) return;
-    cfmakeraw(&t);
-    tcsetattr(slave, TCSANOW, &t);
-  }
-};
 
 struct ScreenE2eTest : testing::TestWithParam<ProgramUnderTest> {
   /// What the screen shows since it was last cleared.
@@ -211,6 +204,123 @@ TEST_P(CableTextE2eTest, ReceivedLinesShowTheirControlsInertAndFilesKeepThem) {
   EXPECT_NE(std::string::npos, readFile(dir + "/PTS.DAT").find("QUERY \x1b[>q"));
   EXPECT_NE(std::string::npos, readFile(dir + "/PTS.DAT").find("BELL\a\x9b"));
   EXPECT_EQ("PLAIN\r\nBELL\a CSI \x9b>q BS\b CUT \x1b[>q\r\n", readFile(dir + "/NOTES.TXT"));
+  EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
+}
+
+/// Menu "2" up to the last range question, with the listing off.
+void startReceive(PtySession& program, const ProgramUnderTest& kind, const std::string& last) {
+  program.send("2");
+  ASSERT_TRUE(program.expect(" coordinate file (default = JOB12) > ")) << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect(kind.destinationPrompt)) << program.output();
+  program.send("pts.dat\r");
+  ASSERT_TRUE(program.expect("Do you wish to print a listing of the transferred points? (Y/N)"));
+  program.send("n");
+  ASSERT_TRUE(program.expect("Enter first point to transfer (default = 1) > "));
+  program.send("\r");
+  ASSERT_TRUE(program.expect("Enter last point to transfer (default = " + last + ") > "));
+}
+
+TEST_P(ScreenE2eTest, AtTheCableSpeedAStoppedScreenStopsNeitherTheReceiveNorEsc) {
+  // zebsim at 2400 bit/s sends points 1 to 6 of JOB12, then falls silent
+  // (4 connect lines, 2 range questions, 5 lines a point).
+  BackgroundProcess sim;
+  ASSERT_EQ("", startSampleZebsim(sim, dir, {"--baud", "2400", "--silent-after", "36"}));
+  program.start({buildDir() + "/" + GetParam().name, "--com1", dir + "/com1"}, dir);
+  ASSERT_EQ("", signOn(program));
+  startReceive(program, GetParam(), "12");
+  program.stopOutput();  // the operator's Scroll Lock, say
+  program.send("\r");
+  // The points reach the disk while the screen takes nothing.
+  EXPECT_NE(std::string::npos, readFileOnceItHolds(dir + "/PTS.DAT", "HYDRANT").find("HYDRANT"))
+      << "the receive stopped with the screen";
+  // Started again, the screen shows every line held back, in order.
+  program.startOutput();
+  ASSERT_TRUE(program.expect("1\r\n5000.1234\r\n3000.5000\r\n101.250\r\nIRON PIN\r\n"))
+      << program.output();
+  ASSERT_TRUE(program.expect("\r\n6\r\n5019.8800\r\n3052.0400\r\n100.870\r\nHYDRANT\r\n"))
+      << program.output();
+  // Stopped again, ESC still ends the program at once, as always.
+  program.stopOutput();
+  program.send("\x1b");
+  EXPECT_EQ(0, program.wait());
+  program.startOutput();
+  EXPECT_EQ("7\r\n", readFileOnceItHolds(dir + "/wire.log", "7\r\n")
+                         .substr(readFile(dir + "/wire.log").rfind("7\r\n")));
+  EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
+}
+
+/// Point `n` as the HP-71 sends it, with a description no other point has.
+std::string streamedPoint(int n) {
+  std::string number = std::to_string(n);
+  return number + "\r\n5000." + number + "\r\n3000.5\r\n101.25\r\nPOINT " + number + " END\r\n";
+}
+
+/// Writes all of `bytes` to the line, waiting while it is full; false when
+/// it has taken nothing for `seconds` (the program has stopped reading).
+bool sendToProgram(int fd, const std::string& bytes, double seconds = 10) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    pollfd p = {fd, POLLOUT, 0};
+    if (poll(&p, 1, static_cast<int>(seconds * 1000)) <= 0) return false;
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) done += static_cast<size_t>(n);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+  }
+  return true;
+}
+
+TEST_P(ScreenE2eTest, AtFullSpeedAStoppedScreenStopsNeitherTheReceiveNorEsc) {
+  Hp71Line line;
+  ASSERT_TRUE(line.ok());
+  fcntl(line.master, F_SETFL, fcntl(line.master, F_GETFL) | O_NONBLOCK);
+  program.start({buildDir() + "/" + GetParam().name, "--com1", line.slavePath}, dir);
+  ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
+  program.send("y");
+  ASSERT_TRUE(program.expect("Touch any key when ready.")) << program.output();
+  program.send(" ");
+  EXPECT_EQ("1\r\n", line.receiveUntil("1\r\n"));
+  line.send("JOB12\r\n 99999\r\n20\r\nNOTES\r\n");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  startReceive(program, GetParam(), "99999");
+  program.send("\r");
+  EXPECT_EQ("6\r\n", line.receiveUntil("6\r\n"));
+  line.send("FIRST POINT?\r\n");
+  EXPECT_EQ(" 1\r\n", line.receiveUntil(" 1\r\n"));
+  line.send("LAST POINT?\r\n");
+  EXPECT_EQ(" 99999\r\n", line.receiveUntil(" 99999\r\n"));
+
+  // Points at full speed, in bursts of a thousand; the operator stops the
+  // screen after the first burst has been shown.
+  auto burst = [](int first) {
+    std::string points;
+    for (int n = first; n < first + 1000; ++n) points += streamedPoint(n);
+    return points;
+  };
+  ASSERT_TRUE(sendToProgram(line.master, burst(1)));
+  ASSERT_TRUE(program.expect("POINT 1000 END\r\n")) << program.output();
+  program.stopOutput();
+  // Each burst makes some 40 KB of screen lines: far more than the terminal
+  // holds, and past the 64 KB the program keeps for it.
+  for (int first = 1001; first < 6001; first += 1000) {
+    ASSERT_TRUE(sendToProgram(line.master, burst(first))) << "the program stopped reading";
+    std::string last = "POINT " + std::to_string(first + 999) + " END";
+    ASSERT_NE(std::string::npos, readFileOnceItHolds(dir + "/PTS.DAT", last).find(last))
+        << "the points did not reach the disk";
+  }
+  // Started again, the screen says what it has not shown, and shows the
+  // newest lines.
+  program.startOutput();
+  ASSERT_TRUE(program.expect(" lines not shown: the terminal took no output for a while]\r\n"))
+      << program.output().substr(program.output().size() - 2000);
+  ASSERT_TRUE(program.expect("POINT 6000 END\r\n")) << program.output();
+
+  program.stopOutput();
+  ASSERT_TRUE(sendToProgram(line.master, burst(6001)));
+  program.send("\x1b");
+  EXPECT_NE(std::string::npos, line.receiveUntil("7\r\n").find("7\r\n"));
+  EXPECT_EQ(0, program.wait());
+  program.startOutput();
   EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
 }
 

@@ -132,7 +132,8 @@ TEST_P(ProgramE2eTest, AWrongOptionIsRefusedBeforeTheTerminalIsTouched) {
   std::string output;
   EXPECT_EQ(2, runPiped({buildDir() + "/" + GetParam(), "--com9", "x"}, "", dir, &output));
   EXPECT_EQ(std::string(GetParam()) + ": unknown option --com9\nusage: " + GetParam() +
-                " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION] [--trace FILE]\n"
+                " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION]\n"
+                "               [--trace FILE]\n"
                 "       " +
                 GetParam() + " [OPTIONS] [--] DEVICE\n       " + GetParam() +
                 " --list-ports | --help | --version\n",

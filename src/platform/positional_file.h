@@ -1,9 +1,11 @@
-#ifndef FIXEDFILE_POSITIONAL_FILE_H_
-#define FIXEDFILE_POSITIONAL_FILE_H_
+#ifndef PLATFORM_POSITIONAL_FILE_H_
+#define PLATFORM_POSITIONAL_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/file.h"
 
 /// A disk file read and written at byte offsets (counted from 0), with one
 /// write buffer so that a run of neighbouring writes becomes a few large
@@ -24,7 +26,7 @@ class PositionalFile {
   /// Creates a new empty file for reading and writing; fails when the file
   /// already exists.
   bool create(const std::string& path);
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return file_.isOpen(); }
 
   /// Reads up to `count` bytes at `offset`; fewer at the end of the file,
   /// none beyond it.
@@ -56,7 +58,7 @@ class PositionalFile {
 
   static constexpr size_t kBufferSize = 1 << 20;
 
-  int fd_ = -1;
+  File file_;
   bool writable_ = false;
   bool writeFailed_ = false;  ///< data handed to writeAt did not reach the disk
   std::string path_;
@@ -66,4 +68,4 @@ class PositionalFile {
   std::string buffer_;
 };
 
-#endif  // FIXEDFILE_POSITIONAL_FILE_H_
+#endif  // PLATFORM_POSITIONAL_FILE_H_

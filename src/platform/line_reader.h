@@ -1,8 +1,10 @@
-#ifndef CSVFILE_LINE_READER_H_
-#define CSVFILE_LINE_READER_H_
+#ifndef PLATFORM_LINE_READER_H_
+#define PLATFORM_LINE_READER_H_
 
 #include <cstdint>
 #include <string>
+
+#include "platform/file.h"
 
 /// Reads a disk file line by line through a large buffer. A line ends at
 /// CR LF, LF or a CR alone; the line end is not part of the line. A line
@@ -18,7 +20,7 @@ class LineReader {
 
   bool open(const std::string& path);
   void close();
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return file_.isOpen(); }
   /// Length of the file in bytes when it was opened.
   int64_t size() const { return size_; }
 
@@ -38,7 +40,7 @@ class LineReader {
   /// Makes sure a character is buffered; false at the end or on failure.
   bool fill();
 
-  int fd_ = -1;
+  File file_;
   int64_t size_ = 0;
   std::string path_;
   std::string error_;
@@ -47,4 +49,4 @@ class LineReader {
   size_t len_ = 0;
 };
 
-#endif  // CSVFILE_LINE_READER_H_
+#endif  // PLATFORM_LINE_READER_H_

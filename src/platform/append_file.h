@@ -1,9 +1,11 @@
-#ifndef CSVFILE_APPEND_FILE_H_
-#define CSVFILE_APPEND_FILE_H_
+#ifndef PLATFORM_APPEND_FILE_H_
+#define PLATFORM_APPEND_FILE_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/file.h"
 
 /// A new disk file written from start to end through a buffer, in pieces
 /// (whole lines, say) given to append(). Failures are reported by a false
@@ -21,7 +23,7 @@ class AppendFile {
 
   /// Creates the file; fails when it already exists.
   bool create(const std::string& path);
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return file_.isOpen(); }
   /// Adds one piece.
   bool append(const std::string& text);
   /// Hands what is buffered to the system.
@@ -36,7 +38,7 @@ class AppendFile {
  private:
   static constexpr size_t kBufferSize = 1 << 16;
 
-  int fd_ = -1;
+  File file_;
   int64_t written_ = 0;  ///< bytes the system holds
   std::string path_;
   std::string error_;
@@ -44,4 +46,4 @@ class AppendFile {
   std::vector<size_t> pieceEnds_;  ///< where each buffered piece ends in buffer_
 };
 
-#endif  // CSVFILE_APPEND_FILE_H_
+#endif  // PLATFORM_APPEND_FILE_H_

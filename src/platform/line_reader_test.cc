@@ -1,4 +1,4 @@
-#include "csvfile/line_reader.h"
+#include "platform/line_reader.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,9 +1,4 @@
-#include "csvfile/line_reader.h"
-
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/line_reader.h"
 
 #include <algorithm>
 
@@ -21,38 +16,30 @@ bool LineReader::open(const std::string& path) {
   close();
   path_ = path;
   error_.clear();
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) {
-    int e = errno;
-    return failErrno(&error_, "Cannot open " + path, e);
-  }
-  struct stat st;
-  size_ = fstat(fd_, &st) == 0 ? st.st_size : 0;
+  std::string reason;
+  if (!file_.open(path, File::Mode::Read, &reason))
+    return fail(&error_, "Cannot open " + path + ": " + reason);
+  if (!file_.size(&size_, nullptr)) size_ = 0;
   buffer_.resize(kBufferSize);
   pos_ = len_ = 0;
   return true;
 }
 
 void LineReader::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  file_.close(nullptr);
   pos_ = len_ = 0;
 }
 
 bool LineReader::fill() {
   if (pos_ < len_) return true;
-  if (fd_ < 0 || !error_.empty()) return false;
-  for (;;) {
-    ssize_t n = ::read(fd_, &buffer_[0], buffer_.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int e = errno;
-      return failErrno(&error_, "Cannot read " + path_, e);
-    }
-    pos_ = 0;
-    len_ = static_cast<size_t>(n);
-    return n > 0;
-  }
+  if (!file_.isOpen() || !error_.empty()) return false;
+  std::string reason;
+  size_t got = 0;
+  if (!file_.read(&buffer_[0], buffer_.size(), &got, &reason))
+    return fail(&error_, "Cannot read " + path_ + ": " + reason);
+  pos_ = 0;
+  len_ = got;
+  return got > 0;
 }
 
 bool LineReader::atEnd() { return !fill(); }
@@ -79,11 +66,9 @@ bool LineReader::readLine(std::string* line, std::string* lineEnd) {
 }
 
 bool LineReader::rewind() {
-  if (fd_ < 0 || !error_.empty()) return false;
-  if (lseek(fd_, 0, SEEK_SET) != 0) {
-    int e = errno;
-    return failErrno(&error_, "Cannot read " + path_, e);
-  }
+  if (!file_.isOpen() || !error_.empty()) return false;
+  std::string reason;
+  if (!file_.rewind(&reason)) return fail(&error_, "Cannot read " + path_ + ": " + reason);
   pos_ = len_ = 0;
   return true;
 }

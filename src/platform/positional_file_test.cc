@@ -1,4 +1,4 @@
-#include "fixedfile/positional_file.h"
+#include "platform/positional_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,14 +1,8 @@
-#include "fixedfile/positional_file.h"
-
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/positional_file.h"
 
 #include <algorithm>
 
 #include "platform/fail.h"
-#include "platform/write_all.h"
 
 PositionalFile::~PositionalFile() { close(); }
 
@@ -17,20 +11,14 @@ bool PositionalFile::openExisting(const std::string& path, bool writable) {
   path_ = path;
   error_.clear();
   writeFailed_ = false;
-  fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd_ < 0) {
-    int e = errno;
-    return failErrno(&error_, "Cannot open " + path_, e);
-  }
-  struct stat st;
-  if (fstat(fd_, &st) != 0) {
-    int e = errno;
-    ::close(fd_);
-    fd_ = -1;
-    return failErrno(&error_, "Cannot read " + path_, e);
+  std::string reason;
+  if (!file_.open(path, writable ? File::Mode::ReadWrite : File::Mode::Read, &reason))
+    return fail(&error_, "Cannot open " + path_ + ": " + reason);
+  if (!file_.size(&diskSize_, &reason)) {
+    file_.close(nullptr);
+    return fail(&error_, "Cannot read " + path_ + ": " + reason);
   }
   writable_ = writable;
-  diskSize_ = st.st_size;
   return true;
 }
 
@@ -39,11 +27,9 @@ bool PositionalFile::create(const std::string& path) {
   path_ = path;
   error_.clear();
   writeFailed_ = false;
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    int e = errno;
-    return failErrno(&error_, "Cannot create " + path_, e);
-  }
+  std::string reason;
+  if (!file_.open(path, File::Mode::CreateNew, &reason))
+    return fail(&error_, "Cannot create " + path_ + ": " + reason);
   writable_ = true;
   diskSize_ = 0;
   return true;
@@ -56,22 +42,22 @@ int64_t PositionalFile::size() const {
 bool PositionalFile::readAt(int64_t offset, size_t count, std::string* out) {
   out->clear();
   if (!error_.empty()) return false;
-  if (fd_ < 0) return fail(&error_, "No file is open");
+  if (!file_.isOpen()) return fail(&error_, "No file is open");
   if (!flush()) return false;
   if (offset < 0 || offset >= diskSize_) return true;
   count = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), diskSize_ - offset));
   out->resize(count);
   size_t done = 0;
   while (done < count) {
-    ssize_t n = pread(fd_, &(*out)[done], count - done, offset + static_cast<int64_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int e = errno;
+    size_t n = 0;
+    std::string reason;
+    if (!file_.readAt(offset + static_cast<int64_t>(done), &(*out)[done], count - done, &n,
+                      &reason)) {
       out->clear();
-      return failErrno(&error_, "Cannot read " + path_, e);
+      return fail(&error_, "Cannot read " + path_ + ": " + reason);
     }
     if (n == 0) break;  // the file shrank under us
-    done += static_cast<size_t>(n);
+    done += n;
   }
   out->resize(done);
   return true;
@@ -79,7 +65,7 @@ bool PositionalFile::readAt(int64_t offset, size_t count, std::string* out) {
 
 bool PositionalFile::writeAt(int64_t offset, const std::string& data) {
   if (!error_.empty()) return false;
-  if (fd_ < 0) return fail(&error_, "No file is open");
+  if (!file_.isOpen()) return fail(&error_, "No file is open");
   if (!writable_) return fail(&error_, "The file " + path_ + " is open for reading only");
   if (offset < 0) return fail(&error_, "Write before the start of " + path_);
   int64_t bufferEnd = bufferOffset_ + static_cast<int64_t>(buffer_.size());
@@ -99,13 +85,12 @@ bool PositionalFile::writeAt(int64_t offset, const std::string& data) {
 }
 
 bool PositionalFile::writeOut(int64_t offset, const char* data, size_t count) {
-  if (!writeAllAt(fd_, data, count, static_cast<off_t>(offset), nullptr)) {
-    int e = errno;
+  std::string reason;
+  if (!file_.writeAt(offset, data, count, &reason)) {
     writeFailed_ = true;
     // Part of the data may have reached the disk before the failure.
-    struct stat st;
-    if (fstat(fd_, &st) == 0) diskSize_ = st.st_size;
-    return failErrno(&error_, "Cannot write to " + path_, e);
+    file_.size(&diskSize_, nullptr);
+    return fail(&error_, "Cannot write to " + path_ + ": " + reason);
   }
   diskSize_ = std::max(diskSize_, offset + static_cast<int64_t>(count));
   return true;
@@ -121,26 +106,23 @@ bool PositionalFile::flush() {
 
 bool PositionalFile::sync() {
   if (!flush()) return false;
-  // A device that cannot be synced (EINVAL) has nothing to put on a disk.
-  if (fd_ >= 0 && fdatasync(fd_) != 0 && errno != EINVAL) {
-    int e = errno;
+  std::string reason;
+  if (file_.isOpen() && !file_.sync(&reason)) {
     writeFailed_ = true;
-    return failErrno(&error_, "Cannot write to " + path_, e);
+    return fail(&error_, "Cannot write to " + path_ + ": " + reason);
   }
   return true;
 }
 
 bool PositionalFile::writeThrough(int64_t offset, const std::string& data) {
-  if (fd_ < 0 || !writable_ || offset < 0) {
+  if (!file_.isOpen() || !writable_ || offset < 0) {
     if (error_.empty()) fail(&error_, "Cannot write to " + path_);
     return false;
   }
-  if (!writeAllAt(fd_, data.data(), data.size(), static_cast<off_t>(offset), nullptr)) {
-    int e = errno;
+  std::string reason;
+  if (!file_.writeAt(offset, data.data(), data.size(), &reason)) {
     writeFailed_ = true;
-    std::string reason;
-    failErrno(&reason, "Cannot write to " + path_, e);
-    if (error_.empty()) error_ = reason;
+    if (error_.empty()) fail(&error_, "Cannot write to " + path_ + ": " + reason);
     return false;
   }
   diskSize_ = std::max(diskSize_, offset + static_cast<int64_t>(data.size()));
@@ -148,15 +130,14 @@ bool PositionalFile::writeThrough(int64_t offset, const std::string& data) {
 }
 
 bool PositionalFile::close() {
-  if (fd_ < 0) return true;
+  if (!file_.isOpen()) return true;
   // After a failure nothing is buffered unless a write failed.
   bool ok = error_.empty() ? flush() : !writeFailed_;
-  if (::close(fd_) != 0 && ok) {
-    int e = errno;
-    if (error_.empty()) failErrno(&error_, "Cannot close " + path_, e);
+  std::string reason;
+  if (!file_.close(&reason) && ok) {
+    if (error_.empty()) fail(&error_, "Cannot close " + path_ + ": " + reason);
     ok = false;
   }
-  fd_ = -1;
   writable_ = false;
   buffer_.clear();
   buffer_.shrink_to_fit();

@@ -1,12 +1,6 @@
-#include "csvfile/append_file.h"
-
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/append_file.h"
 
 #include "platform/fail.h"
-#include "platform/write_all.h"
 
 AppendFile::~AppendFile() { close(); }
 
@@ -15,17 +9,15 @@ bool AppendFile::create(const std::string& path) {
   path_ = path;
   error_.clear();
   written_ = 0;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    int e = errno;
-    return failErrno(&error_, "Cannot create " + path, e);
-  }
+  std::string reason;
+  if (!file_.open(path, File::Mode::CreateNew, &reason))
+    return fail(&error_, "Cannot create " + path + ": " + reason);
   return true;
 }
 
 bool AppendFile::append(const std::string& text) {
   if (!error_.empty()) return false;
-  if (fd_ < 0) return fail(&error_, "No file is open");
+  if (!file_.isOpen()) return fail(&error_, "No file is open");
   buffer_ += text;
   pieceEnds_.push_back(buffer_.size());
   if (buffer_.size() >= kBufferSize) return flush();
@@ -34,19 +26,17 @@ bool AppendFile::append(const std::string& text) {
 
 bool AppendFile::flush() {
   std::string reason;
-  if (error_.empty() && !buffer_.empty() &&
-      !writeAll(fd_, buffer_.data(), buffer_.size(), &reason)) {
+  if (error_.empty() && !buffer_.empty() && !file_.write(buffer_.data(), buffer_.size(), &reason)) {
     fail(&error_, "Cannot write to " + path_ + ": " + reason);
     // Cut a torn piece away: keep the pieces that reached the disk whole.
-    struct stat st;
+    int64_t size = 0;
     int64_t kept = written_;
-    if (fstat(fd_, &st) == 0 && st.st_size > written_) {
-      int64_t arrived = st.st_size - written_;
+    if (file_.size(&size, nullptr) && size > written_) {
+      int64_t arrived = size - written_;
       for (size_t end : pieceEnds_)
         if (static_cast<int64_t>(end) <= arrived) kept = written_ + static_cast<int64_t>(end);
     }
-    int ignored = ftruncate(fd_, static_cast<off_t>(kept));
-    (void)ignored;
+    file_.truncate(kept, nullptr);
     written_ = kept;
   } else if (error_.empty()) {
     written_ += static_cast<int64_t>(buffer_.size());
@@ -58,21 +48,16 @@ bool AppendFile::flush() {
 
 bool AppendFile::sync() {
   if (!flush()) return false;
-  // A device that cannot be synced (EINVAL) has nothing to put on a disk.
-  if (fd_ >= 0 && fdatasync(fd_) != 0 && errno != EINVAL) {
-    int e = errno;
-    return failErrno(&error_, "Cannot write to " + path_, e);
-  }
+  std::string reason;
+  if (file_.isOpen() && !file_.sync(&reason))
+    return fail(&error_, "Cannot write to " + path_ + ": " + reason);
   return true;
 }
 
 bool AppendFile::close() {
-  if (fd_ < 0) return true;
+  if (!file_.isOpen()) return true;
   bool ok = sync();
-  if (::close(fd_) != 0 && ok) {
-    int e = errno;
-    ok = failErrno(&error_, "Cannot close " + path_, e);
-  }
-  fd_ = -1;
+  std::string reason;
+  if (!file_.close(&reason) && ok) ok = fail(&error_, "Cannot close " + path_ + ": " + reason);
   return ok;
 }
