@@ -7,7 +7,7 @@
 add_subdirectory(src/platform)
 add_subdirectory(src/base)
 add_subdirectory(src/link)
-add_subdirectory(src/console)
+add_subdirectory(src/dialogue)
 add_subdirectory(src/startup)
 # The file-using folders reach the PC's files only through platform's File
 # and paths (win32_file.cc, win32_paths.cc here); their own tests lean on
@@ -15,6 +15,7 @@ add_subdirectory(src/startup)
 # build without them: the programs' end-to-end tests under wine cover them.
 set(link_tests_wanted ${LINK_TESTS})
 set(LINK_TESTS OFF)
+add_subdirectory(src/pcfiles)
 add_subdirectory(src/textxfer)
 add_subdirectory(src/coordxfer)
 add_subdirectory(src/fixedfile)

@@ -7,8 +7,6 @@
 #include "apps/options.h"
 #include "base/local_time_text.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
-#include "link/program_exit.h"
 #include "platform/machine_ports.h"
 #include "platform/posix_console.h"
 #include "platform/posix_printer.h"
@@ -19,6 +17,8 @@
 #include "platform/terminal_output.h"
 #include "platform/tracing_serial_port.h"
 #include "platform/wire_trace.h"
+#include "program/program_context.h"
+#include "program/program_exit.h"
 #include "startup/menu.h"
 #include "startup/start_up.h"
 #include "textxfer/receive_text_file.h"
@@ -76,6 +76,8 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
     writeOut(stderr, kind.name + ": " + console.error() + "\n");
     return 1;
   }
+  // A wait for the HP-71 sleeps on the keyboard and the port together.
+  console.watchPort(&posixPort);
   // ESC and the stop signals end a wait for a print command that hangs.
   printer.setOperatorWantsOut(
       [&console] { return console.takeKey() == Key(1, kEsc) || console.stopStatus() > 0; });

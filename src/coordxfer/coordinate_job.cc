@@ -3,20 +3,20 @@
 #include <algorithm>
 
 #include "base/number_text.h"
-#include "console/dialogue.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/job_file.h"
 #include "coordxfer/point_range.h"
 #include "coordxfer/receive_points.h"
 #include "coordxfer/send_points.h"
 #include "coordxfer/transfer_listing.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/notice_screen.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
+#include "pcfiles/pc_file_name.h"
 #include "platform/console.h"
 #include "platform/fail.h"
-#include "textxfer/notice_screen.h"
-#include "textxfer/pc_file_name.h"
+#include "program/program_context.h"
 
 std::string jobHeading(Direction direction) {
   return direction == Direction::Send ? "SENDING COORDINATES FROM PC TO HP-71"

@@ -1,10 +1,10 @@
 #include "link/link_port.h"
 
-#include "link/program_exit.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/serial_port.h"
 #include "platform/wire_trace.h"
+#include "program/program_exit.h"
 
 LinkPort::LinkPort(SerialPort& port, Console& console, Clock& clock, PortDevices devices)
     : port_(port), console_(console), clock_(clock), devices_(std::move(devices)) {}

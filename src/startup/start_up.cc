@@ -4,13 +4,13 @@
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
-#include "console/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
-#include "link/program_exit.h"
 #include "link/support_note.h"
 #include "platform/clock.h"
 #include "platform/wire_trace.h"
+#include "program/program_context.h"
+#include "program/program_exit.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "console/dialogue.h"
+#include "dialogue/dialogue.h"
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
 #include "link/support_note.h"
+#include "program/program_context.h"
 
 void showPendingMessage(ProgramContext& ctx) {
   if (ctx.pendingMessage.empty()) return;

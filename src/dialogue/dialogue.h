@@ -1,5 +1,5 @@
-#ifndef CONSOLE_DIALOGUE_H_
-#define CONSOLE_DIALOGUE_H_
+#ifndef DIALOGUE_DIALOGUE_H_
+#define DIALOGUE_DIALOGUE_H_
 
 #include <string>
 #include <vector>
@@ -48,4 +48,4 @@ Answer askYesNoRedrawn(ProgramContext& ctx, const std::vector<std::string>& line
 /// `question`, the line the caller showed, names the answer in the trace.
 Answer waitYesNo(ProgramContext& ctx, const std::string& question);
 
-#endif  // CONSOLE_DIALOGUE_H_
+#endif  // DIALOGUE_DIALOGUE_H_

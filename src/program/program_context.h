@@ -1,10 +1,10 @@
-#ifndef LINK_PROGRAM_CONTEXT_H_
-#define LINK_PROGRAM_CONTEXT_H_
+#ifndef PROGRAM_PROGRAM_CONTEXT_H_
+#define PROGRAM_PROGRAM_CONTEXT_H_
 
 #include <string>
 
-#include "link/hp71_status.h"
 #include "platform/file_identity.h"
+#include "program/hp71_status.h"
 
 struct Clock;
 struct Console;
@@ -37,4 +37,4 @@ struct ProgramContext {
   FileIdentity traceFile;
 };
 
-#endif  // LINK_PROGRAM_CONTEXT_H_
+#endif  // PROGRAM_PROGRAM_CONTEXT_H_
