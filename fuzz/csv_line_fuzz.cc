@@ -10,8 +10,8 @@
 #include "coordxfer/send_points.h"
 #include "csvfile/csv_coordinate_file.h"
 #include "csvfile/csv_line.h"
+#include "pcfiles/pc_file_name.h"
 #include "scratch_file.h"
-#include "textxfer/pc_file_name.h"
 
 namespace {
 

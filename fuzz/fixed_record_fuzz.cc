@@ -10,8 +10,8 @@
 #include "coordxfer/fixed_job_file.h"
 #include "coordxfer/send_points.h"
 #include "fixedfile/fixed_record_file.h"
+#include "pcfiles/pc_file_name.h"
 #include "scratch_file.h"
-#include "textxfer/pc_file_name.h"
 
 namespace {
 

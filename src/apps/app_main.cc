@@ -7,8 +7,6 @@
 #include "apps/options.h"
 #include "base/local_time_text.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
-#include "link/program_exit.h"
 #include "platform/machine.h"
 #include "platform/machine_ports.h"
 #include "platform/program_output.h"
@@ -16,6 +14,8 @@
 #include "platform/terminal_output.h"
 #include "platform/tracing_serial_port.h"
 #include "platform/wire_trace.h"
+#include "program/program_context.h"
+#include "program/program_exit.h"
 #include "startup/menu.h"
 #include "startup/start_up.h"
 #include "textxfer/receive_text_file.h"
@@ -45,6 +45,13 @@ void tellAtTheEnd(const std::string& text) {
   TerminalOutput::tell(2, text, kLastWordsStallMs);  // standard error
 }
 
+/// The line that names the PC file a transfer cut short by a failure has
+/// created, or "".
+std::string createdFileLine(const AppKind& kind, const ProgramContext& ctx) {
+  if (ctx.createdFile.empty()) return "";
+  return kind.name + ": " + ctx.createdFile + " holds what was received until then.\n";
+}
+
 /// How long the end of the program waits for a trace file that takes its
 /// last lines slowly (a pipe whose reader is behind).
 const double kTraceEndSeconds = 0.5;
@@ -66,9 +73,15 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
     writeOut(stderr, kind.name + ": " + console.error() + "\n");
     return 1;
   }
+  // A wait for the HP-71 sleeps on the keyboard and the port together.
+  console.watchPort(&machinePort);
   // ESC and the stop signals end a wait for a print command that hangs.
   printer.setOperatorWantsOut(
       [&console] { return console.takeKey() == Key(1, kEsc) || console.stopStatus() > 0; });
+  printer.setShowWait([&console](const std::string& line) {
+    console.printLine(line);
+    console.flush();
+  });
   LinkPort link(port, console, clock, options.devices);
   if (trace.isOpen()) link.trace = &trace;
   ProgramContext ctx(console, link, printer, clock);
@@ -79,7 +92,8 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
   } catch (const ProgramExit& e) {
     console.restore();
     // Left below the cleared screen, where the operator still sees it.
-    if (!e.reason.empty()) tellAtTheEnd(kind.name + ": " + e.reason + "\n");
+    if (!e.reason.empty())
+      tellAtTheEnd(kind.name + ": " + e.reason + "\n" + createdFileLine(kind, ctx));
     return e.status;
   } catch (const std::exception& e) {
     // Nothing the program expects ends here; still tell the HP-71 and leave
@@ -87,7 +101,7 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
     trace.note(std::string("failure: ") + e.what());
     endLink(link);
     console.restore();
-    tellAtTheEnd(kind.name + ": " + e.what() + "\n");
+    tellAtTheEnd(kind.name + ": " + e.what() + "\n" + createdFileLine(kind, ctx));
     return 1;
   }
 }

@@ -3,20 +3,20 @@
 #include <algorithm>
 
 #include "base/number_text.h"
-#include "console/dialogue.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/job_file.h"
 #include "coordxfer/point_range.h"
 #include "coordxfer/receive_points.h"
 #include "coordxfer/send_points.h"
 #include "coordxfer/transfer_listing.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/notice_screen.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
+#include "pcfiles/pc_file_name.h"
 #include "platform/console.h"
 #include "platform/fail.h"
-#include "textxfer/notice_screen.h"
-#include "textxfer/pc_file_name.h"
+#include "program/program_context.h"
 
 std::string jobHeading(Direction direction) {
   return direction == Direction::Send ? "SENDING COORDINATES FROM PC TO HP-71"
@@ -150,6 +150,7 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
 
   if (!chooseHp71CoordFile(ctx, job)) return;
   if (!choosePcCoordFile(ctx, job)) return;
+  if (direction == Direction::Receive) ctx.createdFile = job.pcFileName;
   job.hp71DescWidth = ctx.status.hp71DescWidth;
   if (direction == Direction::Send) {
     if (!setUpSending(ctx, job)) {
@@ -181,9 +182,11 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
   // The first receive pass printed the header; a job that never got that far
   // has no listing to close.
   bool printed = job.listing && !job.firstPass;
+  ctx.console.flush();  // the print command and the sync at close may take a while
   if (printed) listing.printEnd();
   if (!file.close())
     showNoticeScreen(
         ctx, {file.error() + ".", job.pcFileName + " may not hold everything that was received."});
+  ctx.createdFile.clear();
   if (printed) showPrinterNotice(ctx);
 }

@@ -1,8 +1,8 @@
 #include "coordxfer/csv_job_file.h"
 
 #include "coordxfer/coordinate_job.h"
+#include "pcfiles/pc_file_name.h"
 #include "platform/fail.h"
-#include "textxfer/pc_file_name.h"
 
 bool CsvJobFile::openForSending(const PcFileAnswer& answer, bool, std::string* err) {
   name_ = answer.name;

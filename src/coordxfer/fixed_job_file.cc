@@ -2,9 +2,9 @@
 
 #include "base/number_text.h"
 #include "coordxfer/coordinate_job.h"
+#include "pcfiles/pc_file_name.h"
 #include "platform/fail.h"
 #include "platform/paths.h"
-#include "textxfer/pc_file_name.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "coordxfer/point_range.h"
 
 #include "base/number_text.h"
-#include "console/dialogue.h"
-#include "console/transfer_summary.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
-#include "link/program_context.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/notice_screen.h"
+#include "dialogue/transfer_summary.h"
 #include "link/support_note.h"
 #include "platform/console.h"
-#include "textxfer/notice_screen.h"
+#include "program/program_context.h"
 
 namespace {
 

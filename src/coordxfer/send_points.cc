@@ -2,16 +2,16 @@
 
 #include "base/number_text.h"
 #include "base/one_line_text.h"
-#include "console/dialogue.h"
-#include "console/transfer_summary.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/notice_screen.h"
+#include "dialogue/transfer_summary.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
 #include "link/support_note.h"
 #include "platform/console.h"
-#include "textxfer/notice_screen.h"
+#include "program/program_context.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "base/number_text.h"
-#include "link/program_exit.h"
+#include "program/program_exit.h"
 #include "testing/fake_clock.h"
 #include "testing/file_bytes.h"
 #include "testing/file_size_limit.h"

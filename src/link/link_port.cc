@@ -1,10 +1,10 @@
 #include "link/link_port.h"
 
-#include "link/program_exit.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/serial_port.h"
 #include "platform/wire_trace.h"
+#include "program/program_exit.h"
 
 LinkPort::LinkPort(SerialPort& port, Console& console, Clock& clock, PortDevices devices)
     : port_(port), console_(console), clock_(clock), devices_(std::move(devices)) {}
@@ -51,6 +51,7 @@ const char kCutLineNotice[] =
 
 void LinkPort::send(std::string_view bytes) {
   if (!port_.isOpen()) return;
+  console_.flush();  // the write may have to wait for room in the port
   size_t sent = port_.writeSome(bytes);
   while (sent < bytes.size()) {
     // An abort from here on leaves the rest unsent.
@@ -73,6 +74,14 @@ void LinkPort::sendEndCommand() {
   // from the HP-71.
   port_.discardUnsent();
   port_.writeSome(end);
+}
+
+void LinkPort::lookForVanishedPort() {
+  if (!port_.isOpen()) return;
+  // What arrives meanwhile stays for the next receiveLine(); a hang-up shows
+  // only when the port is read.
+  port_.available();
+  abortIfVanished();
 }
 
 void LinkPort::abortIfVanished() {
@@ -165,7 +174,12 @@ void endLink(LinkPort& link) {
   link.close();
 }
 
-void abortAndExit(LinkPort& link, int status, const std::string& reason) {
+void abortAndExit(LinkPort& link, int status, const std::string& given) {
+  // The end of the keyboard input (a script, /dev/null) ends the program as
+  // ESC does; said, so that a script's end is not taken for the operator's.
+  std::string reason = given.empty() && status == 0 && link.console().stopStatus() == 0
+                           ? std::string(kKeyboardInputEnded)
+                           : given;
   if (link.trace != nullptr && !reason.empty()) link.trace->note(reason);
   link.console().flush();
   noteAbort(link.trace, status);

@@ -101,6 +101,10 @@ PosixPrinter::PosixPrinter(std::string destination, double commandSeconds)
 
 PosixPrinter::~PosixPrinter() {
   wantsOut_ = nullptr;  // what it asks may be gone already
+  showWait_ = nullptr;
+  // A document whose print a stop signal cut short: the screen that would
+  // have told of it has gone with the program.
+  if (!endingNotice_.empty()) TerminalOutput::tell(STDERR_FILENO, endingNotice_, kEndingStallMs);
   if (open_) {
     // The program is ending (the terminal is already given back): a command
     // that hangs must not hold it long, and no screen is left to tell of a
@@ -130,10 +134,14 @@ void PosixPrinter::formFeed() {
   std::string failure;
   if (!deliver(&failure)) {
     std::string kept, why;
-    notice_ += (notice_.empty() ? "" : "\n") + ("The printer failed: " + sentence(failure)) + "\n" +
-               (keep(&kept, &why) ? "The document is kept in " + kept + "."
-                                  : "The document could not be kept either: " + why + ".");
-    if (runsOn_) notice_ += "\nThe print command goes on: the document may still come out.";
+    std::string told = ("The printer failed: " + sentence(failure)) + "\n" +
+                       (keep(&kept, &why) ? "The document is kept in " + kept + "."
+                                          : "The document could not be kept either: " + why + ".");
+    if (runsOn_) told += "\nThe print command goes on: the document may still come out.";
+    if (pendingStopSignal() != 0)
+      endingNotice_ += told + "\n";  // the program is ending: no screen is left to show it
+    else
+      notice_ += (notice_.empty() ? "" : "\n") + told;
   }
   endDocument();
   reapLeftovers();
@@ -218,11 +226,19 @@ bool PosixPrinter::runCommand(const std::string& command, std::string* err) {
 
   int status = 0;
   const int stepMs = 5;
-  double end = monotonicSeconds() + commandSeconds_;
+  const double start = monotonicSeconds();
+  const double end = start + commandSeconds_;
+  bool toldWait = false;
   pid_t done;
   while ((done = waitpid(pid, &status, WNOHANG)) == 0 && monotonicSeconds() < end &&
-         pendingStopSignal() == 0 && !(wantsOut_ && wantsOut_()))
+         pendingStopSignal() == 0 && !(wantsOut_ && wantsOut_())) {
+    if (!toldWait && showWait_ && monotonicSeconds() - start >= kWaitShownSeconds) {
+      showWait_("Waiting for the printer: \"" + command +
+                "\" has not finished. ESC ends the wait.");
+      toldWait = true;
+    }
     waitStep(stepMs);
+  }
   std::string said = errFd >= 0 ? firstLine(errFd) : "";
   if (errFd >= 0) close(errFd);
   if (done == 0) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/stop_signals.h"
 #include "testing/scratch_dir.h"
@@ -176,25 +177,59 @@ TEST(PosixPrinterTest, TheOperatorOrAStopSignalEndsTheWaitForTheCommandAtOnce) {
   for (const Case& c : cases) {
     ScratchDir dir;
     const std::string command = "echo $$ > cmd.pid; exec sleep 60";
-    PosixPrinter p("|" + command, 60);
-    int asked = 0;
-    p.setOperatorWantsOut([&] {
-      if (dir.read("cmd.pid").find('\n') == std::string::npos) return false;  // not yet running
-      ++asked;
-      if (c.signal != 0) raise(c.signal);
-      return c.operatorOut;
-    });
-    printDocument(p, "one");
-    EXPECT_EQ(1, asked) << c.signal;
-    EXPECT_EQ("The printer failed: \"" + command +
-                  "\" has not finished.\nThe document is kept in PRINT001.TXT.\n"
-                  "The print command goes on: the document may still come out.",
-              p.takeNotice());
+    const std::string notice = "The printer failed: \"" + command +
+                               "\" has not finished.\nThe document is kept in PRINT001.TXT.\n"
+                               "The print command goes on: the document may still come out.";
+    int savedStderr = dup(2);
+    int told = open((dir.path() + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(told, 0);
+    dup2(told, 2);
+    {
+      PosixPrinter p("|" + command, 60);
+      int asked = 0;
+      p.setOperatorWantsOut([&] {
+        if (dir.read("cmd.pid").find('\n') == std::string::npos) return false;  // not yet running
+        ++asked;
+        if (c.signal != 0) raise(c.signal);
+        return c.operatorOut;
+      });
+      printDocument(p, "one");
+      EXPECT_EQ(1, asked) << c.signal;
+      // The operator is told on a screen; after a stop signal, which ends the
+      // program, on standard error once the printer ends.
+      EXPECT_EQ(c.operatorOut ? notice : "", p.takeNotice()) << c.signal;
+      EXPECT_EQ("", dir.read("stderr.txt"));
+    }
+    dup2(savedStderr, 2);
+    close(savedStderr);
+    close(told);
+    EXPECT_EQ(c.operatorOut ? "" : notice + "\n", dir.read("stderr.txt")) << c.signal;
     EXPECT_EQ("one\r\nx\f", dir.read("PRINT001.TXT"));
     EXPECT_EQ(c.signal, pendingStopSignal());
     clearStopSignal();
     kill(std::stoi(dir.read("cmd.pid")), SIGKILL);
   }
+}
+
+TEST(PosixPrinterTest, AWaitForTheCommandThatLastsShowsOneLineSayingWhatItWaitsFor) {
+  ScratchDir dir;
+  const std::string command = "echo $$ > cmd.pid; exec sleep 60";
+  PosixPrinter p("|" + command, 1);  // gives up after a second
+  std::vector<std::string> shown;
+  p.setShowWait([&](const std::string& line) { shown.push_back(line); });
+  printDocument(p, "one");
+  EXPECT_EQ(std::vector<std::string>{"Waiting for the printer: \"" + command +
+                                     "\" has not finished. ESC ends the wait."},
+            shown);
+  EXPECT_NE("", p.takeNotice());
+  kill(std::stoi(dir.read("cmd.pid")), SIGKILL);
+
+  // A command that ends at once shows nothing.
+  shown.clear();
+  PosixPrinter quick("|cat > printed.txt");
+  quick.setShowWait([&](const std::string& line) { shown.push_back(line); });
+  printDocument(quick, "two");
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST(PosixPrinterTest, ADocumentWithoutItsFormFeedIsPrintedAtTheEnd) {

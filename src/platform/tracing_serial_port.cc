@@ -62,5 +62,3 @@ void TracingSerialPort::discardUnsent() {
   if (port_.isOpen()) trace_.note("output not yet gone out to the HP-71 dropped");
   port_.discardUnsent();
 }
-
-int TracingSerialPort::pollFd() const { return port_.pollFd(); }

@@ -301,11 +301,16 @@ bool Win32Console::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
   }
 }
 
-std::string Win32Console::readLine() {
+std::string Win32Console::readLine() { return readLineLooking(nullptr, -1); }
+
+std::string Win32Console::readLineLooking(const std::function<void()>& look, int everyMs) {
   std::string line;
-  while (waitForKey()) {
+  while (waitForKeyOrPort(nullptr, look ? everyMs : -1)) {
+    if (look) look();
+    Key key = takeKey();
+    if (key.empty()) continue;  // the look's time, no key
     std::string echo;
-    if (editLine(&line, takeKey(), &echo)) break;
+    if (editLine(&line, key, &echo)) break;
     write(echo);
   }
   write("\n");

@@ -2,6 +2,7 @@
 #define PLATFORM_WIN32_CONSOLE_H_
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/console.h"
@@ -56,6 +57,9 @@ class Win32Console : public Console {
   /// later calls only show what has been printed since.
   void restore();
 
+  /// Nothing to pair on Windows: a wait looks at the port's queue itself.
+  void watchPort(const SerialPort*) {}
+
   void clearScreen() override;
   void printLine(const std::string& text) override;
   void print(const std::string& text) override;
@@ -67,6 +71,7 @@ class Win32Console : public Console {
   /// few milliseconds, for the caller's next write to try.
   bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
+  std::string readLineLooking(const std::function<void()>& look, int everyMs) override;
   int stopStatus() const override;
 
  private:

@@ -1,8 +1,9 @@
-// File on Windows: a HANDLE of the system, opened for sharing as a POSIX
-// descriptor is (another program may read, write or delete the file), every
-// byte as it is (no text mode anywhere).
+// File on Windows: a file handle, opened for binary data (no text mode
+// anywhere), shared for reading, writing and deleting as POSIX files are.
 
 #include <windows.h>
+
+#include <algorithm>
 
 #include "platform/fail.h"
 #include "platform/file.h"
@@ -13,33 +14,35 @@ namespace {
 
 HANDLE handleOf(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-bool failed(std::string* err, DWORD error) {
+bool failed(std::string* err) {
+  DWORD error = GetLastError();
   return fail(err, win32FileErrorText(error, win32ErrorText(error)));
 }
-bool failed(std::string* err) { return failed(err, GetLastError()); }
 
-/// The file position, to keep it where it was around a positioned read or
-/// write (which on a handle opened without overlapping moves it).
-bool position(HANDLE h, LONGLONG* at) {
-  LARGE_INTEGER zero = {};
-  LARGE_INTEGER now;
-  if (!SetFilePointerEx(h, zero, &now, FILE_CURRENT)) return false;
-  *at = now.QuadPart;
-  return true;
-}
+/// The largest piece one ReadFile or WriteFile call takes.
+const size_t kPiece = 1 << 30;
 
-bool seek(HANDLE h, LONGLONG at) {
-  LARGE_INTEGER to;
-  to.QuadPart = at;
-  return SetFilePointerEx(h, to, nullptr, FILE_BEGIN);
-}
+/// Where the file position is; restores it when the object goes.
+class KeptPosition {
+ public:
+  explicit KeptPosition(HANDLE h) : h_(h) {
+    LARGE_INTEGER zero = {};
+    ok_ = SetFilePointerEx(h_, zero, &at_, FILE_CURRENT) != 0;
+  }
+  ~KeptPosition() {
+    if (ok_) SetFilePointerEx(h_, at_, nullptr, FILE_BEGIN);
+  }
+  bool ok() const { return ok_; }
 
-/// At most this much in one ReadFile or WriteFile.
-const size_t kChunk = 1 << 30;
+ private:
+  HANDLE h_;
+  LARGE_INTEGER at_ = {};
+  bool ok_ = false;
+};
 
 OVERLAPPED at(int64_t offset) {
   OVERLAPPED o = {};
-  o.Offset = static_cast<DWORD>(static_cast<uint64_t>(offset) & 0xFFFFFFFFu);
+  o.Offset = static_cast<DWORD>(static_cast<uint64_t>(offset) & 0xffffffffu);
   o.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
   return o;
 }
@@ -53,8 +56,11 @@ bool File::open(const std::string& path, Mode mode, std::string* err) {
   std::wstring name = widen(path);
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
-  if (mode == Mode::ReadWrite || mode == Mode::CreateNew) access |= GENERIC_WRITE;
-  if (mode == Mode::CreateNew) disposition = CREATE_NEW;  // never an existing file or link
+  if (mode == Mode::ReadWrite) access |= GENERIC_WRITE;
+  if (mode == Mode::CreateNew) {
+    access |= GENERIC_WRITE;
+    disposition = CREATE_NEW;  // fails on anything there, a link included
+  }
   if (mode == Mode::ReadRegular) {
     DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -75,11 +81,10 @@ bool File::open(const std::string& path, Mode mode, std::string* err) {
 bool File::read(char* data, size_t size, size_t* got, std::string* err) {
   *got = 0;
   DWORD n = 0;
-  if (!ReadFile(handleOf(handle_), data, static_cast<DWORD>(size < kChunk ? size : kChunk), &n,
-                nullptr)) {
-    DWORD error = GetLastError();
-    if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) return true;
-    return failed(err, error);
+  if (!ReadFile(handleOf(handle_), data, static_cast<DWORD>(std::min(size, kPiece)), &n, nullptr)) {
+    // The end of a pipe or a device is the end of the file.
+    if (GetLastError() == ERROR_BROKEN_PIPE || GetLastError() == ERROR_HANDLE_EOF) return true;
+    return failed(err);
   }
   *got = n;
   return true;
@@ -87,81 +92,76 @@ bool File::read(char* data, size_t size, size_t* got, std::string* err) {
 
 bool File::readAt(int64_t offset, char* data, size_t size, size_t* got, std::string* err) {
   *got = 0;
-  HANDLE h = handleOf(handle_);
-  LONGLONG was;
-  if (!position(h, &was)) return failed(err);
+  KeptPosition keep(handleOf(handle_));
   OVERLAPPED o = at(offset);
   DWORD n = 0;
-  BOOL ok = ReadFile(h, data, static_cast<DWORD>(size < kChunk ? size : kChunk), &n, &o);
-  DWORD error = GetLastError();
-  seek(h, was);
-  if (!ok && error != ERROR_HANDLE_EOF) return failed(err, error);
-  *got = ok ? n : 0;
+  if (!ReadFile(handleOf(handle_), data, static_cast<DWORD>(std::min(size, kPiece)), &n, &o)) {
+    if (GetLastError() == ERROR_HANDLE_EOF) return true;
+    return failed(err);
+  }
+  *got = n;
   return true;
 }
 
 bool File::write(const char* data, size_t size, std::string* err) {
-  HANDLE h = handleOf(handle_);
-  size_t done = 0;
-  while (done < size) {
+  while (size > 0) {
     DWORD n = 0;
-    size_t chunk = size - done < kChunk ? size - done : kChunk;
-    if (!WriteFile(h, data + done, static_cast<DWORD>(chunk), &n, nullptr)) return failed(err);
-    if (n == 0) return failed(err, ERROR_DISK_FULL);
-    done += n;
+    if (!WriteFile(handleOf(handle_), data, static_cast<DWORD>(std::min(size, kPiece)), &n,
+                   nullptr))
+      return failed(err);
+    if (n == 0) return fail(err, "No space left on device");
+    data += n;
+    size -= n;
   }
   return true;
 }
 
 bool File::writeAt(int64_t offset, const char* data, size_t size, std::string* err) {
-  HANDLE h = handleOf(handle_);
-  LONGLONG was;
-  if (!position(h, &was)) return failed(err);
-  size_t done = 0;
-  while (done < size) {
-    OVERLAPPED o = at(offset + static_cast<int64_t>(done));
+  KeptPosition keep(handleOf(handle_));
+  while (size > 0) {
+    OVERLAPPED o = at(offset);
     DWORD n = 0;
-    size_t chunk = size - done < kChunk ? size - done : kChunk;
-    if (!WriteFile(h, data + done, static_cast<DWORD>(chunk), &n, &o) || n == 0) {
-      DWORD error = n == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : GetLastError();
-      seek(h, was);
-      return failed(err, error);
-    }
-    done += n;
+    if (!WriteFile(handleOf(handle_), data, static_cast<DWORD>(std::min(size, kPiece)), &n, &o))
+      return failed(err);
+    if (n == 0) return fail(err, "No space left on device");
+    data += n;
+    size -= n;
+    offset += n;
   }
-  seek(h, was);
   return true;
 }
 
 bool File::rewind(std::string* err) {
-  if (!seek(handleOf(handle_), 0)) return failed(err);
+  LARGE_INTEGER zero = {};
+  if (!SetFilePointerEx(handleOf(handle_), zero, nullptr, FILE_BEGIN)) return failed(err);
   return true;
 }
 
 bool File::size(int64_t* bytes, std::string* err) const {
-  LARGE_INTEGER n;
-  if (!GetFileSizeEx(handleOf(handle_), &n)) return failed(err);
-  *bytes = n.QuadPart;
+  if (GetFileType(handleOf(handle_)) != FILE_TYPE_DISK) {
+    *bytes = 0;
+    return true;
+  }
+  LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(handleOf(handle_), &size)) return failed(err);
+  *bytes = size.QuadPart;
   return true;
 }
 
 bool File::truncate(int64_t bytes, std::string* err) {
-  // As ftruncate: the file position stays where it was.
-  HANDLE h = handleOf(handle_);
-  LONGLONG was;
-  if (!position(h, &was)) return failed(err);
-  bool ok = seek(h, bytes) && SetEndOfFile(h);
-  DWORD error = GetLastError();
-  seek(h, was);
-  if (!ok) return failed(err, error);
+  KeptPosition keep(handleOf(handle_));
+  LARGE_INTEGER end = {};
+  end.QuadPart = bytes;
+  if (!keep.ok() || !SetFilePointerEx(handleOf(handle_), end, nullptr, FILE_BEGIN) ||
+      !SetEndOfFile(handleOf(handle_)))
+    return failed(err);
   return true;
 }
 
 bool File::sync(std::string* err) {
-  HANDLE h = handleOf(handle_);
-  // Only a file on a disk has anything to put there.
-  if (GetFileType(h) != FILE_TYPE_DISK) return true;
-  if (!FlushFileBuffers(h)) return failed(err);
+  // A console or a device that cannot be flushed has nothing to put on a disk.
+  if (GetFileType(handleOf(handle_)) != FILE_TYPE_DISK) return true;
+  if (!FlushFileBuffers(handleOf(handle_))) return failed(err);
   return true;
 }
 

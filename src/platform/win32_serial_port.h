@@ -52,8 +52,6 @@ class Win32SerialPort : public SerialPort {
   std::string take(size_t max) override;
   size_t writeSome(std::string_view bytes) override;
   void discardUnsent() override;
-  /// Windows has no descriptor to poll: always -1, the port is looked at.
-  int pollFd() const override { return -1; }
   bool vanished(std::string* reason) const override;
   bool hungUp() const override { return isOpen() && hungUp_; }
 

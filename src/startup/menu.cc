@@ -1,10 +1,10 @@
 #include "startup/menu.h"
 
-#include "console/dialogue.h"
-#include "console/transfer_summary.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/transfer_summary.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
 #include "link/support_note.h"
+#include "program/program_context.h"
 
 MenuSelection chooseFromMenu(ProgramContext& ctx) {
   Console& console = ctx.console;

@@ -4,13 +4,13 @@
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
-#include "console/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
-#include "link/program_exit.h"
 #include "link/support_note.h"
 #include "platform/clock.h"
 #include "platform/wire_trace.h"
+#include "program/program_context.h"
+#include "program/program_exit.h"
 
 namespace {
 
@@ -49,6 +49,8 @@ void showOpenError(ProgramContext& ctx, const std::string& openError) {
 /// nothing has ever been sent, so there is no end command. The reason stays
 /// on the screen, and its first line goes to standard error as well.
 [[noreturn]] void endWithoutPort(ProgramContext& ctx, const std::string& openError) {
+  if (ctx.link.trace != nullptr && ctx.console.stopStatus() == 0)
+    ctx.link.trace->note(kKeyboardInputEnded);
   if (ctx.link.trace != nullptr)
     ctx.link.trace->note("ended at the port question without an open port, exit status 1");
   ctx.console.clearScreen();
@@ -62,10 +64,11 @@ void showOpenError(ProgramContext& ctx, const std::string& openError) {
 /// ordinary key and the end of input ends as at any other question.
 Key portQuestionKey(ProgramContext& ctx, const std::string& openError) {
   for (;;) {
-    if (!ctx.console.waitForKeyOrPort(nullptr)) {
+    if (!ctx.console.waitForKeyOrPort(nullptr, LinkPort::kVanishLookMs)) {
       if (ctx.console.stopStatus() == 0 && !ctx.link.isOpen()) endWithoutPort(ctx, openError);
       abortAndExit(ctx.link, ctx.console.stopStatus());
     }
+    ctx.link.lookForVanishedPort();
     Key key = ctx.console.takeKey();
     if (ctx.console.stopStatus() > 0) abortAndExit(ctx.link, ctx.console.stopStatus());
     if (key == Key(1, kEsc) && !ctx.link.isOpen()) endWithoutPort(ctx, openError);

@@ -1,5 +1,5 @@
-#ifndef CONSOLE_TRANSFER_SUMMARY_H_
-#define CONSOLE_TRANSFER_SUMMARY_H_
+#ifndef DIALOGUE_TRANSFER_SUMMARY_H_
+#define DIALOGUE_TRANSFER_SUMMARY_H_
 
 #include <cstdint>
 #include <string>
@@ -39,4 +39,4 @@ void showTransferSummary(ProgramContext& ctx);
 /// Empties the summary once its screen is answered.
 void takeTransferSummary(ProgramContext& ctx);
 
-#endif  // CONSOLE_TRANSFER_SUMMARY_H_
+#endif  // DIALOGUE_TRANSFER_SUMMARY_H_

@@ -1,10 +1,10 @@
-#include "console/dialogue.h"
+#include "dialogue/dialogue.h"
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
 #include "link/support_note.h"
+#include "program/program_context.h"
 
 void showPendingMessage(ProgramContext& ctx) {
   if (ctx.pendingMessage.empty()) return;
@@ -22,7 +22,9 @@ void tellLine(ProgramContext& ctx, const std::string& line) {
 
 Key waitKey(ProgramContext& ctx) {
   for (;;) {
-    if (!ctx.console.waitForKeyOrPort(nullptr)) abortAndExit(ctx.link, ctx.console.stopStatus());
+    if (!ctx.console.waitForKeyOrPort(nullptr, LinkPort::kVanishLookMs))
+      abortAndExit(ctx.link, ctx.console.stopStatus());
+    ctx.link.lookForVanishedPort();
     Key key = ctx.console.takeKey();
     if (ctx.console.stopStatus() > 0) abortAndExit(ctx.link, ctx.console.stopStatus());
     if (!key.empty()) return key;
@@ -33,9 +35,13 @@ void waitAnyKey(ProgramContext& ctx) { waitKey(ctx); }
 
 std::string promptLine(ProgramContext& ctx, const std::string& prompt) {
   ctx.console.print(prompt);
-  std::string line = ctx.console.readLine();
+  std::string line = ctx.console.readLineLooking([&ctx] { ctx.link.lookForVanishedPort(); },
+                                                 LinkPort::kVanishLookMs);
   if (ctx.console.stopStatus() >= 0) abortAndExit(ctx.link, ctx.console.stopStatus());
   supportNote(ctx, "typed " + quoted(line) + " at " + quoted(prompt));
+  // Nothing is made of the answer (a file created, say) for a port that has
+  // gone meanwhile.
+  ctx.link.lookForVanishedPort();
   return line;
 }
 

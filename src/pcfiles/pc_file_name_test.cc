@@ -1,4 +1,4 @@
-#include "textxfer/pc_file_name.h"
+#include "pcfiles/pc_file_name.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "pcfiles/pc_path.h"
 #include "testing/scratch_dir.h"
-#include "textxfer/pc_path.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef TEXTXFER_NOTICE_SCREEN_H_
-#define TEXTXFER_NOTICE_SCREEN_H_
+#ifndef DIALOGUE_NOTICE_SCREEN_H_
+#define DIALOGUE_NOTICE_SCREEN_H_
 
 #include <string>
 #include <vector>
@@ -16,4 +16,4 @@ void showNoticeScreen(ProgramContext& ctx, const std::vector<std::string>& lines
 /// Called once a printed document has ended.
 void showPrinterNotice(ProgramContext& ctx);
 
-#endif  // TEXTXFER_NOTICE_SCREEN_H_
+#endif  // DIALOGUE_NOTICE_SCREEN_H_

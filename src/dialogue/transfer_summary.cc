@@ -1,8 +1,8 @@
-#include "console/transfer_summary.h"
+#include "dialogue/transfer_summary.h"
 
-#include "link/program_context.h"
 #include "link/support_note.h"
 #include "platform/console.h"
+#include "program/program_context.h"
 
 void PointTally::add(int32_t number) {
   if (count == 0 || number < lowest) lowest = number;

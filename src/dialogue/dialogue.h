@@ -1,5 +1,5 @@
-#ifndef CONSOLE_DIALOGUE_H_
-#define CONSOLE_DIALOGUE_H_
+#ifndef DIALOGUE_DIALOGUE_H_
+#define DIALOGUE_DIALOGUE_H_
 
 #include <string>
 #include <vector>
@@ -16,15 +16,16 @@ void showPendingMessage(ProgramContext& ctx);
 void tellLine(ProgramContext& ctx, const std::string& line);
 
 /// Waits for one key from the operator and takes it (not upper-cased). The end
-/// of keyboard input or a stop signal runs the abort sequence instead.
+/// of keyboard input or a stop signal runs the abort sequence instead, and so
+/// does a port that vanishes meanwhile (see LinkPort::lookForVanishedPort).
 Key waitKey(ProgramContext& ctx);
 
 /// Waits for a key and takes it; its value is not used.
 void waitAnyKey(ProgramContext& ctx);
 
 /// Prints the prompt, stays on the line and reads one typed line; returns it
-/// without the line end, possibly empty. The end of keyboard input or a stop
-/// signal runs the abort sequence instead.
+/// without the line end, possibly empty. The end of keyboard input, a stop
+/// signal or a port that vanishes runs the abort sequence instead.
 std::string promptLine(ProgramContext& ctx, const std::string& prompt);
 
 /// The prompt with a default: the question, " (default = ", the value (as
@@ -47,4 +48,4 @@ Answer askYesNoRedrawn(ProgramContext& ctx, const std::vector<std::string>& line
 /// `question`, the line the caller showed, names the answer in the trace.
 Answer waitYesNo(ProgramContext& ctx, const std::string& question);
 
-#endif  // CONSOLE_DIALOGUE_H_
+#endif  // DIALOGUE_DIALOGUE_H_

@@ -1,5 +1,5 @@
-#ifndef TEXTXFER_PC_FILE_NAME_H_
-#define TEXTXFER_PC_FILE_NAME_H_
+#ifndef PCFILES_PC_FILE_NAME_H_
+#define PCFILES_PC_FILE_NAME_H_
 
 #include <functional>
 #include <string>
@@ -61,4 +61,4 @@ bool askOverwrite(ProgramContext& ctx, const std::string& name, const std::strin
 /// are passed over.
 bool askDelete(ProgramContext& ctx, const std::string& name, const std::string& path);
 
-#endif  // TEXTXFER_PC_FILE_NAME_H_
+#endif  // PCFILES_PC_FILE_NAME_H_

@@ -1,10 +1,10 @@
-#include "textxfer/notice_screen.h"
+#include "dialogue/notice_screen.h"
 
-#include "console/dialogue.h"
-#include "link/program_context.h"
+#include "dialogue/dialogue.h"
 #include "link/support_note.h"
 #include "platform/console.h"
 #include "platform/printer.h"
+#include "program/program_context.h"
 
 void showNoticeScreen(ProgramContext& ctx, const std::vector<std::string>& lines) {
   ctx.console.clearScreen();

@@ -1,4 +1,4 @@
-#include "console/transfer_summary.h"
+#include "dialogue/transfer_summary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef LINK_HP71_STATUS_H_
-#define LINK_HP71_STATUS_H_
+#ifndef PROGRAM_HP71_STATUS_H_
+#define PROGRAM_HP71_STATUS_H_
 
 #include <cstdint>
 #include <string>
@@ -18,4 +18,4 @@ struct Hp71Status {
   std::string defaultHp71TextFile = "?";
 };
 
-#endif  // LINK_HP71_STATUS_H_
+#endif  // PROGRAM_HP71_STATUS_H_

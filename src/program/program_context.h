@@ -1,10 +1,10 @@
-#ifndef LINK_PROGRAM_CONTEXT_H_
-#define LINK_PROGRAM_CONTEXT_H_
+#ifndef PROGRAM_PROGRAM_CONTEXT_H_
+#define PROGRAM_PROGRAM_CONTEXT_H_
 
 #include <string>
 
-#include "link/hp71_status.h"
 #include "platform/file_identity.h"
+#include "program/hp71_status.h"
 
 struct Clock;
 struct Console;
@@ -28,9 +28,13 @@ struct ProgramContext {
   /// What the transfer that has just ended moved, in one line, for the next
   /// question or menu to show without a beep; "" = none.
   std::string transferSummary;
+  /// The PC file the running transfer has created, as the operator named
+  /// it, while the transfer runs; "" = none. A message that ends the program
+  /// meanwhile names it.
+  std::string createdFile;
   /// The file the wire trace goes to, which no transfer may replace;
   /// unknown without a trace.
   FileIdentity traceFile;
 };
 
-#endif  // LINK_PROGRAM_CONTEXT_H_
+#endif  // PROGRAM_PROGRAM_CONTEXT_H_

@@ -1,5 +1,5 @@
-#ifndef LINK_PROGRAM_EXIT_H_
-#define LINK_PROGRAM_EXIT_H_
+#ifndef PROGRAM_PROGRAM_EXIT_H_
+#define PROGRAM_PROGRAM_EXIT_H_
 
 #include <string>
 
@@ -13,4 +13,4 @@ struct ProgramExit {
   std::string reason = "";
 };
 
-#endif  // LINK_PROGRAM_EXIT_H_
+#endif  // PROGRAM_PROGRAM_EXIT_H_

@@ -1,4 +1,4 @@
-#include "textxfer/pc_path.h"
+#include "pcfiles/pc_path.h"
 
 #include <gtest/gtest.h>
 

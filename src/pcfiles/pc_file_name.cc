@@ -1,16 +1,16 @@
-#include "textxfer/pc_file_name.h"
+#include "pcfiles/pc_file_name.h"
 
 #include <filesystem>
 
 #include "base/number_text.h"
-#include "console/dialogue.h"
-#include "link/program_context.h"
+#include "dialogue/dialogue.h"
 #include "link/support_note.h"
+#include "pcfiles/pc_path.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/file_identity.h"
 #include "platform/paths.h"
-#include "textxfer/pc_path.h"
+#include "program/program_context.h"
 
 namespace {
 

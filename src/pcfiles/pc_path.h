@@ -1,5 +1,5 @@
-#ifndef TEXTXFER_PC_PATH_H_
-#define TEXTXFER_PC_PATH_H_
+#ifndef PCFILES_PC_PATH_H_
+#define PCFILES_PC_PATH_H_
 
 #include <string>
 
@@ -32,4 +32,4 @@ struct PcPath {
 /// never read or replaced).
 bool resolvePcPath(const std::string& name, PcPath* where, std::string* err);
 
-#endif  // TEXTXFER_PC_PATH_H_
+#endif  // PCFILES_PC_PATH_H_
