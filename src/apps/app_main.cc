@@ -7,12 +7,9 @@
 #include "apps/options.h"
 #include "base/local_time_text.h"
 #include "link/link_port.h"
+#include "platform/machine.h"
 #include "platform/machine_ports.h"
-#include "platform/posix_console.h"
-#include "platform/posix_printer.h"
-#include "platform/posix_serial_port.h"
 #include "platform/program_output.h"
-#include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_output.h"
 #include "platform/tracing_serial_port.h"
@@ -62,22 +59,22 @@ const double kTraceEndSeconds = 0.5;
 /// The program from the port on, with its trace open or not.
 int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, WireTrace& trace) {
   std::string error;
-  if (!installStopSignals(&error)) {
+  if (!installStopHandling(&error)) {
     writeOut(stderr, kind.name + ": " + error + "\n");
     return 1;
   }
-  PosixSerialPort posixPort(kind.name);
-  TracingSerialPort tracedPort(posixPort, trace);
-  SerialPort& port = trace.isOpen() ? static_cast<SerialPort&>(tracedPort) : posixPort;
-  PosixPrinter printer(options.printer);
-  PosixConsole console;
+  MachineSerialPort machinePort(kind.name);
+  TracingSerialPort tracedPort(machinePort, trace);
+  SerialPort& port = trace.isOpen() ? static_cast<SerialPort&>(tracedPort) : machinePort;
+  MachinePrinter printer(options.printer);
+  MachineConsole console;
   if (!console.error().empty()) {
     // Without raw mode no key would arrive at once; the terminal is as it was.
     writeOut(stderr, kind.name + ": " + console.error() + "\n");
     return 1;
   }
   // A wait for the HP-71 sleeps on the keyboard and the port together.
-  console.watchPort(&posixPort);
+  console.watchPort(&machinePort);
   // ESC and the stop signals end a wait for a print command that hangs.
   printer.setOperatorWantsOut(
       [&console] { return console.takeKey() == Key(1, kEsc) || console.stopStatus() > 0; });
@@ -152,6 +149,7 @@ int appMain(int argc, char** argv, const std::string& name, CoordinateJobRunner 
   kind.transfers.receiveFigures = job(Direction::Receive, true);
   kind.transfers.sendTextFile = sendTextFile;
   kind.transfers.receiveTextFile = receiveTextFile;
+  useBinaryStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions options;
   std::string error;

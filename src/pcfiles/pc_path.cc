@@ -47,6 +47,11 @@ bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 bool resolvePcPath(const std::string& name, PcPath* where, std::string* err) {
   if (name.find('\0') != std::string::npos)
     return fail(err, "A file name cannot hold a NUL character");
+  if (systemReadsPcNames()) {
+    where->path = name.empty() ? "." : name;
+    where->kind = pathExists(where->path) ? PcPath::Present : PcPath::Absent;
+    return true;
+  }
   if (name.size() >= 2 && isDriveLetter(name[0]) && name[1] == ':')
     return fail(
         err, name + ": there are no drive letters here; leave out \"" + name.substr(0, 2) + "\"");

@@ -5,6 +5,10 @@
 
 /// Where a typed PC file name leads on this system.
 ///
+/// On Windows the system reads the name itself (systemReadsPcNames()): it is
+/// used as typed, drive letters and backslashes included, and only a NUL
+/// character is refused. What follows is the Linux build's reading.
+///
 /// The name is the operator's upper-cased text. A backslash separates
 /// directories as "/" does; a leading one starts from the root, otherwise
 /// from the working directory. Each part is matched without regard to case

@@ -28,4 +28,10 @@ bool removeFile(const std::string& path, std::string* err);
 /// False when the folder cannot be listed.
 bool listFolder(const std::string& dir, std::vector<std::string>* names);
 
+/// Whether the system itself reads a typed file name as the operator means
+/// it: matching names without regard to case, with drive letters and the
+/// backslash as the folder separator (Windows). Where it does not (Linux),
+/// the program resolves the name itself.
+bool systemReadsPcNames();
+
 #endif  // PLATFORM_PATHS_H_

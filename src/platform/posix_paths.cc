@@ -46,3 +46,5 @@ bool listFolder(const std::string& dir, std::vector<std::string>* names) {
   closedir(d);
   return true;
 }
+
+bool systemReadsPcNames() { return false; }
