@@ -19,11 +19,11 @@
 #include <string>
 
 #include "link/link_port.h"
-#include "link/program_context.h"
 #include "platform/posix_console.h"
 #include "platform/posix_printer.h"
 #include "platform/posix_serial_port.h"
 #include "platform/system_clock.h"
+#include "program/program_context.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_pipe.h"
 #include "testing/test_pty.h"
@@ -136,6 +136,7 @@ int receiveOnce(double mb) {
     PosixSerialPort port("text_receive");
     PosixConsole console(keys.readEnd, screenSlave);
     SystemClock clock;
+    console.watchPort(&port);
     LinkPort link(port, console, clock, PortDevices{serialName, serialName});
     std::string openErr;
     check(link.open(&openErr), "open " + serialName + ": " + openErr);

@@ -21,7 +21,7 @@
 #include "coordxfer/direction.h"
 #include "coordxfer/fixed_job_file.h"
 #include "csvfile/csv_coordinate_file.h"
-#include "link/program_exit.h"
+#include "program/program_exit.h"
 #include "testing/file_bytes.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_program.h"

@@ -1,25 +1,21 @@
 #include "apps/app_main.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <vector>
 
 #include "apps/options.h"
+#include "base/local_time_text.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
-#include "link/program_exit.h"
+#include "platform/machine.h"
 #include "platform/machine_ports.h"
-#include "platform/posix_console.h"
-#include "platform/posix_printer.h"
-#include "platform/posix_serial_port.h"
 #include "platform/program_output.h"
-#include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_output.h"
 #include "platform/tracing_serial_port.h"
 #include "platform/wire_trace.h"
+#include "program/program_context.h"
+#include "program/program_exit.h"
 #include "startup/menu.h"
 #include "startup/start_up.h"
 #include "textxfer/receive_text_file.h"
@@ -46,7 +42,14 @@ const int kLastWordsStallMs = 1000;
 
 /// Standard error once the terminal has been in use: it may take nothing.
 void tellAtTheEnd(const std::string& text) {
-  TerminalOutput::tell(STDERR_FILENO, text, kLastWordsStallMs);
+  TerminalOutput::tell(2, text, kLastWordsStallMs);  // standard error
+}
+
+/// The line that names the PC file a transfer cut short by a failure has
+/// created, or "".
+std::string createdFileLine(const AppKind& kind, const ProgramContext& ctx) {
+  if (ctx.createdFile.empty()) return "";
+  return kind.name + ": " + ctx.createdFile + " holds what was received until then.\n";
 }
 
 /// How long the end of the program waits for a trace file that takes its
@@ -56,23 +59,29 @@ const double kTraceEndSeconds = 0.5;
 /// The program from the port on, with its trace open or not.
 int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, WireTrace& trace) {
   std::string error;
-  if (!installStopSignals(&error)) {
+  if (!installStopHandling(&error)) {
     writeOut(stderr, kind.name + ": " + error + "\n");
     return 1;
   }
-  PosixSerialPort posixPort(kind.name);
-  TracingSerialPort tracedPort(posixPort, trace);
-  SerialPort& port = trace.isOpen() ? static_cast<SerialPort&>(tracedPort) : posixPort;
-  PosixPrinter printer(options.printer);
-  PosixConsole console;
+  MachineSerialPort machinePort(kind.name);
+  TracingSerialPort tracedPort(machinePort, trace);
+  SerialPort& port = trace.isOpen() ? static_cast<SerialPort&>(tracedPort) : machinePort;
+  MachinePrinter printer(options.printer);
+  MachineConsole console;
   if (!console.error().empty()) {
     // Without raw mode no key would arrive at once; the terminal is as it was.
     writeOut(stderr, kind.name + ": " + console.error() + "\n");
     return 1;
   }
+  // A wait for the HP-71 sleeps on the keyboard and the port together.
+  console.watchPort(&machinePort);
   // ESC and the stop signals end a wait for a print command that hangs.
   printer.setOperatorWantsOut(
       [&console] { return console.takeKey() == Key(1, kEsc) || console.stopStatus() > 0; });
+  printer.setShowWait([&console](const std::string& line) {
+    console.printLine(line);
+    console.flush();
+  });
   LinkPort link(port, console, clock, options.devices);
   if (trace.isOpen()) link.trace = &trace;
   ProgramContext ctx(console, link, printer, clock);
@@ -83,7 +92,8 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
   } catch (const ProgramExit& e) {
     console.restore();
     // Left below the cleared screen, where the operator still sees it.
-    if (!e.reason.empty()) tellAtTheEnd(kind.name + ": " + e.reason + "\n");
+    if (!e.reason.empty())
+      tellAtTheEnd(kind.name + ": " + e.reason + "\n" + createdFileLine(kind, ctx));
     return e.status;
   } catch (const std::exception& e) {
     // Nothing the program expects ends here; still tell the HP-71 and leave
@@ -91,7 +101,7 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
     trace.note(std::string("failure: ") + e.what());
     endLink(link);
     console.restore();
-    tellAtTheEnd(kind.name + ": " + e.what() + "\n");
+    tellAtTheEnd(kind.name + ": " + e.what() + "\n" + createdFileLine(kind, ctx));
     return 1;
   }
 }
@@ -105,8 +115,12 @@ int run(const AppKind& kind, const AppOptions& options) {
     writeOut(stderr, kind.name + ": " + traceError + "\n");
     return 1;
   }
-  trace.note(kind.name + " " LINK_VERSION ", com1 = " + options.devices.com1 +
-             ", com2 = " + options.devices.com2);
+  // The local time with its offset, so that support can line the trace up
+  // with other clocks.
+  trace.note("started " + localTimeText(clock.now()));
+  auto shown = [](const std::string& device) { return device.empty() ? "none" : device; };
+  trace.note(kind.name + " " LINK_VERSION ", com1 = " + shown(options.devices.com1) +
+             ", com2 = " + shown(options.devices.com2));
   int status = runTraced(kind, options, clock, trace);
   // A trace that lacks something says so where the operator sees it last.
   if (trace.isOpen()) {
@@ -135,6 +149,7 @@ int appMain(int argc, char** argv, const std::string& name, CoordinateJobRunner 
   kind.transfers.receiveFigures = job(Direction::Receive, true);
   kind.transfers.sendTextFile = sendTextFile;
   kind.transfers.receiveTextFile = receiveTextFile;
+  useBinaryStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   AppOptions options;
   std::string error;

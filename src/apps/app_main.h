@@ -5,7 +5,7 @@
 
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/direction.h"
-#include "link/program_context.h"
+#include "program/program_context.h"
 
 /// Runs one coordinate or figure job on a program's own kind of coordinate
 /// file.

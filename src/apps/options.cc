@@ -92,10 +92,11 @@ void choosePorts(const std::vector<std::string>& choices, AppOptions* options) {
 }
 
 std::string usageText(const std::string& program) {
-  return "usage: " + program +
-         " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION] [--trace FILE]\n" + "       " +
-         program + " [OPTIONS] [--] DEVICE\n" + "       " + program +
-         " --list-ports | --help | --version\n";
+  // Within 80 columns: the first form goes on below the program's name.
+  const std::string below(7 + program.size() + 1, ' ');
+  return "usage: " + program + " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION]\n" +
+         below + "[--trace FILE]\n" + "       " + program + " [OPTIONS] [--] DEVICE\n" + "       " +
+         program + " --list-ports | --help | --version\n";
 }
 
 std::string helpText(const std::string& program) {
@@ -117,16 +118,18 @@ std::string helpText(const std::string& program) {
 #else
          "  --com1 DEVICE        the serial device offered as com1\n"
          "  --com2 DEVICE        the serial device offered as com2\n"
-         "                       (without them: USB serial adapters first, by their\n"
-         "                       /dev/serial/by-id names, then the built-in ports, never\n"
-         "                       the system console; /dev/ttyS0 and /dev/ttyS1 when the\n"
-         "                       machine shows none)\n"
+         "                       (without them: the serial devices of this machine, USB\n"
+         "                       adapters first by their /dev/serial/by-id names, then\n"
+         "                       the built-in ports; never the system console; a port\n"
+         "                       without a device found is offered as none)\n"
          "  --printer DEST       where printed documents go: |COMMAND pipes each document\n"
-         "                       to COMMAND as one job (default |lp); any other DEST is a\n"
-         "                       file or device that documents are appended to\n"
+         "                       to COMMAND as one job titled with its name (default\n"
+         "                       |lp); any other DEST is a file or device that\n"
+         "                       documents are appended to\n"
 #endif
          "  --trace FILE         append every byte that crosses the cable, both ways,\n"
-         "                       with times and the program's notes, to FILE\n"
+         "                       with times, the operator's answers, what the screen\n"
+         "                       told and how the program ended, to FILE\n"
 #ifdef _WIN32
          "  --list-ports         list the serial ports of this PC\n"
 #else

@@ -7,9 +7,13 @@ TEST(OptionsTest, DefaultsAndValues) {
   std::string error;
   ASSERT_TRUE(parseOptions({}, &o, &error));
   EXPECT_EQ(AppOptions::Run, o.action);
-  EXPECT_EQ("/dev/ttyS0", o.devices.com1);
-  EXPECT_EQ("/dev/ttyS1", o.devices.com2);
+  EXPECT_EQ("", o.devices.com1);  // none until the machine's devices are looked at
+  EXPECT_EQ("", o.devices.com2);
+#ifdef _WIN32
+  EXPECT_EQ("", o.printer);  // the Windows default printer, through the spooler
+#else
   EXPECT_EQ("|lp", o.printer);
+#endif
 
   ASSERT_TRUE(parseOptions(
       {"--com1", "/dev/ttyUSB0", "--com2=/dev/pts/3", "--printer", "|lpr -P office"}, &o, &error));
@@ -68,11 +72,11 @@ TEST(OptionsTest, ADeviceArgumentIsCom1AndDoubleDashEndsTheOptions) {
     bool com2Given;
     const char* trace;
   } cases[] = {
-      {{}, "/dev/ttyS0", false, false, ""},
+      {{}, "", false, false, ""},
       {{"/dev/ttyUSB0"}, "/dev/ttyUSB0", true, false, ""},
       {{"--trace", "t.log", "/dev/ttyUSB0"}, "/dev/ttyUSB0", true, false, "t.log"},
       {{"/dev/ttyACM0", "--com2=/dev/ttyS1"}, "/dev/ttyACM0", true, true, ""},
-      {{"--com2", "/dev/ttyS1"}, "/dev/ttyS0", false, true, ""},
+      {{"--com2", "/dev/ttyS1"}, "", false, true, ""},
       {{"--trace=-", "--", "-odd-name"}, "-odd-name", true, false, "-"},
       {{"--", "--list-ports"}, "--list-ports", true, false, ""},
   };
@@ -97,8 +101,9 @@ TEST(OptionsTest, PortsNotGivenAreChosenFromTheMachine) {
     const char* com2;
   } cases[] = {
       {{}, usbAndUart, "/dev/serial/by-id/usb-FTDI-port0", "/dev/ttyS0"},
-      {{}, {"/dev/ttyUSB0"}, "/dev/ttyUSB0", "/dev/ttyS1"},  // com2 keeps its default
-      {{}, {}, "/dev/ttyS0", "/dev/ttyS1"},
+      // Only devices the machine has are offered.
+      {{}, {"/dev/ttyUSB0"}, "/dev/ttyUSB0", ""},
+      {{}, {}, "", ""},
       {{}, {"/dev/ttyS1", "/dev/ttyS2"}, "/dev/ttyS1", "/dev/ttyS2"},  // ttyS0 is the console
       {{"/dev/ttyACM0"}, usbAndUart, "/dev/ttyACM0", "/dev/serial/by-id/usb-FTDI-port0"},
       // A choice the other port already has is not offered twice.

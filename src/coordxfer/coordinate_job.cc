@@ -3,20 +3,20 @@
 #include <algorithm>
 
 #include "base/number_text.h"
-#include "console/dialogue.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/job_file.h"
 #include "coordxfer/point_range.h"
 #include "coordxfer/receive_points.h"
 #include "coordxfer/send_points.h"
 #include "coordxfer/transfer_listing.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/notice_screen.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
+#include "pcfiles/pc_file_name.h"
 #include "platform/console.h"
 #include "platform/fail.h"
-#include "textxfer/notice_screen.h"
-#include "textxfer/pc_file_name.h"
+#include "program/program_context.h"
 
 std::string jobHeading(Direction direction) {
   return direction == Direction::Send ? "SENDING COORDINATES FROM PC TO HP-71"
@@ -30,11 +30,11 @@ namespace {
 bool continueWithoutDescriptors(ProgramContext& ctx, const std::string& name) {
   ctx.console.beep();
   ctx.console.clearScreen();
-  ctx.console.printLine("Descriptor file " + name + "D does not exist.");
-  ctx.console.printLine("No descriptors will be transferred.");
+  tellLine(ctx, "Descriptor file " + name + "D does not exist.");
+  tellLine(ctx, "No descriptors will be transferred.");
   ctx.console.printLine("");
   ctx.console.printLine("Do you wish to continue? (Y/N)");
-  return waitYesNo(ctx) == Answer::Yes;
+  return waitYesNo(ctx, "Do you wish to continue? (Y/N)") == Answer::Yes;
 }
 
 bool askListing(ProgramContext& ctx) {
@@ -46,7 +46,7 @@ bool askListing(ProgramContext& ctx) {
 void showEmptyFile(ProgramContext& ctx, const std::string& name) {
   ctx.console.clearScreen();
   ctx.console.beep();
-  ctx.console.printLine(name + " is empty.");
+  tellLine(ctx, name + " is empty.");
   ctx.console.printLine("Touch any key to continue");
   waitAnyKey(ctx);
 }
@@ -125,13 +125,14 @@ bool choosePcCoordFile(ProgramContext& ctx, CoordinateJob& job) {
   JobFile& file = *job.pcFile;
   bool sending = job.direction == Direction::Send;
   ctx.pendingMessage.clear();
-  PcFileAnswer answer = askPcFileName(
-      ctx, sending ? file.sourcePrompt() : file.destinationPrompt(),
-      sending ? PcFileRole::Source : PcFileRole::CoordinateDestination,
-      [&file, sending](const PcFileAnswer& a, std::string* refusal) {
-        return sending ? file.openForSending(a, refusal) : file.createForReceiving(a, refusal);
-      },
-      {jobHeading(job.direction), ""});
+  PcFileAnswer answer =
+      askPcFileName(ctx, sending ? file.sourcePrompt() : file.destinationPrompt(),
+                    sending ? PcFileRole::Source : PcFileRole::CoordinateDestination,
+                    [&file, &job, sending](const PcFileAnswer& a, std::string* refusal) {
+                      return sending ? file.openForSending(a, job.figureMode, refusal)
+                                     : file.createForReceiving(a, refusal);
+                    },
+                    {jobHeading(job.direction), ""});
   if (answer.abandoned) return false;
   job.pcFileName = answer.name;
   return true;
@@ -149,6 +150,7 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
 
   if (!chooseHp71CoordFile(ctx, job)) return;
   if (!choosePcCoordFile(ctx, job)) return;
+  if (direction == Direction::Receive) ctx.createdFile = job.pcFileName;
   job.hp71DescWidth = ctx.status.hp71DescWidth;
   if (direction == Direction::Send) {
     if (!setUpSending(ctx, job)) {
@@ -180,9 +182,11 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
   // The first receive pass printed the header; a job that never got that far
   // has no listing to close.
   bool printed = job.listing && !job.firstPass;
+  ctx.console.flush();  // the print command and the sync at close may take a while
   if (printed) listing.printEnd();
   if (!file.close())
     showNoticeScreen(
         ctx, {file.error() + ".", job.pcFileName + " may not hold everything that was received."});
+  ctx.createdFile.clear();
   if (printed) showPrinterNotice(ctx);
 }

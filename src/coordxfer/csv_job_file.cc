@@ -1,10 +1,10 @@
 #include "coordxfer/csv_job_file.h"
 
 #include "coordxfer/coordinate_job.h"
+#include "pcfiles/pc_file_name.h"
 #include "platform/fail.h"
-#include "textxfer/pc_file_name.h"
 
-bool CsvJobFile::openForSending(const PcFileAnswer& answer, std::string* err) {
+bool CsvJobFile::openForSending(const PcFileAnswer& answer, bool, std::string* err) {
   name_ = answer.name;
   if (file_.openForSending(answer.path)) return true;
   return fail(err, file_.error() + ".");

@@ -21,7 +21,7 @@ class CsvJobFile : public JobFile {
   double noElevation() const override { return -999999; }
   bool scansWholeFile() const override { return true; }
 
-  bool openForSending(const PcFileAnswer& answer, std::string* err) override;
+  bool openForSending(const PcFileAnswer& answer, bool figureMode, std::string* err) override;
   /// Scans the file for its lowest and highest point; a file without a
   /// usable point is empty. A first line that is not a point is told.
   bool readRange(JobFileRange* range) override;

@@ -1,11 +1,10 @@
 #include "coordxfer/fixed_job_file.h"
 
-#include <unistd.h>
-
 #include "base/number_text.h"
 #include "coordxfer/coordinate_job.h"
+#include "pcfiles/pc_file_name.h"
 #include "platform/fail.h"
-#include "textxfer/pc_file_name.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -17,10 +16,24 @@ std::string withoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
-bool FixedJobFile::openForSending(const PcFileAnswer& answer, std::string* err) {
+bool FixedJobFile::openForSending(const PcFileAnswer& answer, bool figureMode, std::string* err) {
   bool isCoordinateFile = false;
   if (!file_.openForSending(answer.path, &isCoordinateFile)) return fail(err, file_.error() + ".");
   if (!isCoordinateFile) return fail(err, answer.name + " is not a Velmira coordinate file.");
+  // The records are found where the pass will look for them.
+  FixedHeader header;
+  std::string cause;
+  bool read = file_.readHeader(&header);
+  if (read && figureMode) file_.useFigureWidth();
+  if (!read || !file_.checkLayout(&cause)) {
+    fail(err, file_.error() + ".");
+    file_.close();
+    return false;
+  }
+  if (!cause.empty()) {
+    file_.close();
+    return fail(err, answer.name + " cannot be sent: " + cause + ".");
+  }
   name_ = answer.name;
   return true;
 }
@@ -74,7 +87,7 @@ bool FixedJobFile::startReceiving(bool figureMode, int width, int32_t firstPoint
   // The file was created empty for this job and cannot become a coordinate
   // file: leave nothing behind that looks like one.
   file_.close();
-  if (!createdPath_.empty()) unlink(createdPath_.c_str());
+  if (!createdPath_.empty()) removeFile(createdPath_, nullptr);
   return false;
 }
 

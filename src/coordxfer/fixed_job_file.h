@@ -22,7 +22,10 @@ class FixedJobFile : public JobFile {
   double noElevation() const override { return -9999; }
   bool scansWholeFile() const override { return false; }
 
-  bool openForSending(const PcFileAnswer& answer, std::string* err) override;
+  /// Refuses a file whose lines do not lie where its width puts them (line
+  /// ends converted to LF, a width that does not match the records), so that
+  /// no field is ever read at a shifted position.
+  bool openForSending(const PcFileAnswer& answer, bool figureMode, std::string* err) override;
   /// The header's range, starting at point 1 at the lowest and ending at
   /// the last record the file holds.
   bool readRange(JobFileRange* range) override;

@@ -61,9 +61,10 @@ class JobFile {
   /// True when readRange reads the whole file; the job says so meanwhile.
   virtual bool scansWholeFile() const = 0;
 
-  /// Opens an accepted source file. False when it cannot be sent, with the
-  /// message for above the name prompt in *err; the file is then closed.
-  virtual bool openForSending(const PcFileAnswer& answer, std::string* err) = 0;
+  /// Opens an accepted source file for a coordinate or a figure job. False
+  /// when it cannot be sent, with the message for above the name prompt in
+  /// *err; the file is then closed.
+  virtual bool openForSending(const PcFileAnswer& answer, bool figureMode, std::string* err) = 0;
   /// What the opened source offers.
   virtual bool readRange(JobFileRange* range) = 0;
   /// Starts a send pass over the points first..last; a figure pass finds the

@@ -1,14 +1,15 @@
 #include "coordxfer/point_range.h"
 
 #include "base/number_text.h"
-#include "console/dialogue.h"
-#include "console/transfer_summary.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
-#include "link/program_context.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/notice_screen.h"
+#include "dialogue/transfer_summary.h"
+#include "link/support_note.h"
 #include "platform/console.h"
-#include "textxfer/notice_screen.h"
+#include "program/program_context.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::string rangePrompt(ProgramContext& ctx, const std::string& rangeMessage,
   ctx.console.clearScreen();
   if (!ctx.pendingMessage.empty()) {
     ctx.console.beep();
-    ctx.console.printLine(ctx.pendingMessage);
+    tellLine(ctx, ctx.pendingMessage);
     ctx.console.printLine("");
   } else {
     ctx.pendingMessage = rangeMessage;
@@ -134,5 +135,6 @@ void askTransferMore(ProgramContext& ctx, CoordinateJob& job) {
     ctx.console.printLine("Do you wish to transfer more? (Y/N)");
     job.passAnswer = upperCase(waitKey(ctx));
   }
+  supportNote(ctx, "answered " + job.passAnswer + " at \"Do you wish to transfer more? (Y/N)\"");
   takeTransferSummary(ctx);
 }

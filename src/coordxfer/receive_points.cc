@@ -4,17 +4,19 @@
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
-#include "console/transfer_summary.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
 #include "coordxfer/point_lines.h"
 #include "coordxfer/transfer_listing.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/notice_screen.h"
+#include "dialogue/transfer_summary.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
+#include "link/support_note.h"
 #include "platform/console.h"
-#include "textxfer/notice_screen.h"
+#include "program/program_context.h"
 
 namespace {
 
@@ -69,6 +71,7 @@ class PointStore {
 
  private:
   void save() {
+    ctx_.console.flush();  // writing to the disk may take a while
     if (!job_.pcFile->savePoints()) show(job_.pcFile->error());
     lastSave_ = ctx_.clock.monotonicSeconds();
     unsaved_ = false;
@@ -77,7 +80,7 @@ class PointStore {
   void show(const std::string& problem) {
     if (problem == lastProblem_) return;
     lastProblem_ = problem;
-    ctx_.console.printLine(problem);
+    tellLine(ctx_, problem);
   }
 
   ProgramContext& ctx_;
@@ -123,6 +126,7 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
     }
   }
 
+  ctx.console.flush();  // the stream stands on the screen during the sync
   bool done = file.endPass(job.firstPass);
   memory.coordFileFirstPoint = file.firstPoint();
   memory.coordFileLastPoint = file.lastPoint();
@@ -131,6 +135,8 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
         ctx, pointsSummary(store.stored(), SummaryWay::Stored, job.figureMode, job.pcFileName));
     return true;
   }
+  supportNote(ctx, "pass cut short: " + pointsSummary(store.stored(), SummaryWay::Stored,
+                                                      job.figureMode, job.pcFileName));
   showNoticeScreen(
       ctx, {file.error() + ".", job.pcFileName + " holds the points written before the failure."});
   return false;

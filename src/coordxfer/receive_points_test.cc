@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "coordxfer/coord_file_memory.h"
+#include "coordxfer/coordinate_job.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
 #include "testing/coordinate_test_support.h"
@@ -492,6 +493,65 @@ TEST_F(ReceiveTest, APointNumberBeyondTheThirtyTwoBitRangeIsToldAndNotStored) {
         << transcript;
     EXPECT_EQ(std::string::npos, transcript.find("2147483647\n")) << transcript;
   }
+}
+
+}  // namespace
+
+namespace {
+
+/// The linkfix file kind, noting at each call that may take a while (a
+/// save, the sync at the end of a pass, the close) whether everything
+/// printed had reached the screen.
+class ScreenCheckingFile : public FixedJobFile {
+ public:
+  explicit ScreenCheckingFile(FakeConsole& console) : console_(console) {}
+  bool savePoints() override {
+    note("save");
+    return FixedJobFile::savePoints();
+  }
+  bool endPass(bool firstPass) override {
+    note("end of pass");
+    return FixedJobFile::endPass(firstPass);
+  }
+  bool close() override {
+    if (!closed_) note("close");
+    closed_ = true;
+    return FixedJobFile::close();
+  }
+  std::vector<std::string> behind;  ///< the calls made with the screen behind
+
+ private:
+  void note(const std::string& call) {
+    if (console_.shown() != console_.transcript()) behind.push_back(call);
+  }
+  FakeConsole& console_;
+  bool closed_ = false;
+};
+
+TEST_F(ReceiveTest, EverythingPrintedIsOnTheScreenBeforeTheFileIsSavedSyncedOrClosed) {
+  hp71(6, 10);
+  std::vector<std::string> stream;
+  for (int n = 1; n <= 6; ++n)
+    stream.insert(stream.end(), {std::to_string(n), "1", "2", "3", "P" + std::to_string(n)});
+  stream.push_back("?");
+  std::vector<Exchange> script;
+  addReceivePass(&script, "6", " 1", " 6", stream);
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("OUT.CRD");
+  t.console.type("N");
+  t.console.typeLine("");
+  t.console.typeLine("");
+  t.console.type("N");
+  t.console.holdOutput();  // as the terminal's console holds it back
+  {
+    ScreenCheckingFile file(t.console);
+    EXPECT_EQ(-1, t.run([&] { runCoordinateJob(t.ctx, memory, Direction::Receive, false, file); }));
+    file.close();
+    EXPECT_EQ(std::vector<std::string>{}, file.behind);
+  }
+  EXPECT_EQ("", wire.mismatches());
+  EXPECT_THAT(t.console.transcript(), testing::HasSubstr("P6\n"));
 }
 
 }  // namespace

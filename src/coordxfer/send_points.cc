@@ -2,14 +2,16 @@
 
 #include "base/number_text.h"
 #include "base/one_line_text.h"
-#include "console/transfer_summary.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/notice_screen.h"
+#include "dialogue/transfer_summary.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
+#include "link/support_note.h"
 #include "platform/console.h"
-#include "textxfer/notice_screen.h"
+#include "program/program_context.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ class ChangeNotice {
     std::string what = lineEnds && nuls ? "line ends go out as blanks and NULs are left out"
                        : lineEnds       ? "a line end in a value goes out as a blank"
                                         : "NUL characters in a value are left out";
-    ctx_.console.printLine("Point " + number + ": " + what + ", in this and any later point.");
+    tellLine(ctx_, "Point " + number + ": " + what + ", in this and any later point.");
   }
 
  private:
@@ -71,7 +73,7 @@ bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int
   PointTally sent;
   for (;;) {
     bool more = readable && file.nextPoint(&point);
-    for (const std::string& line : file.takePassedOver()) ctx.console.printLine(line);
+    for (const std::string& line : file.takePassedOver()) tellLine(ctx, line);
     if (!more) break;
     notice.tell(point.number, preparePointForLink(&point, width));
     fieldExchange(ctx, point.number);
@@ -87,6 +89,8 @@ bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int
     setTransferSummary(ctx, pointsSummary(sent, SummaryWay::Sent, job.figureMode, job.pcFileName));
     return true;
   }
+  supportNote(ctx, "pass cut short: " +
+                       pointsSummary(sent, SummaryWay::Sent, job.figureMode, job.pcFileName));
   showNoticeScreen(ctx,
                    {file.error() + ".", "The points before the failure were sent to the HP-71."});
   return false;

@@ -24,6 +24,7 @@ TransferListing::TransferListing(Printer& printer, Clock& clock, double noElevat
     : printer_(printer), clock_(clock), noElevation_(noElevation) {}
 
 void TransferListing::printHeader(const std::string& pcFileName, bool figures) {
+  printer_.setTitle(pcFileName + (figures ? " - received figure points" : " - received points"));
   printer_.printLine(kRule);
   printer_.printLine("Coordinate file: " + pcFileName);
   printer_.printLine("Uploaded from HP-71 field computer and Quintavellorn");

@@ -38,6 +38,8 @@ TEST_F(TransferListingTest, WholeListing) {
                 "    14       10.0000        0.0000           \r\n" +
                 rule + "\r\nEnd of file\r\n\f",
             printer.out);
+  // The print job is named after the file and what the listing holds.
+  EXPECT_EQ(std::vector<std::string>{"JOB12.DAT - received points"}, printer.titles);
 }
 
 TEST_F(TransferListingTest, FigureHeaderHasItsExtraLine) {
@@ -45,4 +47,5 @@ TEST_F(TransferListingTest, FigureHeaderHasItsExtraLine) {
   EXPECT_THAT(printer.out, testing::HasSubstr("Quintavellorn\r\n"
                                               "Halvorine plan and profile figures\r\n"
                                               "12:05:09 a.m."));
+  EXPECT_EQ(std::vector<std::string>{"FIG.DAT - received figure points"}, printer.titles);
 }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "csvfile/append_file.h"
 #include "csvfile/csv_line.h"
-#include "csvfile/line_reader.h"
+#include "platform/append_file.h"
+#include "platform/line_reader.h"
 
 /// Field 1 of a line: its text and its value rounded to a 32-bit integer
 /// (0 when it does not begin with a number).

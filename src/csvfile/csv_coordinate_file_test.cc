@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/number_text.h"
-#include "link/program_exit.h"
+#include "program/program_exit.h"
 #include "testing/file_bytes.h"
 #include "testing/file_size_limit.h"
 #include "testing/scratch_dir.h"

@@ -59,6 +59,7 @@ TEST(CsvLineTest, OnlyFieldsThatNeedQuotesGetThemAndReadBackExactly) {
       {"5000.1234", "5000.1234"},
       {"PIN, NE", "\"PIN, NE\""},
       {"6\" PIPE", "\"6\"\" PIPE\""},
+      {"PIPE 2\" CAP, BENT", "\"PIPE 2\"\" CAP, BENT\""},  // the example of linkcsv(1)
       {"\"", "\"\"\"\""},
       {"\"QUOTED\"", "\"\"\"QUOTED\"\"\""},
       {"CR\rIN", "\"CR\rIN\""},

@@ -25,6 +25,29 @@ bool fieldText(int64_t value, size_t width, std::string* out) {
   return true;
 }
 
+/// Records checked with one read.
+const int64_t kRecordsPerRead = 4096;
+
+/// What is wrong with a line of the file that should end in CR LF at its
+/// last two bytes: `line` holds the line from its first byte on (and may go
+/// on beyond it), `start` is the offset of that byte in the file, `what`
+/// names the line, `width` is the width that gives its length. The first LF
+/// in it tells whether the line ends were converted or the line ends
+/// elsewhere.
+std::string lineEndFault(const std::string& line, int64_t start, int64_t length,
+                         const std::string& what, int width) {
+  size_t lf = line.find('\n');
+  if (lf != std::string::npos && (lf == 0 || line[lf - 1] != '\r'))
+    return "its lines end in LF only, not in CR LF";
+  std::string expected = std::to_string(start + length);
+  std::string widthText = std::to_string(width);
+  if (lf == std::string::npos)
+    return what + " has no line end at byte " + expected + ", where width " + widthText +
+           " puts it";
+  return what + " ends at byte " + std::to_string(start + static_cast<int64_t>(lf) + 1) +
+         ", not at byte " + expected + " where width " + widthText + " puts it";
+}
+
 /// Pads with blanks up to `size`, so that a short file reads as blanks.
 std::string padded(std::string text, size_t size) {
   if (text.size() < size) text.append(size - text.size(), ' ');
@@ -93,6 +116,39 @@ bool FixedRecordFile::readPoint(int32_t n, PointTexts* point) {
 int32_t FixedRecordFile::lastPointOnFile() const {
   int64_t whole = std::max<int64_t>((file_.size() - headerSize()) / recordSize(), 0);
   return static_cast<int32_t>(std::min<int64_t>(first_ + whole - 1, INT32_MAX));
+}
+
+bool FixedRecordFile::checkLayout(std::string* cause) {
+  cause->clear();
+  if (!error_.empty()) return false;
+  int64_t header = headerSize();
+  if (file_.size() < header) return true;
+  std::string bytes;
+  // The header line, and as far on as a line end that lies elsewhere may be.
+  if (!file_.readAt(0, static_cast<size_t>(header + recordSize()), &bytes))
+    return fail(&error_, file_.error());
+  if (bytes.compare(static_cast<size_t>(header - 2), 2, "\r\n") != 0) {
+    *cause = lineEndFault(bytes, 0, header, "its header line", slotWidth_);
+    return true;
+  }
+  int64_t record = recordSize();
+  int64_t last = std::min<int64_t>(last_, lastPointOnFile());
+  for (int64_t from = std::max<int64_t>(first_, 1); first_ >= 1 && from <= last;
+       from += kRecordsPerRead) {
+    int64_t count = std::min(kRecordsPerRead, last - from + 1);
+    int64_t at = recordOffset(from);
+    // One record more than needed, for where a misplaced line end went.
+    if (!file_.readAt(at, static_cast<size_t>((count + 1) * record), &bytes))
+      return fail(&error_, file_.error());
+    for (int64_t k = 0; k < count; ++k) {
+      size_t end = static_cast<size_t>((k + 1) * record - 2);
+      if (bytes.compare(end, 2, "\r\n") == 0) continue;
+      *cause = lineEndFault(bytes.substr(static_cast<size_t>(k * record)), at + k * record, record,
+                            "the record of point " + std::to_string(from + k), slotWidth_);
+      return true;
+    }
+  }
+  return true;
 }
 
 bool FixedRecordFile::createForReceiving(const std::string& path) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/point_texts.h"
-#include "fixedfile/positional_file.h"
+#include "platform/positional_file.h"
 
 /// What the header of an existing file says.
 struct FixedHeader {
@@ -63,6 +63,15 @@ class FixedRecordFile {
   /// After readHeader(): the highest point whose record lies wholly in the
   /// file (F - 1 when there is none).
   int32_t lastPointOnFile() const;
+  /// After readHeader() (and useFigureWidth() for a figure transfer): checks
+  /// that the lines lie where the width puts them, so that no field is read
+  /// at a shifted position. The header line must end in CR LF at its last
+  /// two bytes, and so must every record from F up to the smaller of L and
+  /// lastPointOnFile(). *cause is "" when they do, otherwise what is wrong,
+  /// to follow the file's name ("its lines end in LF only, not in CR LF").
+  /// A file shorter than its header line has no record to shift and passes.
+  /// False when the file cannot be read.
+  bool checkLayout(std::string* cause);
 
   /// Creates a new file; fails when the file already exists.
   bool createForReceiving(const std::string& path);

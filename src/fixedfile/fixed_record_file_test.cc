@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "base/number_text.h"
-#include "link/program_exit.h"
+#include "program/program_exit.h"
 #include "testing/fake_clock.h"
 #include "testing/file_bytes.h"
 #include "testing/file_size_limit.h"
@@ -405,6 +405,89 @@ TEST_F(FixedRecordFileTest, SendingFileIsNeverWritten) {
   ASSERT_TRUE(opensAsCoordinateFile(f));
   EXPECT_FALSE(f.writeHeader(false, 10, 1));
   EXPECT_THAT(f.error(), testing::HasSubstr("reading only"));
+}
+
+/// The text with every CR LF turned into LF, as a line-end converter leaves it.
+std::string lfOnly(std::string text) {
+  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+TEST_F(FixedRecordFileTest, TheLayoutIsCheckedWhereTheWidthPutsTheLineEnds) {
+  const std::string rec1 = "       1.00000000,       2.00000000,    3.00000,FIRST     \r\n";
+  const std::string rec2 = "       4.00000000,       5.00000000,    6.00000,SECOND    \r\n";
+  const std::string rec3 = "       7.00000000,       8.00000000,    9.00000,THIRD     \r\n";
+  auto withWidth = [](std::string header, const char* w) { return header.replace(116, 2, w); };
+  std::string coord = header10("     3", "    1");
+  coord.replace(0, 5, "COORD");
+  std::string noLineEnd = header10("     0", "    1");
+  noLineEnd.replace(118, 2, "  ");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool figures;
+    const char* cause;
+  } cases[] = {
+      {"right layout", header10("     3", "    1") + rec1 + rec2 + rec3 + " ", false, ""},
+      {"no record yet", header10("      ", "     ") + " ", false, ""},
+      {"old signature", coord + rec1 + rec2 + rec3 + " ", false, ""},
+      {"records past L are not read", header10("     1", "    1") + rec1 + lfOnly(rec2) + " ",
+       false, ""},
+      {"last record cut short", header10("     2", "    1") + rec1 + rec2.substr(0, 30), false, ""},
+      {"shorter than its header line", header10("     3", "    1").substr(0, 100), false, ""},
+      {"every line converted to LF", lfOnly(header10("     3", "    1") + rec1 + rec2 + rec3) + " ",
+       false, "its lines end in LF only, not in CR LF"},
+      {"records converted to LF", header10("     3", "    1") + lfOnly(rec1 + rec2 + rec3) + " ",
+       false, "its lines end in LF only, not in CR LF"},
+      {"one record converted", header10("     3", "    1") + rec1 + rec2 + lfOnly(rec3) + " ",
+       false, "its lines end in LF only, not in CR LF"},
+      {"width field larger than the lines",
+       withWidth(header10("     3", "    1"), "16") + rec1 + rec2, false,
+       "its header line ends at byte 120, not at byte 132 where width 16 puts it"},
+      {"records longer than the width",
+       header10("     2", "    1") + "  " + rec1 + "  " + rec2 + " ", false,
+       "the record of point 1 ends at byte 182, not at byte 180 where width 10 puts it"},
+      {"a record one byte short", header10("     3", "    1") + rec1 + rec2.substr(1) + rec3 + " ",
+       false, "the record of point 2 ends at byte 239, not at byte 240 where width 10 puts it"},
+      {"no line end at all", noLineEnd + " ", false,
+       "its header line has no line end at byte 120, where width 10 puts it"},
+      // A figure transfer finds the records as in a file of width 10.
+      {"figure file, width field 20",
+       withWidth(header10("     2", "    1"), "20") + rec1 + rec2 + " ", true, ""},
+      {"coordinate file of width 20 sent as figures",
+       fixedHeader(20, "     1", "    1") +
+           fixedRecord("1.00000000", "2.00000000", "3.00000", std::string(20, 'D')) + " ",
+       true, "its header line ends at byte 140, not at byte 120 where width 10 puts it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(c.bytes);
+    FixedRecordFile f;
+    ASSERT_TRUE(opensAsCoordinateFile(f));
+    FixedHeader header;
+    ASSERT_TRUE(f.readHeader(&header));
+    if (c.figures) f.useFigureWidth();
+    std::string cause = "?";
+    EXPECT_TRUE(f.checkLayout(&cause));
+    EXPECT_EQ(c.cause, cause);
+  }
+}
+
+TEST_F(FixedRecordFileTest, TheLayoutCheckReadsEveryRecordOfALargeFile) {
+  // More records than one read takes, the last one converted.
+  const int n = 10000;
+  std::string records;
+  for (int i = 1; i < n; ++i) records += emptyRecord(10);
+  std::string last = std::to_string(n);
+  writeFile(header10(std::string(6 - last.size(), ' ') + last, "    1") + records +
+            lfOnly(emptyRecord(10)) + "  ");
+  FixedRecordFile f;
+  ASSERT_TRUE(opensAsCoordinateFile(f));
+  FixedHeader header;
+  ASSERT_TRUE(f.readHeader(&header));
+  std::string cause;
+  EXPECT_TRUE(f.checkLayout(&cause));
+  EXPECT_EQ("its lines end in LF only, not in CR LF", cause);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "link/link_port.h"
 #include "link/pace_wait.h"
-#include "link/program_context.h"
 #include "platform/console.h"
+#include "program/program_context.h"
 
 std::string receivePaced(ProgramContext& ctx) {
   std::string line = ctx.link.receiveLine();

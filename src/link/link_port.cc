@@ -1,10 +1,10 @@
 #include "link/link_port.h"
 
-#include "link/program_exit.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/serial_port.h"
 #include "platform/wire_trace.h"
+#include "program/program_exit.h"
 
 LinkPort::LinkPort(SerialPort& port, Console& console, Clock& clock, PortDevices devices)
     : port_(port), console_(console), clock_(clock), devices_(std::move(devices)) {}
@@ -51,6 +51,7 @@ const char kCutLineNotice[] =
 
 void LinkPort::send(std::string_view bytes) {
   if (!port_.isOpen()) return;
+  console_.flush();  // the write may have to wait for room in the port
   size_t sent = port_.writeSome(bytes);
   while (sent < bytes.size()) {
     // An abort from here on leaves the rest unsent.
@@ -75,6 +76,14 @@ void LinkPort::sendEndCommand() {
   port_.writeSome(end);
 }
 
+void LinkPort::lookForVanishedPort() {
+  if (!port_.isOpen()) return;
+  // What arrives meanwhile stays for the next receiveLine(); a hang-up shows
+  // only when the port is read.
+  port_.available();
+  abortIfVanished();
+}
+
 void LinkPort::abortIfVanished() {
   std::string reason;
   if (port_.vanished(&reason))
@@ -93,7 +102,10 @@ void LinkPort::tellTraceFailure() {
 Key LinkPort::lookAtKeyboard() {
   linesSinceKeyLook_ = 0;
   Key key = console_.takeKey();
-  if (key == std::string(1, kEsc)) abortAndExit(*this, 0);
+  if (key == std::string(1, kEsc)) {
+    if (trace != nullptr) trace->note("ESC while waiting for the HP-71");
+    abortAndExit(*this, 0);
+  }
   if (console_.stopStatus() > 0) abortAndExit(*this, console_.stopStatus());
   return key;
 }
@@ -107,6 +119,7 @@ std::string LinkPort::receiveLine() {
     bool complete = lines_.next(&line);
     if (lines_.cutLines() > cutLinesTold_) {
       cutLinesTold_ = lines_.cutLines();
+      if (trace != nullptr) trace->note(std::string("screen: ") + kCutLineNotice);
       console_.printLine(kCutLineNotice);
     }
     if (complete) {
@@ -126,6 +139,7 @@ std::string LinkPort::receiveLine() {
     if (!toldSilent) {
       double left = kSilentSeconds - (clock_.monotonicSeconds() - quietSince);
       if (left <= 0) {
+        if (trace != nullptr) trace->note(std::string("screen: ") + kSilentNotice);
         console_.printLine(kSilentNotice);
         toldSilent = true;
       } else if (left * 1000 < kPortLookMs) {
@@ -160,7 +174,12 @@ void endLink(LinkPort& link) {
   link.close();
 }
 
-void abortAndExit(LinkPort& link, int status, const std::string& reason) {
+void abortAndExit(LinkPort& link, int status, const std::string& given) {
+  // The end of the keyboard input (a script, /dev/null) ends the program as
+  // ESC does; said, so that a script's end is not taken for the operator's.
+  std::string reason = given.empty() && status == 0 && link.console().stopStatus() == 0
+                           ? std::string(kKeyboardInputEnded)
+                           : given;
   if (link.trace != nullptr && !reason.empty()) link.trace->note(reason);
   link.console().flush();
   noteAbort(link.trace, status);

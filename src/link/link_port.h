@@ -11,10 +11,11 @@ struct Clock;
 struct SerialPort;
 class WireTrace;
 
-/// The devices that stand for the ports the operator knows as com1 and com2.
+/// The devices that stand for the ports the operator knows as com1 and com2;
+/// "" = the machine has no device for that port.
 struct PortDevices {
-  std::string com1 = "/dev/ttyS0";
-  std::string com2 = "/dev/ttyS1";
+  std::string com1;
+  std::string com2;
 };
 
 /// The one serial channel to the HP-71 and its line exchange.
@@ -75,6 +76,13 @@ class LinkPort {
   /// status 1 and the reason for main to show.
   std::string receiveLine();
 
+  /// For the waits for the operator: looks at the port (what has arrived
+  /// stays for receiveLine()) and, when its device has gone, ends the
+  /// program as receiveLine() does. Called every kVanishLookMs, a port that
+  /// vanishes is noticed within about 0.75 s.
+  void lookForVanishedPort();
+  static constexpr int kVanishLookMs = 250;
+
   /// Whether receiveLine() would return without waiting: a whole line has
   /// arrived. Takes in what the port has; never waits, reads no key.
   bool lineReady();
@@ -119,9 +127,13 @@ class LinkPort {
 /// closes the link: the part of the abort sequence that every way out shares.
 void endLink(LinkPort& link);
 
+/// What the end of the keyboard input gives as the reason of the abort.
+inline constexpr char kKeyboardInputEnded[] = "the keyboard input has ended";
+
 /// The abort sequence, the only way the program ends: endLink(), then clears
 /// the screen and throws ProgramExit{status, reason}. The PC file is closed by
-/// its owner as the exception unwinds.
+/// its owner as the exception unwinds. The reason (kKeyboardInputEnded when
+/// none is given and the keyboard input has ended) is noted in the trace.
 [[noreturn]] void abortAndExit(LinkPort& link, int status = 0, const std::string& reason = "");
 
 #endif  // LINK_LINK_PORT_H_

@@ -9,6 +9,9 @@ struct LocalTime {
   int hour = 0;   ///< 0 to 23
   int minute = 0;
   int second = 0;
+  /// How far the local clock is ahead of UTC, in minutes (-60 west of
+  /// Greenwich in winter, 60 in Paris).
+  int utcOffsetMinutes = 0;
 };
 
 /// The time sources of the program: SystemClock reads this machine's clocks;

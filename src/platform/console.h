@@ -1,6 +1,7 @@
 #ifndef PLATFORM_CONSOLE_H_
 #define PLATFORM_CONSOLE_H_
 
+#include <functional>
 #include <string>
 
 struct SerialPort;
@@ -55,6 +56,14 @@ struct Console {
   /// it without the Enter. If the keyboard input ends or a stop signal comes
   /// first, returns the part typed so far; stopStatus() then tells why.
   virtual std::string readLine() = 0;
+  /// readLine(), calling `look` at least every `everyMs` while it waits for
+  /// a key (`look` may end the program by throwing). The default calls
+  /// readLine() only.
+  virtual std::string readLineLooking(const std::function<void()>& look, int everyMs) {
+    (void)look;
+    (void)everyMs;
+    return readLine();
+  }
 
   /// -1: carry on. 128 + N: stop signal N has come, abort now, even in the
   /// middle of a stream. 0: the keyboard input is over; abort at the next

@@ -9,7 +9,8 @@
 /// the system's list of COM ports (win32_port_list.h).
 
 /// The ports to offer as com1 and com2 when the operator names none, the
-/// preferred first; always at least two.
+/// preferred first. There may be fewer than two: a port left without one has
+/// no device ("") and the port question says so.
 std::vector<std::string> machinePortChoices();
 
 /// The text that --list-ports prints, line ends included; `com1` and `com2`

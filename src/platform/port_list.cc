@@ -143,12 +143,6 @@ std::vector<std::string> portChoices(const std::vector<SerialDevice>& devices,
       choices.push_back(d.byId.empty() ? d.path : d.byId.front());
     }
   }
-  for (int n = 0; choices.size() < 2; ++n) {
-    std::string path = "/dev/ttyS" + std::to_string(n);
-    bool listed = std::any_of(devices.begin(), devices.end(),
-                              [&](const SerialDevice& d) { return d.path == path; });
-    if (!listed && !isConsoleName(path)) choices.push_back(path);
-  }
   return choices;
 }
 
@@ -170,26 +164,55 @@ bool sameDevice(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+bool isSerialAccessGroup(const std::string& group) { return group == "dialout" || group == "uucp"; }
+
+namespace {
+
+/// "  com1 = DEVICE", or "none" for a port without a device.
+std::string offeredLine(const std::string& port, const std::string& device) {
+  return "  " + port + " = " + (device.empty() ? "none" : device) + "\n";
+}
+
+}  // namespace
+
 std::string portListText(const std::vector<SerialDevice>& devices, const std::string& program,
                          const std::string& com1, const std::string& com2) {
-  std::string offered = "Offered at start-up: com1 = " + com1 + ", com2 = " + com2 + "\n";
-  if (devices.empty())
-    return "No serial devices found on this machine.\n"
-           "A USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0 once plugged in.\n" +
-           offered;
+  std::string offered =
+      "Offered at start-up:\n" + offeredLine("com1", com1) + offeredLine("com2", com2);
+  const std::string plugIn =
+      "A USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0 once plugged in;\n"
+      "plug one in, or name a device: " +
+      program + " --com1 DEVICE.\n";
+  bool anyUsable = std::any_of(devices.begin(), devices.end(),
+                               [](const SerialDevice& d) { return !d.isConsole; });
+  if (!anyUsable) {
+    std::string text = "No serial devices found on this machine.\n";
+    for (const SerialDevice& d : devices)
+      text += d.path + " is the system console: it is used only when named.\n";
+    return text + plugIn + offered;
+  }
   std::string text = "Serial devices of this machine:\n";
   bool anyById = false;
-  std::string deniedGroup;
+  std::string joinGroup;  ///< a serial-access group that would give access
+  bool askAdmin = false;  ///< a device no group of ours would open
   bool anyDenied = false;
   for (const SerialDevice& d : devices) {
     std::string note;
     if (d.isConsole) note = "  (the system console: used only when named)";
-    if (!d.mayOpen) {
-      note += "  (no access for you" + (d.group.empty() ? "" : ": group " + d.group) + ")";
+    if (!d.mayOpen && !d.isConsole) {
       anyDenied = true;
-      if (deniedGroup.empty()) deniedGroup = d.group;
+      if (isSerialAccessGroup(d.group)) {
+        note += "  (no access for you: group " + d.group + ")";
+        if (joinGroup.empty()) joinGroup = d.group;
+      } else {
+        note += "  (no access for you)";
+        askAdmin = true;
+      }
     }
-    text += "  " + d.path + note + "\n";
+    std::string line = "  " + d.path + note;
+    // A long stable name goes first on a line of its own, the notes after.
+    if (line.size() > 80) line = "  " + d.path + "\n   " + note;
+    text += line + "\n";
     for (const std::string& name : d.byId) text += "    " + name + "\n";
     anyById = anyById || !d.byId.empty();
   }
@@ -198,9 +221,13 @@ std::string portListText(const std::vector<SerialDevice>& devices, const std::st
     text += "The /dev/serial/by-id names stay the same when the adapter is plugged in again.\n";
   text += offered;
   if (!anyDenied) text += "You may read and write every device listed.\n";
-  if (anyDenied)
-    text += "To use a device marked \"no access\", add yourself to its group\n(sudo usermod -aG " +
-            (deniedGroup.empty() ? std::string("GROUP") : deniedGroup) +
+  if (!joinGroup.empty())
+    text += "To use a device marked \"no access: group " + joinGroup +
+            "\", add yourself to that group\n(sudo usermod -aG " + joinGroup +
             " $USER) and log in again.\n";
+  if (askAdmin)
+    text +=
+        "For a device marked \"no access\" alone, ask the administrator for read and\n"
+        "write access to it.\n";
   return text;
 }

@@ -29,14 +29,20 @@ std::vector<std::string> consoleDevices(const std::string& root);
 
 /// The devices to offer as com1 and com2 when the operator names none, the
 /// preferred first: USB adapters by their first /dev/serial/by-id name, then
-/// USB adapters without one, then the built-in ports, then Bluetooth (rfcomm) ports;
-/// then /dev/ttyS0, /dev/ttyS1, ... so that there are always two. A console
-/// device is never among them.
+/// USB adapters without one, then the built-in ports, then Bluetooth (rfcomm)
+/// ports. Only devices found are offered, so there may be fewer than two or
+/// none; a console device is never among them.
 std::vector<std::string> portChoices(const std::vector<SerialDevice>& devices,
                                      const std::vector<std::string>& consoles);
 
-/// The text that --list-ports prints, line ends included; `com1` and `com2`
-/// are the devices the program would offer.
+/// Whether `group` is one that systems make to grant access to serial lines
+/// (dialout on Debian and Ubuntu, uucp on Arch and Fedora), so that joining
+/// it is the remedy for a device it owns. Never root, tty or any other.
+bool isSerialAccessGroup(const std::string& group);
+
+/// The text that --list-ports prints, line ends included, no line longer
+/// than 80 columns unless a device name alone is; `com1` and `com2` are the
+/// devices the program would offer ("" = none).
 std::string portListText(const std::vector<SerialDevice>& devices, const std::string& program,
                          const std::string& com1, const std::string& com2);
 

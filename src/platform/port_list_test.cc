@@ -67,10 +67,20 @@ TEST(PortListTest, FindsTheSerialDevicesWithTheirStableNames) {
   EXPECT_TRUE(findSerialDevices((machine.root / "nothing").string()).empty());
 }
 
+/// Every line of `text` within 80 columns.
+void expectWithin80Columns(const std::string& text) {
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 80u) << text.substr(start, end - start);
+}
+
 TEST(PortListTest, TheListingNamesTheDevicesAndHowToChooseOne) {
   std::vector<SerialDevice> devices = {
       device("/dev/ttyS0"),
       device("/dev/ttyUSB0", {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XYZ-if00-port0"})};
+  const std::string listing =
+      portListText(devices, "linkfix",
+                   "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XYZ-if00-port0", "/dev/ttyS0");
   EXPECT_EQ(
       "Serial devices of this machine:\n"
       "  /dev/ttyS0\n"
@@ -78,40 +88,111 @@ TEST(PortListTest, TheListingNamesTheDevicesAndHowToChooseOne) {
       "    /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XYZ-if00-port0\n"
       "Choose one with linkfix --com1 DEVICE or --com2 DEVICE.\n"
       "The /dev/serial/by-id names stay the same when the adapter is plugged in again.\n"
-      "Offered at start-up: com1 = /dev/ttyUSB0, com2 = /dev/ttyS0\n"
+      "Offered at start-up:\n"
+      "  com1 = /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XYZ-if00-port0\n"
+      "  com2 = /dev/ttyS0\n"
       "You may read and write every device listed.\n",
-      portListText(devices, "linkfix", "/dev/ttyUSB0", "/dev/ttyS0"));
+      listing);
+  expectWithin80Columns(listing);
   EXPECT_EQ(
       "Serial devices of this machine:\n"
       "  /dev/ttyS0\n"
       "Choose one with linkcsv --com1 DEVICE or --com2 DEVICE.\n"
-      "Offered at start-up: com1 = /dev/ttyS0, com2 = /dev/ttyS1\n"
+      "Offered at start-up:\n"
+      "  com1 = /dev/ttyS0\n"
+      "  com2 = none\n"
       "You may read and write every device listed.\n",
-      portListText({devices[0]}, "linkcsv", "/dev/ttyS0", "/dev/ttyS1"));
-  EXPECT_EQ(
-      "No serial devices found on this machine.\n"
-      "A USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0 once plugged in.\n"
-      "Offered at start-up: com1 = /dev/ttyS0, com2 = /dev/ttyS1\n",
-      portListText({}, "linkfix", "/dev/ttyS0", "/dev/ttyS1"));
+      portListText({devices[0]}, "linkcsv", "/dev/ttyS0", ""));
 }
 
-TEST(PortListTest, TheListingMarksTheConsoleAndDevicesThisUserMayNotOpen) {
-  SerialDevice console = device("/dev/ttyS0", {}, true, true, "dialout");
+TEST(PortListTest, WithoutADeviceToUseTheListingSaysSoAndWhatToPlugIn) {
+  struct Case {
+    const char* what;
+    std::vector<SerialDevice> devices;
+    std::string text;
+  } cases[] = {
+      {"nothing at all",
+       {},
+       "No serial devices found on this machine.\n"
+       "A USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0 once plugged in;\n"
+       "plug one in, or name a device: linkfix --com1 DEVICE.\n"
+       "Offered at start-up:\n  com1 = none\n  com2 = none\n"},
+      // The console belongs to root and this user may not open it: that is
+      // no reason to join a group.
+      {"only the console",
+       {device("/dev/ttyS0", {}, true, false, "root")},
+       "No serial devices found on this machine.\n"
+       "/dev/ttyS0 is the system console: it is used only when named.\n"
+       "A USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0 once plugged in;\n"
+       "plug one in, or name a device: linkfix --com1 DEVICE.\n"
+       "Offered at start-up:\n  com1 = none\n  com2 = none\n"},
+  };
+  for (const Case& c : cases) {
+    std::string listing = portListText(c.devices, "linkfix", "", "");
+    EXPECT_EQ(c.text, listing) << c.what;
+    expectWithin80Columns(listing);
+  }
+}
+
+TEST(PortListTest, TheGroupRemedyIsOnlyForAGroupThatGrantsSerialAccess) {
+  SerialDevice console = device("/dev/ttyS0", {}, true, false, "tty");
   SerialDevice denied = device("/dev/ttyAMA0", {}, false, false, "dialout");
-  SerialDevice deniedNoGroup = device("/dev/rfcomm0", {}, false, false, "");
+  SerialDevice deniedRoot = device("/dev/rfcomm0", {}, false, false, "root");
+  const std::string listing =
+      portListText({console, denied, deniedRoot}, "linkfix", "/dev/ttyAMA0", "/dev/rfcomm0");
   EXPECT_EQ(
       "Serial devices of this machine:\n"
       "  /dev/ttyS0  (the system console: used only when named)\n"
       "  /dev/ttyAMA0  (no access for you: group dialout)\n"
       "  /dev/rfcomm0  (no access for you)\n"
       "Choose one with linkfix --com1 DEVICE or --com2 DEVICE.\n"
-      "Offered at start-up: com1 = /dev/ttyAMA0, com2 = /dev/rfcomm0\n"
-      "To use a device marked \"no access\", add yourself to its group\n"
-      "(sudo usermod -aG dialout $USER) and log in again.\n",
-      portListText({console, denied, deniedNoGroup}, "linkfix", "/dev/ttyAMA0", "/dev/rfcomm0"));
-  EXPECT_NE(std::string::npos,
-            portListText({deniedNoGroup}, "linkfix", "/dev/rfcomm0", "/dev/ttyS0")
-                .find("(sudo usermod -aG GROUP $USER)"));
+      "Offered at start-up:\n"
+      "  com1 = /dev/ttyAMA0\n"
+      "  com2 = /dev/rfcomm0\n"
+      "To use a device marked \"no access: group dialout\", add yourself to that group\n"
+      "(sudo usermod -aG dialout $USER) and log in again.\n"
+      "For a device marked \"no access\" alone, ask the administrator for read and\n"
+      "write access to it.\n",
+      listing);
+  expectWithin80Columns(listing);
+  for (const char* group : {"root", "tty", "", "1234", "users"}) {
+    std::string text = portListText({device("/dev/ttyUSB0", {}, false, false, group)}, "linkfix",
+                                    "/dev/ttyUSB0", "");
+    EXPECT_EQ(std::string::npos, text.find("usermod")) << group;
+    EXPECT_NE(std::string::npos, text.find("ask the administrator")) << group;
+  }
+  EXPECT_NE(std::string::npos, portListText({device("/dev/ttyUSB0", {}, false, false, "uucp")},
+                                            "linkfix", "/dev/ttyUSB0", "")
+                                   .find("(sudo usermod -aG uucp $USER)"));
+  EXPECT_TRUE(isSerialAccessGroup("dialout"));
+  EXPECT_FALSE(isSerialAccessGroup("root"));
+}
+
+TEST(PortListTest, AMachineWhoseOnlySerialDeviceIsTheConsoleOffersNone) {
+  // A made-up /dev and /sys: ttyS0 to ttyS3 as the kernel makes them, only
+  // ttyS0 a UART, and that the console.
+  ScratchDir scratch;
+  const fs::path root = scratch.path();
+  for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyS3", "tty0", "console"}) {
+    fs::create_directories(root / "dev");
+    std::ofstream((root / "dev" / name).string());
+  }
+  for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyS3"}) {
+    fs::create_directories(root / "sys/class/tty" / name);
+    std::ofstream((root / "sys/class/tty" / name / "type").string())
+        << (std::string(name) == "ttyS0" ? "4\n" : "0\n");
+  }
+  fs::create_directories(root / "sys/class/tty/console");
+  std::ofstream((root / "sys/class/tty/console/active").string()) << "ttyS0\n";
+
+  std::vector<SerialDevice> devices = findSerialDevices(root.string());
+  ASSERT_EQ(1u, devices.size());
+  EXPECT_TRUE(devices[0].isConsole);
+  std::vector<std::string> choices = portChoices(devices, consoleDevices(root.string()));
+  EXPECT_TRUE(choices.empty()) << choices[0];
+  EXPECT_EQ(0u, portListText(devices, "linkfix", "", "")
+                    .find("No serial devices found on this machine.\n"
+                          "/dev/ttyS0 is the system console: it is used only when named.\n"));
 }
 
 TEST(PortListTest, BuiltInAndBluetoothPortsAreFoundAndTheConsoleIsMarked) {
@@ -155,8 +236,9 @@ TEST(PortListTest, ChoicesPutUsbAdaptersFirstAndNeverTheConsole) {
     std::vector<std::string> consoles;
     std::vector<std::string> choices;
   } cases[] = {
-      {"nothing found", {}, {}, {"/dev/ttyS0", "/dev/ttyS1"}},
-      {"nothing found, ttyS0 is the console", {}, {"ttyS0"}, {"/dev/ttyS1", "/dev/ttyS2"}},
+      // Only devices that were found: none is made up to fill com1 and com2.
+      {"nothing found", {}, {}, {}},
+      {"nothing found, ttyS0 is the console", {}, {"ttyS0"}, {}},
       {"the order of kinds",
        {bluetooth, acm, pi, uart, usb},
        {},
@@ -166,14 +248,8 @@ TEST(PortListTest, ChoicesPutUsbAdaptersFirstAndNeverTheConsole) {
        {consoleUart, uart4, usb},
        {"ttyS0"},
        {"/dev/serial/by-id/usb-FTDI-port0", "/dev/ttyS4"}},
-      {"one adapter and a UART that is not listed",
-       {usb},
-       {},
-       {"/dev/serial/by-id/usb-FTDI-port0", "/dev/ttyS0"}},
-      {"a listed ttyS0 that is the console is not added back",
-       {consoleUart},
-       {},
-       {"/dev/ttyS1", "/dev/ttyS2"}},
+      {"one adapter alone", {usb}, {}, {"/dev/serial/by-id/usb-FTDI-port0"}},
+      {"only the console", {consoleUart}, {}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.choices, portChoices(c.devices, c.consoles)) << c.what;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/console_keys.h"
 #include "platform/fail.h"
+#include "platform/posix_serial_port.h"
 #include "platform/serial_port.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
@@ -205,7 +206,7 @@ bool PosixConsole::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
       ended_ = true;
       return false;
     }
-    int portFd = port != nullptr ? port->pollFd() : -1;
+    int portFd = port != nullptr && watched_ != nullptr ? watched_->pollFd() : -1;
     int wait = port != nullptr && portFd < 0 ? kPortRetryMs : -1;
     if (timeoutMs >= 0) {
       double left = until - monotonicMs();
@@ -219,11 +220,16 @@ bool PosixConsole::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
   }
 }
 
-std::string PosixConsole::readLine() {
+std::string PosixConsole::readLine() { return readLineLooking(nullptr, -1); }
+
+std::string PosixConsole::readLineLooking(const std::function<void()>& look, int everyMs) {
   std::string line;
-  while (waitForKey()) {
+  while (waitForKeyOrPort(nullptr, look ? everyMs : -1)) {
+    if (look) look();
+    Key key = takeKey();
+    if (key.empty()) continue;  // the look's time, no key
     std::string echo;
-    if (editLine(&line, takeKey(), &echo)) break;
+    if (editLine(&line, key, &echo)) break;
     show(echo);
   }
   show(lineEnd_);

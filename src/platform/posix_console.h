@@ -9,6 +9,8 @@
 #include "platform/console.h"
 #include "platform/terminal_output.h"
 
+class PosixSerialPort;
+
 /// The console on a terminal (or on plain descriptors, for scripts).
 ///
 /// When the input is a terminal it is put in raw mode for the life of the
@@ -65,6 +67,13 @@ class PosixConsole : public Console {
   /// for a second), then puts the terminal back as it was found; later calls
   /// only show what has been printed since.
   void restore();
+  /// Pairs the keyboard with `port` (nullptr: none) in one wait: a wait for
+  /// a key or the port, or for a key or room, sleeps on both and ends as
+  /// soon as either is ready. The port handed to the wait may be `port`
+  /// itself or one that stands in front of it (the trace). Without a pairing,
+  /// and while the paired port has hung up, the wait looks at the port it
+  /// was given every 200 ms.
+  void watchPort(const PosixSerialPort* port) { watched_ = port; }
 
   void clearScreen() override;
   void printLine(const std::string& text) override;
@@ -75,6 +84,7 @@ class PosixConsole : public Console {
   bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
   bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
+  std::string readLineLooking(const std::function<void()>& look, int everyMs) override;
   int stopStatus() const override;
 
  private:
@@ -106,12 +116,13 @@ class PosixConsole : public Console {
   termios rawSettings_ = {};
   std::string lineEnd_ = "\n";
   std::string error_;
-  std::string input_;         ///< bytes read, not yet taken as keys
-  std::string screen_;        ///< shown since the screen was cleared
-  bool afterCr_ = false;      ///< the last key was CR
-  bool inputClosed_ = false;  ///< the input has reported its end
-  bool ended_ = false;        ///< a wait has found the input at its end
-  bool hungUp_ = false;       ///< the terminal has hung up
+  std::string input_;                         ///< bytes read, not yet taken as keys
+  std::string screen_;                        ///< shown since the screen was cleared
+  bool afterCr_ = false;                      ///< the last key was CR
+  bool inputClosed_ = false;                  ///< the input has reported its end
+  bool ended_ = false;                        ///< a wait has found the input at its end
+  bool hungUp_ = false;                       ///< the terminal has hung up
+  const PosixSerialPort* watched_ = nullptr;  ///< the port paired with the keyboard
 };
 
 #endif  // PLATFORM_POSIX_CONSOLE_H_

@@ -61,6 +61,27 @@ std::string firstLine(int fd) {
   return text.substr(0, text.find('\n'));
 }
 
+/// The reason as a sentence: a full stop added unless it ends one already
+/// (lp says "lp: Error - No default destination.").
+std::string sentence(const std::string& text) {
+  if (!text.empty() && (text.back() == '.' || text.back() == '!' || text.back() == '?'))
+    return text;
+  return text + ".";
+}
+
+/// The words of a command line, split at blanks and tabs (quotes are not
+/// looked at: only the first word and plain options matter here).
+std::vector<std::string> words(const std::string& command) {
+  std::vector<std::string> found;
+  size_t at = 0;
+  while ((at = command.find_first_not_of(" \t", at)) != std::string::npos) {
+    size_t end = command.find_first_of(" \t", at);
+    found.push_back(command.substr(at, end == std::string::npos ? end : end - at));
+    at = end;
+  }
+  return found;
+}
+
 /// Waits `ms`, less when a stop signal arrives.
 void waitStep(int ms) {
   pollfd p = {stopSignalFd(), POLLIN, 0};
@@ -80,6 +101,10 @@ PosixPrinter::PosixPrinter(std::string destination, double commandSeconds)
 
 PosixPrinter::~PosixPrinter() {
   wantsOut_ = nullptr;  // what it asks may be gone already
+  showWait_ = nullptr;
+  // A document whose print a stop signal cut short: the screen that would
+  // have told of it has gone with the program.
+  if (!endingNotice_.empty()) TerminalOutput::tell(STDERR_FILENO, endingNotice_, kEndingStallMs);
   if (open_) {
     // The program is ending (the terminal is already given back): a command
     // that hangs must not hold it long, and no screen is left to tell of a
@@ -90,7 +115,7 @@ PosixPrinter::~PosixPrinter() {
     if (!deliver(&failure)) {
       std::string kept, why;
       std::string told =
-          "The printer failed: " + failure + ".\n" +
+          "The printer failed: " + sentence(failure) + "\n" +
           (keep(&kept, &why) ? "The document is kept in " + kept + ".\n"
                              : "The document could not be kept either: " + why + ".\n");
       TerminalOutput::tell(STDERR_FILENO, told, kEndingStallMs);
@@ -109,10 +134,14 @@ void PosixPrinter::formFeed() {
   std::string failure;
   if (!deliver(&failure)) {
     std::string kept, why;
-    notice_ += (notice_.empty() ? "" : "\n") + ("The printer failed: " + failure + ".") + "\n" +
-               (keep(&kept, &why) ? "The document is kept in " + kept + "."
-                                  : "The document could not be kept either: " + why + ".");
-    if (runsOn_) notice_ += "\nThe print command goes on: the document may still come out.";
+    std::string told = ("The printer failed: " + sentence(failure)) + "\n" +
+                       (keep(&kept, &why) ? "The document is kept in " + kept + "."
+                                          : "The document could not be kept either: " + why + ".");
+    if (runsOn_) told += "\nThe print command goes on: the document may still come out.";
+    if (pendingStopSignal() != 0)
+      endingNotice_ += told + "\n";  // the program is ending: no screen is left to show it
+    else
+      notice_ += (notice_.empty() ? "" : "\n") + told;
   }
   endDocument();
   reapLeftovers();
@@ -182,7 +211,10 @@ bool PosixPrinter::runCommand(const std::string& command, std::string* err) {
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+  // The title is "$1" of the shell, never part of the command text.
+  const std::string titled = titledCommand(command);
+  const std::string title = title_.empty() ? "printed document" : title_;
+  const char* argv[] = {"sh", "-c", titled.c_str(), "sh", title.c_str(), nullptr};
   pid_t pid;
   int rc = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -194,11 +226,19 @@ bool PosixPrinter::runCommand(const std::string& command, std::string* err) {
 
   int status = 0;
   const int stepMs = 5;
-  double end = monotonicSeconds() + commandSeconds_;
+  const double start = monotonicSeconds();
+  const double end = start + commandSeconds_;
+  bool toldWait = false;
   pid_t done;
   while ((done = waitpid(pid, &status, WNOHANG)) == 0 && monotonicSeconds() < end &&
-         pendingStopSignal() == 0 && !(wantsOut_ && wantsOut_()))
+         pendingStopSignal() == 0 && !(wantsOut_ && wantsOut_())) {
+    if (!toldWait && showWait_ && monotonicSeconds() - start >= kWaitShownSeconds) {
+      showWait_("Waiting for the printer: \"" + command +
+                "\" has not finished. ESC ends the wait.");
+      toldWait = true;
+    }
     waitStep(stepMs);
+  }
   std::string said = errFd >= 0 ? firstLine(errFd) : "";
   if (errFd >= 0) close(errFd);
   if (done == 0) {
@@ -211,6 +251,19 @@ bool PosixPrinter::runCommand(const std::string& command, std::string* err) {
   std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                       : "signal " + std::to_string(WTERMSIG(status));
   return fail(err, said.empty() ? "\"" + command + "\" ended with " + how : said);
+}
+
+std::string PosixPrinter::titledCommand(const std::string& command) {
+  std::vector<std::string> w = words(command);
+  if (w.empty() || command.find("$1") != std::string::npos) return command;
+  auto has = [&w](const std::string& prefix) {
+    for (size_t i = 1; i < w.size(); ++i)
+      if (w[i].rfind(prefix, 0) == 0) return true;
+    return false;
+  };
+  if (w[0] == "lp" && !has("-t")) return command + " -t \"$1\"";
+  if (w[0] == "lpr" && !has("-J") && !has("-T")) return command + " -J \"$1\"";
+  return command;
 }
 
 bool PosixPrinter::appendTo(const std::string& path, std::string* err) {
@@ -247,6 +300,7 @@ void PosixPrinter::endDocument() {
   spoolSize_ = 0;
   spoolError_.clear();
   pending_.clear();
+  title_.clear();
   open_ = false;
 }
 

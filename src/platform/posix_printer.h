@@ -11,7 +11,10 @@
 
 /// The line printer of this system, from --printer DESTINATION:
 /// - "|COMMAND": each document is one print job, handed to COMMAND (run by
-///   /bin/sh) on its standard input; its output is kept off the screen;
+///   /bin/sh) on its standard input; its output is kept off the screen. The
+///   document's title is the shell's "$1"; a command whose first word is
+///   `lp` gets it as `-t TITLE`, one of `lpr` as `-J TITLE`, unless the
+///   command names a title itself;
 /// - anything else: a file or device that documents are appended to.
 ///
 /// While a document runs, its text only collects in a spool file, so that
@@ -24,6 +27,9 @@
 /// the operator through setOperatorWantsOut(), ends that wait at once. A
 /// command that has not ended by then runs on: its document is kept as one
 /// that could not be printed, and the notice adds that it may still come out.
+/// When a stop signal ended the wait, the program is ending: that notice goes
+/// to standard error when the printer ends (after the terminal has been
+/// given back) instead of to takeNotice().
 class PosixPrinter : public Printer {
  public:
   /// `commandSeconds`: how long the form feed waits for the command to end
@@ -42,11 +48,24 @@ class PosixPrinter : public Printer {
   void print(const std::string& text) override;
   void formFeed() override;
   std::string takeNotice() override;
+  void setTitle(const std::string& title) override { title_ = title; }
+
+  /// The shell command that runs COMMAND for a document titled by "$1":
+  /// COMMAND itself, with `-t "$1"` added for lp and `-J "$1"` for lpr.
+  static std::string titledCommand(const std::string& command);
 
   /// `wantsOut` is asked again and again while a form feed waits for the print
   /// command (each time within a few milliseconds); true ends the wait. It is
   /// never asked from the destructor.
   void setOperatorWantsOut(std::function<bool()> wantsOut) { wantsOut_ = std::move(wantsOut); }
+  /// `showWait` is given one line for the operator once a form feed has
+  /// waited kWaitShownSeconds for the print command: what it waits for, and
+  /// that ESC ends the wait. Never called from the destructor.
+  void setShowWait(std::function<void(const std::string&)> showWait) {
+    showWait_ = std::move(showWait);
+  }
+  /// Long enough that a print command that ends at once shows no line.
+  static constexpr double kWaitShownSeconds = 0.5;
 
  private:
   void spool(const std::string& bytes);
@@ -65,6 +84,7 @@ class PosixPrinter : public Printer {
   std::string destination_;
   double commandSeconds_;
   std::function<bool()> wantsOut_;
+  std::function<void(const std::string&)> showWait_;
   PrintFormatter format_;
   bool open_ = false;  ///< a document has begun
   int spoolFd_ = -1;
@@ -72,6 +92,9 @@ class PosixPrinter : public Printer {
   std::string spoolError_;  ///< why the spool file takes no more
   std::string pending_;     ///< document bytes not yet in the spool file
   std::string notice_;
+  /// What a stop signal kept from the screen, for standard error at the end.
+  std::string endingNotice_;
+  std::string title_;             ///< of the running document
   bool runsOn_ = false;           ///< the last document's command had not ended
   std::vector<pid_t> leftovers_;  ///< commands still running
 };

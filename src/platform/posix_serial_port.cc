@@ -71,6 +71,7 @@ PosixSerialPort::~PosixSerialPort() { close(); }
 
 bool PosixSerialPort::open(const std::string& device, std::string* err) {
   close();
+  if (device.empty()) return fail(err, serialOpenError(device, ENOENT, program_));
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(err, serialOpenError(device, errno, program_));
   // The device's own settings, put back when the port is closed.

@@ -23,8 +23,8 @@
 /// end faster than the program is held back by the line itself and nothing
 /// received is ever dropped.
 ///
-/// When the other end hangs up (read gives end of file or an error) pollFd()
-/// is -1 until characters arrive again, which later available() calls look
+/// When the other end hangs up (read gives end of file or an error) hungUp()
+/// holds and pollFd() is -1 until characters arrive again, which later available() calls look
 /// for. A hang-up seen on every look for kVanishSeconds, with no character
 /// in between, is taken for a device that has gone (vanished()): a pulled USB
 /// adapter or a closed pseudo-terminal never comes back on the same
@@ -35,7 +35,8 @@
 /// when the program ends), after the queued output has left.
 ///
 /// Writes never wait: writeSome() hands the device what its output queue
-/// takes now, and the caller waits on pollFd() for room. A write error counts
+/// takes now, and the caller waits for room (PosixConsole::watchPort pairs
+/// the keyboard and this port's descriptor in one wait). A write error counts
 /// as a hang-up, as a failed read does.
 class PosixSerialPort : public SerialPort {
  public:
@@ -59,7 +60,11 @@ class PosixSerialPort : public SerialPort {
   std::string take(size_t max) override;
   size_t writeSome(std::string_view bytes) override;
   void discardUnsent() override;
-  int pollFd() const override { return hungUp_ ? -1 : fd_; }
+  bool hungUp() const override { return fd_ >= 0 && hungUp_; }
+  /// The descriptor to poll() for arriving characters (POLLIN) and for room
+  /// in the output queue (POLLOUT); -1 when there is nothing to watch
+  /// (closed or hung up): then look again after a while.
+  int pollFd() const { return hungUp_ ? -1 : fd_; }
   bool vanished(std::string* reason) const override;
 
   /// How many bytes the receive buffer has room for: at most about twice

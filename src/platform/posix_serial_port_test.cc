@@ -52,7 +52,7 @@ struct CountingPort : SerialPort {
   std::string take(size_t max) override { return port.take(max); }
   size_t writeSome(std::string_view bytes) override { return port.writeSome(bytes); }
   void discardUnsent() override { port.discardUnsent(); }
-  int pollFd() const override { return port.pollFd(); }
+  bool hungUp() const override { return port.hungUp(); }
   bool vanished(std::string* reason) const override { return port.vanished(reason); }
   SerialPort& port;
   std::atomic<int> looks{0};
@@ -67,7 +67,7 @@ std::string pattern(size_t size) {
 /// Writes to `port` until its output queue takes nothing more even after a
 /// while (a pseudo-terminal frees some room by itself just after a write),
 /// or has taken all of `bytes`; returns how many it took.
-size_t fillUp(SerialPort& port, std::string_view bytes) {
+size_t fillUp(PosixSerialPort& port, std::string_view bytes) {
   size_t taken = 0;
   for (;;) {
     while (size_t n = port.writeSome(bytes.substr(taken))) taken += n;
@@ -251,6 +251,7 @@ TEST_F(PosixSerialPortTest, TheWaitSleepsUntilTheHp71Sends) {
   ASSERT_TRUE(keyboard.ok());
   {
     PosixConsole console(keyboard.readEnd, line.slave);
+    console.watchPort(&port);
     std::atomic<bool> sent{false};
     std::thread hp71([&] {
       usleep(300000);
@@ -275,6 +276,7 @@ TEST_F(PosixSerialPortTest, TheWaitForRoomSleepsUntilTheLineTakesMoreOrAKeyComes
   ASSERT_TRUE(keyboard.ok());
   {
     PosixConsole console(keyboard.readEnd, keyboard.writeEnd);
+    console.watchPort(&port);
     std::atomic<bool> drained{false};
     std::thread hp71([&] {
       usleep(300000);
@@ -315,6 +317,7 @@ TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
   ASSERT_TRUE(keyboard.ok());
   {
     PosixConsole console(keyboard.readEnd, keyboard.writeEnd);
+    console.watchPort(&port);
     EXPECT_EQ("last\r\n", port.take(100));
     std::thread operatorKey([&] {
       usleep(500000);

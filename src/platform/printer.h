@@ -15,6 +15,9 @@ struct Printer {
   virtual void print(const std::string& text) = 0;
   /// Adds a form feed (code 12) and so ends the document.
   virtual void formFeed() = 0;
+  /// Names the document now being printed, or the next one if none is: the
+  /// title of its print job ("NOTES.TXT"). The name lasts until the form feed.
+  virtual void setTitle(const std::string& title) { (void)title; }
   /// Hands over, once, what the operator should hear about documents that
   /// failed to print (one line per "\n"); "" when all went well.
   virtual std::string takeNotice() { return ""; }

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <vector>
+
+#include "platform/port_list.h"
 
 namespace {
 
@@ -30,10 +33,23 @@ std::string groupName(gid_t gid) {
   return std::to_string(gid);
 }
 
-std::string permissionRemedy(const std::string& device) {
+/// Whether `device` (through any links) is one of the consoles under `root`.
+bool isConsole(const std::string& device, const std::string& root) {
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::canonical(device, ec);
+  if (ec) return false;
+  for (const std::string& name : consoleDevices(root))
+    if (real.filename() == name) return true;
+  return false;
+}
+
+std::string permissionRemedy(const std::string& device, const std::string& root) {
+  if (isConsole(device, root))
+    return "The device is the system console, which is not meant for the cable:\n"
+           "choose another port.";
   struct stat st;
   if (stat(device.c_str(), &st) == 0 && (st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP) &&
-      !processInGroup(st.st_gid)) {
+      !processInGroup(st.st_gid) && isSerialAccessGroup(groupName(st.st_gid))) {
     std::string group = groupName(st.st_gid);
     return "The device belongs to group " + group + ": add yourself to it\n(sudo usermod -aG " +
            group + " $USER) and log in again.";
@@ -43,14 +59,20 @@ std::string permissionRemedy(const std::string& device) {
 
 }  // namespace
 
-std::string serialOpenError(const std::string& device, int error, const std::string& program) {
+std::string serialOpenError(const std::string& device, int error, const std::string& program,
+                            const std::string& root) {
+  if (device.empty())
+    return "No serial device was found for this port. A USB serial adapter appears\n"
+           "as /dev/ttyUSB0 or /dev/ttyACM0 once plugged in; plug one in and start\n"
+           "again, or name a device: " +
+           program + " --com1 DEVICE.";
   std::string head = "Cannot open " + device + ": ";
   std::string listPorts =
       "See " + program + " --list-ports for the serial devices of this machine.";
   switch (error) {
     case EACCES:
     case EPERM:
-      return head + strerror(error) + "\n" + permissionRemedy(device);
+      return head + strerror(error) + "\n" + permissionRemedy(device, root);
     case EBUSY:
     case EWOULDBLOCK:
       return head +

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <sstream>
 
 #include "testing/scratch_dir.h"
@@ -50,6 +51,23 @@ TEST(SerialOpenErrorTest, PermissionDeniedNamesTheGroupToJoin) {
                 ": Permission denied\n"
                 "Ask the administrator for read and write access to the device.",
             serialOpenError(device.path, EACCES, "linkfix"));
+}
+
+TEST(SerialOpenErrorTest, TheConsoleAndAPortWithoutADeviceGetTheirOwnRemedy) {
+  TempDevice device;
+  // A made-up /sys whose console is the device.
+  std::filesystem::create_directories(device.scratch.path() + "/sys/class/tty/console");
+  device.scratch.write("sys/class/tty/console/active", "tty0 device\n");
+  EXPECT_EQ("Cannot open " + device.path +
+                ": Permission denied\n"
+                "The device is the system console, which is not meant for the cable:\n"
+                "choose another port.",
+            serialOpenError(device.path, EACCES, "linkfix", device.scratch.path()));
+  EXPECT_EQ(
+      "No serial device was found for this port. A USB serial adapter appears\n"
+      "as /dev/ttyUSB0 or /dev/ttyACM0 once plugged in; plug one in and start\n"
+      "again, or name a device: linkcsv --com1 DEVICE.",
+      serialOpenError("", ENOENT, "linkcsv"));
 }
 
 TEST(SerialOpenErrorTest, EveryReasonFitsTheScreen) {

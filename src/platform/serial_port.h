@@ -34,10 +34,10 @@ struct SerialPort {
   /// the next bytes written go out first.
   virtual void discardUnsent() = 0;
 
-  /// A descriptor to poll() for arriving characters (POLLIN) and for room in
-  /// the output queue (POLLOUT); -1 when there is nothing to watch (closed,
-  /// hung up, or no real device): then look again after a while.
-  virtual int pollFd() const = 0;
+  /// Whether the last available() found the device hung up (the far end gone
+  /// or silent on a dead line); it may answer again. Ports that cannot tell
+  /// say false.
+  virtual bool hungUp() const { return false; }
 
   /// Whether the device has gone for good (a USB adapter pulled out, the far
   /// end of a pseudo-terminal closed), as far as the last available() or

@@ -41,5 +41,6 @@ LocalTime SystemClock::now() {
   out.hour = local.tm_hour;
   out.minute = local.tm_min;
   out.second = local.tm_sec;
+  out.utcOffsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
   return out;
 }

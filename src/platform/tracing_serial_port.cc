@@ -38,7 +38,7 @@ size_t TracingSerialPort::available() {
 }
 
 void TracingSerialPort::noteHangUpChange() {
-  bool hungUp = port_.isOpen() && port_.pollFd() < 0;
+  bool hungUp = port_.isOpen() && port_.hungUp();
   if (hungUp && !hungUp_)
     trace_.note(device_ + " has hung up: the device is gone or nothing answers on it");
   if (!hungUp && hungUp_ && port_.isOpen()) trace_.note(device_ + " answers again");
@@ -62,5 +62,3 @@ void TracingSerialPort::discardUnsent() {
   if (port_.isOpen()) trace_.note("output not yet gone out to the HP-71 dropped");
   port_.discardUnsent();
 }
-
-int TracingSerialPort::pollFd() const { return port_.pollFd(); }

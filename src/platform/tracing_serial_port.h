@@ -21,8 +21,9 @@ class WireTrace;
 ///
 /// A partial line is written to the trace once it has been quiet, at the
 /// next look at the port (the line exchange looks several times a second
-/// while it waits); waiting on pollFd() is never delayed by the trace, so the
-/// trace does not change the timing it records.
+/// while it waits); a wait sleeps on the port below itself (see
+/// PosixConsole::watchPort), never delayed by the trace, so the trace does
+/// not change the timing it records.
 class TracingSerialPort : public SerialPort {
  public:
   /// The most waiting characters traced when the port is closed.
@@ -37,8 +38,8 @@ class TracingSerialPort : public SerialPort {
   std::string take(size_t max) override;
   size_t writeSome(std::string_view bytes) override;
   void discardUnsent() override;
-  int pollFd() const override;
   bool vanished(std::string* reason) const override { return port_.vanished(reason); }
+  bool hungUp() const override { return port_.hungUp(); }
 
  private:
   /// Notes a hang-up of the port below, or its end, once each.

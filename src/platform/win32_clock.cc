@@ -35,5 +35,12 @@ LocalTime SystemClock::now() {
   out.hour = t.wHour;
   out.minute = t.wMinute;
   out.second = t.wSecond;
+  // The bias is UTC minus local time, in minutes, with summer time's own.
+  TIME_ZONE_INFORMATION zone;
+  DWORD which = GetTimeZoneInformation(&zone);
+  long bias = zone.Bias;
+  if (which == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
+  if (which == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
+  out.utcOffsetMinutes = static_cast<int>(-bias);
   return out;
 }

@@ -2,6 +2,8 @@
 
 // clang-format off
 #include <windows.h>
+// The Ports class's GUID is defined here, not taken from a library.
+#include <initguid.h>
 #include <devguid.h>
 #include <setupapi.h>
 // clang-format on

@@ -49,6 +49,9 @@ class Win32Printer : public Printer {
   /// command (each time within a few milliseconds); true ends the wait. It is
   /// never asked from the destructor.
   void setOperatorWantsOut(std::function<bool()> wantsOut) { wantsOut_ = std::move(wantsOut); }
+  /// As PosixPrinter's; the Windows printer does not tell its wait for a
+  /// print command on the screen yet, so the line is never shown.
+  void setShowWait(std::function<void(const std::string&)>) {}
 
  private:
   void spool(const std::string& bytes);

@@ -52,12 +52,8 @@ class Win32SerialPort : public SerialPort {
   std::string take(size_t max) override;
   size_t writeSome(std::string_view bytes) override;
   void discardUnsent() override;
-  /// Windows has no descriptor to poll: always -1, the port is looked at.
-  int pollFd() const override { return -1; }
   bool vanished(std::string* reason) const override;
-
-  /// Whether the last look found the device hung up.
-  bool hungUp() const { return hungUp_; }
+  bool hungUp() const override { return isOpen() && hungUp_; }
 
  private:
   void noteHangUp(const char* call, unsigned long error);

@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/fail.h"
+#include "platform/paths.h"
 
 std::string escapeTraceBytes(const std::string& bytes) {
   std::string out;
@@ -90,11 +91,16 @@ bool WireTrace::open(const std::string& path, std::string* err) {
   if (fd < 0) return failErrno(err, "cannot open the trace file " + path, errno);
   fd_ = fd;
   path_ = path;
+#ifdef _WIN32
+  // The C runtime has no inode numbers; the system tells which file it is.
+  pathKind(path, &identity_);
+#else
   struct stat st;
   if (fstat(fd, &st) == 0) {
     identity_.device = static_cast<uint64_t>(st.st_dev);
     identity_.inode = static_cast<uint64_t>(st.st_ino);
   }
+#endif
   start_ = clock_.monotonicSeconds();
   LocalTime t = clock_.now();
   char when[64];

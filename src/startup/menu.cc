@@ -1,9 +1,10 @@
 #include "startup/menu.h"
 
-#include "console/dialogue.h"
-#include "console/transfer_summary.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/transfer_summary.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
+#include "link/support_note.h"
+#include "program/program_context.h"
 
 MenuSelection chooseFromMenu(ProgramContext& ctx) {
   Console& console = ctx.console;
@@ -11,21 +12,26 @@ MenuSelection chooseFromMenu(ProgramContext& ctx) {
   // What a transfer without a question of its own at the end moved.
   showTransferSummary(ctx);
   takeTransferSummary(ctx);
+  static const char* const kChoices[] = {"1 - Send coordinates to HP-71",
+                                         "2 - Receive coordinates from HP-71",
+                                         "3 - Send text file to HP-71",
+                                         "4 - Receive text file from HP-71",
+                                         "5 - Send Halvorine figure files to HP-71",
+                                         "6 - Receive Halvorine figure files from HP-71"};
   console.printLine("MENU");
   console.printLine("");
-  console.printLine("1 - Send coordinates to HP-71");
-  console.printLine("2 - Receive coordinates from HP-71");
-  console.printLine("3 - Send text file to HP-71");
-  console.printLine("4 - Receive text file from HP-71");
-  console.printLine("5 - Send Halvorine figure files to HP-71");
-  console.printLine("6 - Receive Halvorine figure files from HP-71");
+  for (const char* choice : kChoices) console.printLine(choice);
   console.printLine("");
   console.printLine("<ESC> = EXIT");
 
   for (;;) {
     Key key = waitKey(ctx);
-    if (key == std::string(1, kEsc)) abortAndExit(ctx.link, 0);
+    if (key == std::string(1, kEsc)) {
+      supportNote(ctx, "ESC at the menu");
+      abortAndExit(ctx.link, 0);
+    }
     if (key.size() != 1 || key[0] < '1' || key[0] > '6') continue;
+    supportNote(ctx, std::string("menu: ") + kChoices[key[0] - '1']);
     MenuSelection selection;
     selection.figureMode = key == "5" || key == "6";
     selection.menuChoice = key == "5" ? "1" : key == "6" ? "2" : key;

@@ -4,12 +4,13 @@
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
-#include "console/dialogue.h"
+#include "dialogue/dialogue.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
-#include "link/program_exit.h"
+#include "link/support_note.h"
 #include "platform/clock.h"
 #include "platform/wire_trace.h"
+#include "program/program_context.h"
+#include "program/program_exit.h"
 
 namespace {
 
@@ -30,10 +31,17 @@ void showLines(ProgramContext& ctx, const std::string& text) {
   for (std::string line; std::getline(reason, line);) ctx.console.printLine(line);
 }
 
+/// Prints the reason as showLines() does, and notes each line in the trace.
+void tellLines(ProgramContext& ctx, const std::string& text) {
+  std::istringstream reason(text);
+  for (std::string line; std::getline(reason, line);) supportNote(ctx, "screen: " + line);
+  showLines(ctx, text);
+}
+
 /// Prints why the port is not open, then an empty line.
 void showOpenError(ProgramContext& ctx, const std::string& openError) {
   ctx.console.beep();
-  showLines(ctx, openError);
+  tellLines(ctx, openError);
   ctx.console.printLine("");
 }
 
@@ -41,6 +49,8 @@ void showOpenError(ProgramContext& ctx, const std::string& openError) {
 /// nothing has ever been sent, so there is no end command. The reason stays
 /// on the screen, and its first line goes to standard error as well.
 [[noreturn]] void endWithoutPort(ProgramContext& ctx, const std::string& openError) {
+  if (ctx.link.trace != nullptr && ctx.console.stopStatus() == 0)
+    ctx.link.trace->note(kKeyboardInputEnded);
   if (ctx.link.trace != nullptr)
     ctx.link.trace->note("ended at the port question without an open port, exit status 1");
   ctx.console.clearScreen();
@@ -54,10 +64,11 @@ void showOpenError(ProgramContext& ctx, const std::string& openError) {
 /// ordinary key and the end of input ends as at any other question.
 Key portQuestionKey(ProgramContext& ctx, const std::string& openError) {
   for (;;) {
-    if (!ctx.console.waitForKeyOrPort(nullptr)) {
+    if (!ctx.console.waitForKeyOrPort(nullptr, LinkPort::kVanishLookMs)) {
       if (ctx.console.stopStatus() == 0 && !ctx.link.isOpen()) endWithoutPort(ctx, openError);
       abortAndExit(ctx.link, ctx.console.stopStatus());
     }
+    ctx.link.lookForVanishedPort();
     Key key = ctx.console.takeKey();
     if (ctx.console.stopStatus() > 0) abortAndExit(ctx.link, ctx.console.stopStatus());
     if (key == Key(1, kEsc) && !ctx.link.isOpen()) endWithoutPort(ctx, openError);
@@ -71,10 +82,15 @@ void confirmPort(ProgramContext& ctx) {
   for (;;) {
     ctx.console.clearScreen();
     if (!ctx.link.isOpen()) showOpenError(ctx, openError);
-    ctx.console.printLine("COMM port = " + ctx.link.portName() + " (" + ctx.link.device() + ")");
+    const std::string& device = ctx.link.device();
+    ctx.console.printLine("COMM port = " + ctx.link.portName() + " (" +
+                          (device.empty() ? "no device found" : device) + ")");
     ctx.console.printLine("");
     ctx.console.printLine("Okay? (Y/N)");
     Key key = upperCase(portQuestionKey(ctx, openError));
+    const std::string question = " at \"COMM port = " + ctx.link.portName() + "\"";
+    if (key == "Y" || key == "\r" || key == "\n") supportNote(ctx, "answered Y" + question);
+    if (key == "N") supportNote(ctx, "answered N" + question);
     if (key == "Y" || key == "\r" || key == "\n") {
       if (ctx.link.isOpen() || ctx.link.open(&openError)) return;
     } else if (key == "N") {
@@ -100,11 +116,15 @@ void waitForQuietLine(ProgramContext& ctx) {
     if (now - start >= kDrainNoticeSeconds) {
       if (!told) {
         ctx.console.printLine("");
+        supportNote(ctx, "screen: The HP-71 is still sending. Waiting until it stops; ESC ends.");
         ctx.console.printLine("The HP-71 is still sending. Waiting until it stops; ESC ends.");
         ctx.console.flush();
         told = true;
       }
-      if (ctx.console.takeKey() == Key(1, kEsc)) abortAndExit(ctx.link, 0);
+      if (ctx.console.takeKey() == Key(1, kEsc)) {
+        supportNote(ctx, "ESC while waiting for the HP-71 to stop sending");
+        abortAndExit(ctx.link, 0);
+      }
     }
     ctx.clock.sleepFor(kDrainPollSeconds);
   }
@@ -140,6 +160,7 @@ void startUp(ProgramContext& ctx) {
     ctx.console.printLine("");
     ctx.console.printLine("Touch any key when ready.");
     waitAnyKey(ctx);
+    supportNote(ctx, "a key at \"Touch any key when ready.\"");
     waitForQuietLine(ctx);
 
     ctx.link.sendLine("1");

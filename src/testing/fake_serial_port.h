@@ -31,7 +31,7 @@ class FakeSerialPort : public SerialPort {
   std::string take(size_t max) override;
   size_t writeSome(std::string_view bytes) override;
   void discardUnsent() override;
-  int pollFd() const override { return -1; }
+  bool hungUp() const override { return false; }
   bool vanished(std::string* reason) const override;
 
   /// Characters arriving from the other end, as one read.

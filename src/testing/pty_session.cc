@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "platform/system_clock.h"
+#include "testing/plain_screen.h"
 
 namespace {
 
@@ -81,6 +82,21 @@ bool PtySession::expect(const std::string& text, double seconds) {
     size_t at = output_.find(text, matched_);
     if (at != std::string::npos) {
       matched_ = at + text.size();
+      return true;
+    }
+    double left = end - monotonicSeconds();
+    if (left <= 0) return false;
+    readFor(left < 0.05 ? left : 0.05);
+  }
+}
+
+bool PtySession::expectPlain(const std::string& text, double seconds) {
+  double end = monotonicSeconds() + seconds;
+  for (;;) {
+    std::string plain = plainScreen(output_);
+    size_t at = plain.find(text, plainMatched_);
+    if (at != std::string::npos) {
+      plainMatched_ = at + text.size();
       return true;
     }
     double left = end - monotonicSeconds();

@@ -24,6 +24,10 @@ class PtySession {
   /// the previous expect() matched; false when it has not come within
   /// `seconds` (a guard against hanging, not a speed goal).
   bool expect(const std::string& text, double seconds = 20);
+  /// As expect(), but `text` is looked for in plainScreen() of the output,
+  /// after the point where the previous expectPlain() matched: for a program
+  /// under wine, whose console writes the screen its own way.
+  bool expectPlain(const std::string& text, double seconds = 20);
   /// Types bytes at the terminal, reading the program's output meanwhile so
   /// that neither side blocks the other. Gives up when the terminal is gone
   /// or has taken nothing for `seconds`.
@@ -71,6 +75,7 @@ class PtySession {
   pid_t pid_ = -1;
   std::string output_;
   size_t matched_ = 0;
+  size_t plainMatched_ = 0;
   termios initial_ = {};
 };
 

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/printer.h"
 
@@ -13,8 +14,11 @@ class StringPrinter : public Printer {
   void print(const std::string& text) override { out += format_.text(text); }
   void formFeed() override { out += format_.formFeed(); }
   std::string takeNotice() override { return std::exchange(notice, ""); }
+  void setTitle(const std::string& title) override { titles.push_back(title); }
 
   std::string out;
+  /// Every title given, in order.
+  std::vector<std::string> titles;
   /// What takeNotice() hands over next.
   std::string notice;
 

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "link/link_port.h"
-#include "link/program_context.h"
-#include "link/program_exit.h"
+#include "program/program_context.h"
+#include "program/program_exit.h"
 #include "testing/fake_clock.h"
 #include "testing/fake_console.h"
 #include "testing/fake_serial_port.h"

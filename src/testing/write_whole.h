@@ -5,14 +5,14 @@
 
 #include <string_view>
 
-#include "platform/serial_port.h"
+#include "platform/posix_serial_port.h"
 #include "platform/system_clock.h"
 
 /// For tests of a port on a real descriptor: hands all of `bytes` to `port`,
 /// waiting on pollFd() for room. False when the port stops taking them (it is
 /// closed or hung up, or has had no room for `seconds`: a guard against
 /// hanging, not a speed goal).
-inline bool writeWhole(SerialPort& port, std::string_view bytes, double seconds = 20) {
+inline bool writeWhole(PosixSerialPort& port, std::string_view bytes, double seconds = 20) {
   double end = monotonicSeconds() + seconds;
   while (!bytes.empty()) {
     bytes.remove_prefix(port.writeSome(bytes));

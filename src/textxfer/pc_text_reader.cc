@@ -1,12 +1,5 @@
 #include "textxfer/pc_text_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "platform/fail.h"
 
 PcTextReader::~PcTextReader() { close(); }
@@ -16,28 +9,39 @@ bool PcTextReader::open(const std::string& path, std::string* err) {
   ended_ = false;
   error_.clear();
   pos_ = len_ = 0;
-  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd_ < 0) return fail(err, std::strerror(errno));
-  struct stat st;
-  if (fstat(fd_, &st) != 0) {
-    std::string reason = std::strerror(errno);
+  if (!file_.open(path, File::Mode::ReadRegular, err)) return false;
+  if (!file_.size(&size_, err)) {
+    close();
+    return false;
+  }
+  lfLineEnds_ = !textHoldsCr();
+  std::string reason;
+  if (!file_.rewind(&reason)) {
     close();
     return fail(err, reason);
   }
-  if (!S_ISREG(st.st_mode)) {
-    close();
-    return fail(err, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
-  }
-  // A regular file never blocks; reads wait as usual.
-  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  size_ = st.st_size;
   return true;
 }
 
-void PcTextReader::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+CrSearch searchCr(const char* bytes, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    if (bytes[i] == '\r') return CrSearch::kFound;
+    if (bytes[i] == 26) return CrSearch::kTextEnded;
+  }
+  return CrSearch::kNotYet;
 }
+
+bool PcTextReader::textHoldsCr() {
+  for (;;) {
+    size_t n = 0;
+    // A read error shows again when the lines are read.
+    if (!file_.read(buffer_, sizeof buffer_, &n, nullptr) || n == 0) return false;
+    CrSearch found = searchCr(buffer_, n);
+    if (found != CrSearch::kNotYet) return found == CrSearch::kFound;
+  }
+}
+
+void PcTextReader::close() { file_.close(nullptr); }
 
 int PcTextReader::peekChar() {
   for (;;) {
@@ -53,19 +57,13 @@ int PcTextReader::peekChar() {
       }
       ++pos_;
     }
-    if (fd_ < 0) {
-      ended_ = true;
-      return -1;
-    }
-    ssize_t n = read(fd_, buffer_, sizeof buffer_);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n < 0) error_ = std::strerror(errno);
+    size_t n = 0;
+    if (!file_.isOpen() || !file_.read(buffer_, sizeof buffer_, &n, &error_) || n == 0) {
       ended_ = true;
       return -1;
     }
     pos_ = 0;
-    len_ = static_cast<size_t>(n);
+    len_ = n;
   }
 }
 
@@ -83,6 +81,11 @@ bool PcTextReader::nextLine(std::string* line) {
     int c = nextChar();
     if (c < 0) return any;
     any = true;
+    if (lfLineEnds_) {
+      if (c == '\n') return true;
+      line->push_back(static_cast<char>(c));
+      continue;
+    }
     if (c == '\r' && !afterLf) {
       if (peekChar() == '\n') nextChar();
       return true;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file.h"
+
 /// Reads a PC text file line by line, as the HP-71 upload wants it:
 /// - a CR ends a line and is not part of it; an LF directly after it is
 ///   skipped;
@@ -12,6 +14,9 @@
 /// - NUL characters are dropped before anything else looks at the text;
 /// - the file ends at its physical end or at its first Ctrl-Z; a last line
 ///   without a line end is still a line.
+/// A file whose text (up to that end) holds no CR at all has LF line ends,
+/// as text files on this system do: there each LF ends a line and is not
+/// part of it, and everything else is read as above.
 /// Reads in blocks, so memory stays flat whatever the file's size.
 class PcTextReader {
  public:
@@ -27,6 +32,8 @@ class PcTextReader {
 
   /// The file's length in bytes, every byte counted.
   int64_t size() const { return size_; }
+  /// Whether the lines end at LFs: the file's text holds no CR.
+  bool lfLineEnds() const { return lfLineEnds_; }
 
   /// The next line, false at the end of the file or on a read error.
   bool nextLine(std::string* line);
@@ -34,17 +41,29 @@ class PcTextReader {
   const std::string& error() const { return error_; }
 
  private:
+  /// Whether the text from the reading position to its end holds a CR;
+  /// moves the position.
+  bool textHoldsCr();
   /// The next character with NULs dropped; -1 at the end.
   int nextChar();
   int peekChar();
 
-  int fd_ = -1;
+  File file_;
   int64_t size_ = 0;
   bool ended_ = false;
+  bool lfLineEnds_ = false;
   std::string error_;
   char buffer_[65536];
   size_t pos_ = 0;
   size_t len_ = 0;
 };
+
+/// How far a look for a CR in a file's text got in one block of its bytes.
+enum class CrSearch {
+  kNotYet,     ///< no CR and the text goes on: look at the next block
+  kFound,      ///< a CR before the text's end
+  kTextEnded,  ///< a Ctrl-Z ends the text before any CR
+};
+CrSearch searchCr(const char* bytes, size_t size);
 
 #endif  // TEXTXFER_PC_TEXT_READER_H_

@@ -37,7 +37,6 @@ TEST(PcTextReaderTest, LineRules) {
   } cases[] = {
       {"", {}},
       {"ONE\r\nTWO\r\n", {"ONE", "TWO"}},
-      {"ONE\nTWO\n", {"ONE\nTWO\n"}},
       {"ONE\rTWO\r", {"ONE", "TWO"}},
       {"ONE\r\rTWO", {"ONE", "", "TWO"}},
       {"ONE\n\rTWO\r\nX", {"ONE\n\rTWO", "X"}},
@@ -56,6 +55,40 @@ TEST(PcTextReaderTest, LineRules) {
       {"\t\x01\x7f\xff\r\n", {"\t\x01\x7f\xff"}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.lines, linesOf(c.bytes)) << c.bytes;
+}
+
+TEST(PcTextReaderTest, AFileWithoutAnyCrHasLfLineEnds) {
+  typedef std::vector<std::string> Lines;
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      // No CR in the text: each LF ends a line, exactly as CR LF would.
+      {"ONE\nTWO\n", {"ONE", "TWO"}},
+      {"ONE\nTWO", {"ONE", "TWO"}},
+      {"ONE\n\nTWO\n", {"ONE", "", "TWO"}},
+      {"\n", {""}},
+      {"\n\n", {"", ""}},
+      {"?\n", {"?"}},
+      {"O\0NE\n\0T\0WO\n"s, {"ONE", "TWO"}},
+      {"ONE\nT\x1aWO\n", {"ONE", "T"}},
+      {"ONE\n\x1a\r\n", {"ONE"}},  // a CR after the Ctrl-Z is no text
+      {"\t\x01\x7f\xff\n", {"\t\x01\x7f\xff"}},
+      // One CR anywhere in the text: CR ends lines, an LF stays inside.
+      {"ONE\nTWO\r\n", {"ONE\nTWO"}},
+      {"ONE\nTWO\n\r", {"ONE\nTWO\n\r"}},
+      {"ONE\nTWO\rTHREE\n", {"ONE\nTWO", "THREE\n"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.lines, linesOf(c.bytes)) << c.bytes;
+
+  // The whole text is looked at, across blocks, before the first line.
+  std::string lfLines;
+  for (int i = 0; i < 20000; ++i) lfLines += "LINE " + std::to_string(i) + "\n";
+  std::vector<std::string> lines = linesOf(lfLines);
+  ASSERT_EQ(20000u, lines.size());
+  EXPECT_EQ("LINE 0", lines.front());
+  EXPECT_EQ("LINE 19999", lines.back());
+  EXPECT_EQ(Lines{lfLines + "END"}, linesOf(lfLines + "END\r\n"));
 }
 
 TEST(PcTextReaderTest, SizeCountsEveryByteAndLongFilesReadAcrossBlocks) {

@@ -1,9 +1,10 @@
 #ifndef TEXTXFER_PC_TEXT_WRITER_H_
 #define TEXTXFER_PC_TEXT_WRITER_H_
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
+
+#include "platform/file.h"
 
 struct Clock;
 
@@ -37,11 +38,11 @@ class PcTextWriter {
 
  private:
   Clock& clock_;
-  int fd_ = -1;
+  File file_;
   std::string error_;
   std::string held_;      ///< whole lines not yet written
   double heldSince_ = 0;  ///< when the oldest held line came
-  off_t written_ = 0;     ///< bytes in the file, all of them whole lines
+  int64_t written_ = 0;   ///< bytes in the file, all of them whole lines
 };
 
 #endif  // TEXTXFER_PC_TEXT_WRITER_H_

@@ -2,16 +2,16 @@
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
-#include "console/dialogue.h"
-#include "console/transfer_summary.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/notice_screen.h"
+#include "dialogue/transfer_summary.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
+#include "pcfiles/pc_file_name.h"
 #include "platform/console.h"
 #include "platform/fail.h"
 #include "platform/printer.h"
-#include "textxfer/notice_screen.h"
-#include "textxfer/pc_file_name.h"
+#include "program/program_context.h"
 #include "textxfer/pc_text_writer.h"
 
 namespace {
@@ -58,13 +58,18 @@ void receiveTextFile(ProgramContext& ctx) {
                       return fail(refusal, a.name + " cannot be created: " + reason);
                     });
   if (destination.abandoned) return;
+  ctx.createdFile = destination.name;
   bool printing = askPrint(ctx);
+  if (printing) ctx.printer.setTitle(destination.name);
 
   ctx.link.sendLine("3");
   int64_t lines = 0;
   for (;;) {
     // Every line received is in the file before the program waits for more.
-    if (!ctx.link.lineReady()) file.flush();
+    if (!ctx.link.lineReady()) {
+      ctx.console.flush();  // writing to the disk may take a while
+      file.flush();
+    }
     std::string line = ctx.link.receiveLine();
     if (line == "?") break;
     file.writeLine(line);
@@ -73,9 +78,12 @@ void receiveTextFile(ProgramContext& ctx) {
     ctx.console.printLine(screenText(shown));
     if (printing) ctx.printer.printLine(shown);
   }
+  // The last lines stand on the screen during the sync at close and while
+  // the printer works.
+  ctx.console.flush();
   file.close();
   std::string writeError = file.error();
-  ctx.console.flush();  // the last lines stand on the screen while the printer works
+  ctx.createdFile.clear();
   if (printing) ctx.printer.formFeed();
 
   if (writeError.empty())

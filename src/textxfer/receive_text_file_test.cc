@@ -74,6 +74,7 @@ TEST(ReceiveTextFileTest, PrintedCopyWrapsAt80AndEndsWithAFormFeed) {
   EXPECT_EQ(-1, t.run([&] { receiveTextFile(t.ctx); }));
   EXPECT_EQ("", wire.mismatches());
   EXPECT_EQ(std::string(80, 'L') + "\r\nLLLLL\r\nAB\r\n\r\n\f", t.printer.out);
+  EXPECT_EQ(std::vector<std::string>{"OUT.TXT"}, t.printer.titles);  // the print job's name
   EXPECT_EQ(longLine + "\r\n" + kEscLine + "\r\n\r\n", dir.read("OUT.TXT"));
 }
 

@@ -5,14 +5,14 @@
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
-#include "console/dialogue.h"
-#include "console/transfer_summary.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/notice_screen.h"
+#include "dialogue/transfer_summary.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
-#include "link/program_context.h"
+#include "pcfiles/pc_file_name.h"
 #include "platform/console.h"
-#include "textxfer/notice_screen.h"
-#include "textxfer/pc_file_name.h"
+#include "program/program_context.h"
 #include "textxfer/pc_text_reader.h"
 
 namespace {

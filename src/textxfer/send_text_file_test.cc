@@ -25,7 +25,9 @@ TEST(SendTextFileTest, DataLinesAndSizeOfEachKindOfFile) {
     Lines sent;
   } cases[] = {
       {"ONE\r\nTWO\r\n", {"ONE", "TWO"}},
-      {"ONE\nTWO\n", {"ONE\nTWO\n"}},
+      {"ONE\nTWO\n", {"ONE", "TWO"}},  // LF line ends: no CR in the file
+      {"ONE\n\n?\nLAST", {"ONE", "", "?", "LAST"}},
+      {"ONE\nTWO\r\n", {"ONE\nTWO"}},  // a CR: an LF is inside a line
       {"ONE\rTWO", {"ONE", "TWO"}},
       {"ONE\n\rTWO\r\n", {"ONE\n\rTWO"}},
       {"O\0NE\r\n\0"s, {"ONE"}},

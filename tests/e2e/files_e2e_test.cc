@@ -626,4 +626,39 @@ INSTANTIATE_TEST_SUITE_P(Files, SendE2eTest, testing::ValuesIn(kSendCases),
                            return name;
                          });
 
+/// Sends the linkfix file `file` as F.DAT: refused at the name question with
+/// `told`, and nothing sent.
+void expectSendRefused(const std::string& file, const std::string& told) {
+  FileJob job(kLinkfix);
+  writeFile(job.dir + "/F.DAT", file);
+  ASSERT_EQ("", job.start({}));
+  ASSERT_EQ("", job.beginSend("f.dat"));
+  // Refused at the name question, which is asked again.
+  ASSERT_TRUE(job.pty.expect(told)) << job.pty.output();
+  ASSERT_TRUE(job.pty.expect(kLinkfix.sourcePrompt)) << job.pty.output();
+  job.pty.send("\r");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  // Nothing was sent: no point upload was even begun.
+  std::string wire = job.wire();
+  EXPECT_EQ(std::string::npos, wire.find("\r\n5\r\n")) << wire;
+  EXPECT_EQ(file, readFile(job.dir + "/F.DAT"));
+}
+
+TEST(FilesE2eTest, AFixedRecordFileWithConvertedLineEndsIsRefused) {
+  // CR LF turned into LF by a copy or a checkout.
+  std::string converted = fixedFile(3);
+  for (size_t at; (at = converted.find("\r\n")) != std::string::npos;) converted.erase(at, 1);
+  expectSendRefused(converted, "F.DAT cannot be sent: its lines end in LF only, not in CR LF.");
+}
+
+TEST(FilesE2eTest, AFixedRecordFileWhoseWidthDisagreesWithItsRecordsIsRefused) {
+  std::string wrongWidth = fixedFile(3);
+  wrongWidth.replace(116, 2, "12");
+  expectSendRefused(wrongWidth,
+                    "F.DAT cannot be sent: its header line ends at byte 132, not at byte 124 "
+                    "where width 12 puts it.");
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "testing/file_bytes.h"
 #include "testing/pty_session.h"
@@ -86,10 +88,69 @@ TEST_P(LineE2eTest, APulledCableEndsTheReceiveAsAnAbortWithTheDeviceNamed) {
   ASSERT_NE(std::string::npos, lastClear) << output;
   EXPECT_EQ(std::string(GetParam()) + ": " + dir +
                 "/com1 (com1) has gone: the device has hung up. Check the cable and its adapter, "
-                "then start the program again.\r\n",
+                "then start the program again.\r\n" +
+                GetParam() + ": BACK.TXT holds what was received until then.\r\n",
             output.substr(lastClear + strlen(kClear)));
   EXPECT_EQ("JOB 12 - FIELD NOTES\r\nCREW: SMITH, JONES\r\n", readFile(dir + "/BACK.TXT"));
   EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
+}
+
+TEST_P(LineE2eTest, AVanishedPortIsNoticedAtTheMenuAndAtEveryQuestionWithTheFileMadeNamed) {
+  struct Step {
+    std::string typed, shown;
+  };
+  const struct Case {
+    const char* where;
+    std::vector<Step> steps;  ///< from the menu on
+    const char* created;      ///< the PC file the transfer has made, or null
+  } cases[] = {
+      {"the menu", {}, nullptr},
+      {"the HP-71 file prompt", {{"4", "Enter HP-71 text file (default = NOTES) > "}}, nullptr},
+      {"the PC file prompt",
+       {{"4", "Enter HP-71 text file (default = NOTES) > "},
+        {"\r", "Enter destination file name > "}},
+       nullptr},
+      {"the print question",
+       {{"4", "Enter HP-71 text file (default = NOTES) > "},
+        {"\r", "Enter destination file name > "},
+        {"back.txt\r", "Do you wish to print this file? (Y/N)"}},
+       "BACK.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ScratchDir caseScratch;
+    std::string caseDir = caseScratch.path();
+    BackgroundProcess caseSim;
+    caseSim.start(
+        {buildDir() + "/zebsim", "--store", sample(), "--read-only", "--link", caseDir + "/com1"},
+        caseDir + "/zebsim.out");
+    ASSERT_TRUE(waitForPath(caseDir + "/com1")) << readFile(caseDir + "/zebsim.out");
+    PtySession p;
+    p.start({buildDir() + "/" + GetParam(), "--com1", caseDir + "/com1"}, caseDir);
+    ASSERT_EQ("", signOn(p));
+    for (const Step& step : c.steps) {
+      p.send(step.typed);
+      ASSERT_TRUE(p.expect(step.shown)) << p.output();
+    }
+    caseSim.stop();  // the far end of the line is gone; the operator waits
+    EXPECT_EQ(1, p.wait(10)) << "not noticed";
+    std::string output = p.output();
+    size_t lastClear = output.rfind(kClear);
+    ASSERT_NE(std::string::npos, lastClear) << output;
+    std::string told = std::string(GetParam()) + ": " + caseDir +
+                       "/com1 (com1) has gone: the device has hung up. Check the cable and its "
+                       "adapter, then start the program again.\r\n";
+    if (c.created)
+      told +=
+          std::string(GetParam()) + ": " + c.created + " holds what was received until then.\r\n";
+    EXPECT_EQ(told, output.substr(lastClear + strlen(kClear)));
+    // No file but the one the transfer made.
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(caseDir))
+      if (entry.path().filename() != "zebsim.out") made.push_back(entry.path().filename());
+    EXPECT_EQ(c.created ? std::vector<std::string>{c.created} : std::vector<std::string>{}, made);
+    EXPECT_TRUE(p.terminalAsFound()) << "terminal settings changed";
+  }
 }
 
 TEST_P(LineE2eTest, ALineWithoutAnEndIsCutAtOneMegabyteAndTheRestArrives) {

@@ -44,6 +44,10 @@ TEST(OptionsE2eTest, InformationOptionsPrintAndEndAndAFailedWriteEndsWithStatusO
     std::string output;
     EXPECT_EQ(0, runShell("exec " + command + " 2>&1", scratch.path(), &output)) << command;
     EXPECT_THAT(output, StartsWith(c.firstLine)) << command;
+    // The text fits a terminal of 80 columns.
+    size_t start = 0;
+    for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LE(end - start, 80u) << command << ": " << output.substr(start, end - start);
     if (std::string(c.option) == "--version" || std::string(c.option) == "-V") {
       EXPECT_THAT(output, testing::HasSubstr("\nLicense MIT: ")) << command;
     }

@@ -230,6 +230,11 @@ TEST_P(SignalsE2eTest, EscOrAStopSignalEndsTheWaitForAHungPrintCommand) {
     // The whole file has come when the print command runs.
     pid_t printing = waitForPid(s.dir() + "/print.pid");
     ASSERT_GT(printing, 0) << s.pty.output();
+    // The screen says what the program waits for, and how to end the wait.
+    EXPECT_TRUE(
+        s.pty.expect("Waiting for the printer: \"echo $$ > print.pid; exec sleep 60\" "
+                     "has not finished. ESC ends the wait.\r\n"))
+        << s.pty.output();
 
     if (c.signal == 0) {
       s.pty.send("\x1b");
@@ -244,6 +249,14 @@ TEST_P(SignalsE2eTest, EscOrAStopSignalEndsTheWaitForAHungPrintCommand) {
     } else {
       s.signal(c.signal);
       EXPECT_EQ(128 + c.signal, s.pty.wait()) << c.action;  // not after the 30 s wait
+      // Below the cleared screen, once the terminal is back, as ESC's
+      // notice screen says it.
+      std::string last = s.pty.output().substr(s.pty.output().rfind(kClear));
+      EXPECT_NE(std::string::npos, last.find("The document is kept in PRINT001.TXT.\r\n"))
+          << s.pty.output();
+      EXPECT_NE(std::string::npos,
+                last.find("The print command goes on: the document may still come out."))
+          << s.pty.output();
     }
     std::string received = readFile(s.dir() + "/NOTES.TXT");
     EXPECT_NE("", received) << c.action;

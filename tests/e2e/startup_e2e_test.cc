@@ -112,19 +112,31 @@ TEST_P(ProgramE2eTest, PipedKeysAndTheEndOfInput) {
     const char* keys;
     const char* shown;
     const char* wire;
+    bool ranOut;  ///< ended by the end of the input, not by ESC
   } cases[] = {
-      {"\r \x1b", "Stand by.", "1\r\n7\r\n"},
-      {"\r\n", "Touch any key when ready.", "7\r\n"},  // CR LF is one Enter
-      {"", "Okay? (Y/N)", "7\r\n"},
+      {"\r \x1b", "Stand by.", "1\r\n7\r\n", false},
+      {"\r\n", "Touch any key when ready.", "7\r\n", true},  // CR LF is one Enter
+      {"", "Okay? (Y/N)", "7\r\n", true},
+      {"\r ", "Stand by.", "1\r\n7\r\n", true},
   };
   for (const Case& c : cases) {
     SetUp();
     std::string output;
-    EXPECT_EQ(
-        0, runPiped({buildDir() + "/" + GetParam(), "--com1", dir + "/com1"}, c.keys, dir, &output))
+    const std::string trace = dir + "/keys.trace";
+    EXPECT_EQ(0,
+              runPiped({buildDir() + "/" + GetParam(), "--com1", dir + "/com1", "--trace", trace},
+                       c.keys, dir, &output))
         << c.keys;
     EXPECT_THAT(output, HasSubstr(c.shown));
     EXPECT_EQ(c.wire, wire(c.wire)) << c.keys;
+    // Below the cleared screen, one line says why the program ended; so
+    // does the trace.
+    EXPECT_EQ(c.ranOut ? std::string(GetParam()) + ": the keyboard input has ended\n" : "",
+              output.substr(output.rfind("\x1b[H\x1b[2J") + 7))
+        << c.keys;
+    EXPECT_EQ(c.ranOut,
+              readFile(trace).find(" note  the keyboard input has ended\n") != std::string::npos)
+        << readFile(trace);
   }
 }
 
@@ -132,7 +144,8 @@ TEST_P(ProgramE2eTest, AWrongOptionIsRefusedBeforeTheTerminalIsTouched) {
   std::string output;
   EXPECT_EQ(2, runPiped({buildDir() + "/" + GetParam(), "--com9", "x"}, "", dir, &output));
   EXPECT_EQ(std::string(GetParam()) + ": unknown option --com9\nusage: " + GetParam() +
-                " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION] [--trace FILE]\n"
+                " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION]\n"
+                "               [--trace FILE]\n"
                 "       " +
                 GetParam() + " [OPTIONS] [--] DEVICE\n       " + GetParam() +
                 " --list-ports | --help | --version\n",

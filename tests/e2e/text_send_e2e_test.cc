@@ -1,7 +1,8 @@
 // A text file sent by the built program to an HP-71 played by the test on a
 // pseudo-terminal that takes the PC's bytes at the pace of a 2400 bit/s
 // cable: a line far longer than the line's output queue; ESC, a stop signal
-// and a pulled cable while such a line is on its way.
+// and a pulled cable while such a line is on its way; a file with LF line
+// ends.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -179,5 +180,26 @@ TEST(TextSendE2eTest, EscAStopSignalOrAPulledCableEndTheProgramWhileALongLineIsO
     EXPECT_NE(trace.end(), std::find(dropped, trace.end(), "PC>71 7\\r\\n"));
   }
 }
+
+struct LfTextSendE2eTest : testing::TestWithParam<const char*> {};
+
+TEST_P(LfTextSendE2eTest, AFileWithLfLineEndsGoesOutLineByLine) {
+  SendSession s;
+  const std::string text = "FIRST LINE\nsecond\n\n?\nLAST\n";
+  // The size is the file's byte count.
+  ASSERT_NO_FATAL_FAILURE(s.startSend(text, GetParam()));
+  for (std::string expected : {"FIRST LINE", "second", "", "?", "LAST"}) {
+    EXPECT_EQ(expected, s.line.receiveAtCablePace(expected.size()));
+    s.line.send("NEXT LINE?\r\n");
+  }
+  EXPECT_EQ("?\r\n\r", s.line.receiveUntil("?\r\n\r"));
+  ASSERT_TRUE(s.program.expect("FIRST LINE\r\nsecond\r\n\r\n?\r\nLAST\r\n")) << s.program.output();
+  ASSERT_TRUE(s.program.expect("<ESC> = EXIT")) << s.program.output();
+  s.program.send("\x1b");
+  EXPECT_EQ(0, s.program.wait());
+  EXPECT_EQ("7\r\n", s.line.receiveUntil("7\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, LfTextSendE2eTest, testing::Values("linkfix", "linkcsv"));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -109,6 +110,77 @@ TEST_P(TraceE2eTest, ATraceOfACoordinateReceiveHoldsBothSidesInOrder) {
   for (size_t i = found[10] + 1; i < found[11]; ++i) EXPECT_EQ(0u, lines[i].find("71>PC ")) << i;
 }
 
+TEST_P(TraceE2eTest, ATraceOfAReceiveWithPrintingTellsSupportWhatTheOperatorDidAndSaw) {
+  program.start({buildDir() + "/" + GetParam().name, "--trace", dir + "/trace.log", dir + "/com1",
+                 "--printer", dir + "/printed.txt"},
+                dir);
+  ASSERT_TRUE(program.expect("Okay? (Y/N)")) << program.output();
+  program.send("y");
+  ASSERT_TRUE(program.expect("Touch any key when ready."));
+  program.send(" ");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  program.send("2");
+  ASSERT_TRUE(program.expect("Enter HP-71 source coordinate file (default = JOB12) > "))
+      << program.output();
+  program.send("\r");
+  ASSERT_TRUE(program.expect(GetParam().destinationPrompt)) << program.output();
+  program.send("job3.dat\r");
+  ASSERT_TRUE(program.expect("Do you wish to print a listing of the transferred points? (Y/N)"));
+  program.send("y");
+  ASSERT_TRUE(program.expect("Enter first point to transfer (default = 1) > "));
+  program.send("0\r");  // refused: the range message is shown
+  ASSERT_TRUE(program.expect("First point must be between 1 and 12."));
+  program.send("\r");
+  ASSERT_TRUE(program.expect("Enter last point to transfer (default = 12) > "));
+  program.send("3\r");
+  ASSERT_TRUE(program.expect("Do you wish to transfer more? (Y/N)", 60)) << program.output();
+  program.send("n");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  program.send("\x1b");
+  EXPECT_EQ(0, program.wait());
+  ASSERT_NE(std::string::npos, readFile(dir + "/printed.txt").find("End of file"));
+
+  const std::string trace = readFile(dir + "/trace.log");
+  std::vector<std::string> lines = traceLines(trace);
+  ASSERT_GE(lines.size(), 2u) << trace;
+  // The start with the local clock's offset from UTC: "+0100" or "-0500".
+  const std::string started = lines[1];
+  ASSERT_EQ(0u, started.find("note  started 20")) << started;
+  ASSERT_EQ(strlen("note  started 2026-12-25 08:21:03 +0100"), started.size()) << started;
+  EXPECT_TRUE(started[34] == '+' || started[34] == '-') << started;
+
+  const std::string prompt = GetParam().destinationPrompt;
+  // One line for each thing the operator did or was told, in order, among
+  // the lines of the cable.
+  const std::vector<std::string> events = {
+      "note  answered Y at \"COMM port = com1\"",
+      "note  a key at \"Touch any key when ready.\"",
+      "note  menu: 2 - Receive coordinates from HP-71",
+      "note  typed \"\" at \"Enter HP-71 source coordinate file (default = JOB12) > \"",
+      "note  typed \"job3.dat\" at \"" + prompt + "\"",
+      "note  PC file JOB3.DAT is " + std::filesystem::path(dir).string() + "/JOB3.DAT",
+      "note  answered Y at \"Do you wish to print a listing of the transferred points? (Y/N)\"",
+      "note  typed \"0\" at \"Enter first point to transfer (default = 1) > \"",
+      "note  screen: First point must be between 1 and 12.",
+      "note  typed \"\" at \"Enter first point to transfer (default = 1) > \"",
+      "note  typed \"3\" at \"Enter last point to transfer (default = 12) > \"",
+      "PC>71 6\\r\\n",
+      "71>PC ?\\r\\n",
+      "note  summary: 3 points, 1 to 3, stored in JOB3.DAT.",
+      "note  answered N at \"Do you wish to transfer more? (Y/N)\"",
+      "note  printing: the printer took every document",
+      "note  ESC at the menu",
+      "note  abort sequence (ESC or the end of the keyboard input), exit status 0",
+      "PC>71 7\\r\\n",
+  };
+  size_t at = 0;
+  for (const std::string& event : events) {
+    while (at < lines.size() && lines[at] != event) ++at;
+    ASSERT_LT(at, lines.size()) << "missing or out of order: " << event << "\n" << trace;
+    ++at;
+  }
+}
+
 TEST_P(TraceE2eTest, ATraceIsWrittenAsItGoesAndSurvivesAKill) {
   program.start({buildDir() + "/" + GetParam().name, "--trace", dir + "/trace.log", dir + "/com1"},
                 dir);
@@ -116,12 +188,13 @@ TEST_P(TraceE2eTest, ATraceIsWrittenAsItGoesAndSurvivesAKill) {
   program.kill(SIGKILL);
   EXPECT_EQ(128 + SIGKILL, program.wait());
   std::vector<std::string> lines = traceLines(readFile(dir + "/trace.log"));
-  ASSERT_EQ(3u, lines.size()) << readFile(dir + "/trace.log");
+  ASSERT_EQ(4u, lines.size()) << readFile(dir + "/trace.log");
   EXPECT_EQ(0u, lines[0].find("note  trace begins ")) << lines[0];
+  EXPECT_EQ(0u, lines[1].find("note  started ")) << lines[1];
   EXPECT_EQ("note  " + std::string(GetParam().name) + " " LINK_VERSION ", com1 = " + dir +
                 "/com1, com2 = ",
-            lines[1].substr(0, lines[1].rfind(' ') + 1));
-  EXPECT_EQ(0u, lines[2].find("note  opened " + dir + "/com1: ")) << lines[2];
+            lines[2].substr(0, lines[2].rfind(' ') + 1));
+  EXPECT_EQ(0u, lines[3].find("note  opened " + dir + "/com1: ")) << lines[3];
 }
 
 TEST_P(TraceE2eTest, ATraceThatCannotBeOpenedStopsTheProgramBeforeTheTerminalIsTouched) {

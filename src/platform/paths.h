@@ -1,0 +1,37 @@
+#ifndef PLATFORM_PATHS_H_
+#define PLATFORM_PATHS_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/file_identity.h"
+
+// The PC's file names, apart from any open file. The implementation is the
+// system's (posix_paths.cc here).
+
+/// Whether anything at all stands at `path`: a file, a folder, a device or
+/// a link, also one that leads nowhere.
+bool pathExists(const std::string& path);
+
+/// What stands at a path, a symbolic link not followed.
+enum class PathKind { None, File, Link, Folder, Device, Pipe, Socket, Other };
+
+/// What stands at `path`; when anything does, *identity (when given) says
+/// which file it is. None also when it cannot be looked at.
+PathKind pathKind(const std::string& path, FileIdentity* identity);
+
+/// Deletes the file that `path` names, never a folder; a file that is gone
+/// already counts as deleted. False with the system's reason in *err.
+bool removeFile(const std::string& path, std::string* err);
+
+/// The names in folder `dir`, "." and ".." left out, in the system's order.
+/// False when the folder cannot be listed.
+bool listFolder(const std::string& dir, std::vector<std::string>* names);
+
+/// Whether the system itself reads a typed file name as the operator means
+/// it: matching names without regard to case, with drive letters and the
+/// backslash as the folder separator (Windows). Where it does not (Linux),
+/// the program resolves the name itself.
+bool systemReadsPcNames();
+
+#endif  // PLATFORM_PATHS_H_
