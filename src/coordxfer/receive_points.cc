@@ -70,9 +70,14 @@ class PointStore {
   const PointTally& stored() const { return stored_; }
 
  private:
+  /// The points go to the system first and to the screen after, so a point
+  /// the operator sees received is in the file whatever ends the program
+  /// next. Handing them to the system does not wait for the disk; the sync
+  /// at the end of the pass does, and the screen is brought up first there.
   void save() {
-    ctx_.console.flush();  // writing to the disk may take a while
-    if (!job_.pcFile->savePoints()) show(job_.pcFile->error());
+    bool saved = job_.pcFile->savePoints();
+    ctx_.console.flush();
+    if (!saved) show(job_.pcFile->error());
     lastSave_ = ctx_.clock.monotonicSeconds();
     unsaved_ = false;
     saved_ = true;

@@ -499,14 +499,22 @@ TEST_F(ReceiveTest, APointNumberBeyondTheThirtyTwoBitRangeIsToldAndNotStored) {
 
 namespace {
 
-/// The linkfix file kind, noting at each call that may take a while (a
-/// save, the sync at the end of a pass, the close) whether everything
-/// printed had reached the screen.
+/// The linkfix file kind, noting at the calls that wait for the disk (the
+/// sync at the end of a pass, the close) whether everything printed had
+/// reached the screen, and at a save whether the screen already showed a
+/// point that had not reached the system yet.
 class ScreenCheckingFile : public FixedJobFile {
  public:
   explicit ScreenCheckingFile(FakeConsole& console) : console_(console) {}
+  bool storePoint(const ReceivedPoint& point, PointValues* kept, std::string* err) override {
+    unsaved_.push_back(point.texts.description + "\n");
+    return FixedJobFile::storePoint(point, kept, err);
+  }
   bool savePoints() override {
-    note("save");
+    for (const std::string& shownEarly : unsaved_)
+      if (console_.shown().find(shownEarly) != std::string::npos)
+        behind.push_back("shown before saved: " + shownEarly);
+    unsaved_.clear();
     return FixedJobFile::savePoints();
   }
   bool endPass(bool firstPass) override {
@@ -526,9 +534,10 @@ class ScreenCheckingFile : public FixedJobFile {
   }
   FakeConsole& console_;
   bool closed_ = false;
+  std::vector<std::string> unsaved_;  ///< descriptions of points stored since the last save
 };
 
-TEST_F(ReceiveTest, EverythingPrintedIsOnTheScreenBeforeTheFileIsSavedSyncedOrClosed) {
+TEST_F(ReceiveTest, EverythingPrintedIsOnTheScreenBeforeASyncOrCloseAndNoPointBeforeItIsSaved) {
   hp71(6, 10);
   std::vector<std::string> stream;
   for (int n = 1; n <= 6; ++n)
