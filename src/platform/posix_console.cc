@@ -17,9 +17,6 @@
 
 namespace {
 
-/// How long the rest of an escape sequence may take once ESC [ or ESC O has
-/// arrived. A lone ESC never waits for it.
-const int kSequenceRestMs = 50;
 /// How often a port without a descriptor to poll (hung up) is looked at.
 const int kPortRetryMs = 200;
 /// How long the end of the program waits for a terminal that takes nothing
@@ -149,7 +146,7 @@ bool PosixConsole::fillOrPort(int timeoutMs, int portFd, short portEvents, bool*
   char buf[4096];
   ssize_t n = read(in_, buf, sizeof buf);
   if (n > 0) {
-    input_.append(buf, static_cast<size_t>(n));
+    input_.add(buf, static_cast<size_t>(n));
     return true;
   }
   if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -161,13 +158,7 @@ bool PosixConsole::fillOrPort(int timeoutMs, int portFd, short portEvents, bool*
   return false;
 }
 
-bool PosixConsole::keyWaiting() {
-  if (afterCr_ && !inTerminal_ && !input_.empty() && input_[0] == '\n') {
-    input_.erase(0, 1);
-    afterCr_ = false;
-  }
-  return !input_.empty();
-}
+bool PosixConsole::keyWaiting() { return input_.waiting(!inTerminal_); }
 
 Key PosixConsole::takeKey() {
   if (input_.empty()) fill(0);
@@ -175,13 +166,7 @@ Key PosixConsole::takeKey() {
   // The rest of a key that has begun: a lone ESC looks only at what has
   // already come; the rest of an escape sequence may take a moment.
   Key key;
-  size_t length = decodeKey(input_, true, &key);
-  while (length == 0) {
-    bool more = fill(input_.size() == 1 ? 0 : kSequenceRestMs);
-    length = decodeKey(input_, more, &key);
-  }
-  input_.erase(0, length);
-  afterCr_ = key == "\r";
+  for (bool more = true; !input_.take(more, &key);) more = fill(input_.restMs());
   return key;
 }
 

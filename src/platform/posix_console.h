@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/key_bytes.h"
 #include "platform/terminal_output.h"
 
 class PosixSerialPort;
@@ -116,9 +117,8 @@ class PosixConsole : public Console {
   termios rawSettings_ = {};
   std::string lineEnd_ = "\n";
   std::string error_;
-  std::string input_;                         ///< bytes read, not yet taken as keys
+  KeyBytes input_;                            ///< bytes read, not yet taken as keys
   std::string screen_;                        ///< shown since the screen was cleared
-  bool afterCr_ = false;                      ///< the last key was CR
   bool inputClosed_ = false;                  ///< the input has reported its end
   bool ended_ = false;                        ///< a wait has found the input at its end
   bool hungUp_ = false;                       ///< the terminal has hung up

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/fail.h"
+#include "platform/print_notice.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_output.h"
@@ -114,10 +115,8 @@ PosixPrinter::~PosixPrinter() {
     std::string failure;
     if (!deliver(&failure)) {
       std::string kept, why;
-      std::string told =
-          "The printer failed: " + sentence(failure) + "\n" +
-          (keep(&kept, &why) ? "The document is kept in " + kept + ".\n"
-                             : "The document could not be kept either: " + why + ".\n");
+      bool isKept = keep(&kept, &why);
+      std::string told = printFailedNotice(sentence(failure), isKept, kept, why, false) + "\n";
       TerminalOutput::tell(STDERR_FILENO, told, kEndingStallMs);
     }
     endDocument();
@@ -134,24 +133,18 @@ void PosixPrinter::formFeed() {
   std::string failure;
   if (!deliver(&failure)) {
     std::string kept, why;
-    std::string told = ("The printer failed: " + sentence(failure)) + "\n" +
-                       (keep(&kept, &why) ? "The document is kept in " + kept + "."
-                                          : "The document could not be kept either: " + why + ".");
-    if (runsOn_) told += "\nThe print command goes on: the document may still come out.";
+    bool isKept = keep(&kept, &why);
+    std::string told = printFailedNotice(sentence(failure), isKept, kept, why, runsOn_);
     if (pendingStopSignal() != 0)
       endingNotice_ += told + "\n";  // the program is ending: no screen is left to show it
     else
-      notice_ += (notice_.empty() ? "" : "\n") + told;
+      notices_.add(told);
   }
   endDocument();
   reapLeftovers();
 }
 
-std::string PosixPrinter::takeNotice() {
-  std::string notice;
-  notice.swap(notice_);
-  return notice;
-}
+std::string PosixPrinter::takeNotice() { return notices_.take(); }
 
 void PosixPrinter::spool(const std::string& bytes) {
   if (!open_) {

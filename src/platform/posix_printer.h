@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/print_notice.h"
 #include "platform/printer.h"
 
 /// The line printer of this system, from --printer DESTINATION:
@@ -91,7 +92,7 @@ class PosixPrinter : public Printer {
   off_t spoolSize_ = 0;     ///< whole bytes in the spool file
   std::string spoolError_;  ///< why the spool file takes no more
   std::string pending_;     ///< document bytes not yet in the spool file
-  std::string notice_;
+  PrintNotices notices_;
   /// What a stop signal kept from the screen, for standard error at the end.
   std::string endingNotice_;
   std::string title_;             ///< of the running document

@@ -89,9 +89,8 @@ bool PosixSerialPort::open(const std::string& device, std::string* err) {
   tcflush(fd, TCIFLUSH);
   saved_ = before;
   fd_ = fd;
-  hungUp_ = false;
+  hangUp_.cleared();
   received_.clear();
-  head_ = 0;
   return true;
 }
 
@@ -100,7 +99,7 @@ void PosixSerialPort::close() {
   // Let the last line (the end command) leave before the line is dropped.
   double until = monotonicSeconds() + kDrainSeconds;
   int queued = 0;
-  while (!hungUp_ && ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
+  while (!hangUp_.hungUp() && ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
          monotonicSeconds() < until) {
     timespec pause = {0, 2000000};
     nanosleep(&pause, nullptr);
@@ -109,25 +108,17 @@ void PosixSerialPort::close() {
   ioctl(fd_, TIOCNXCL);
   ::close(fd_);  // releases the lock
   fd_ = -1;
-  hungUp_ = false;
+  hangUp_.cleared();
   received_.clear();
-  head_ = 0;
 }
 
 size_t PosixSerialPort::available() {
   if (fd_ >= 0) {
     char buf[4096];
-    while (received_.size() - head_ < kReadAhead) {
+    while (received_.hasRoom()) {
       ssize_t n = read(fd_, buf, sizeof buf);
       if (n > 0) {
-        hungUp_ = false;
-        // Characters already taken make room before the buffer grows.
-        size_t size = received_.size();
-        if (head_ > 0 &&
-            (head_ >= size / 2 || size + static_cast<size_t>(n) > received_.capacity())) {
-          received_.erase(0, head_);
-          head_ = 0;
-        }
+        hangUp_.cleared();
         received_.append(buf, static_cast<size_t>(n));
         continue;
       }
@@ -138,36 +129,21 @@ size_t PosixSerialPort::available() {
       break;
     }
   }
-  return received_.size() - head_;
+  return received_.waiting();
 }
 
 bool PosixSerialPort::vanished(std::string* reason) const {
-  if (fd_ < 0 || !hungUp_ || hungUpLastSeen_ - hungUpSince_ < kVanishSeconds) return false;
-  if (reason != nullptr) *reason = hangUpReason_;
-  return true;
+  return fd_ >= 0 && hangUp_.vanished(reason);
 }
 
-std::string PosixSerialPort::take(size_t max) {
-  std::string out = received_.substr(head_, max);
-  head_ += out.size();
-  if (head_ == received_.size()) {
-    received_.clear();
-    head_ = 0;
-  }
-  return out;
-}
+std::string PosixSerialPort::take(size_t max) { return received_.take(max); }
 
 void PosixSerialPort::noteHangUp(int error, bool writing) {
-  double now = monotonicSeconds();
-  if (!hungUp_) {
-    hungUp_ = true;
-    hungUpSince_ = now;
-    // A terminal device refuses writes with EIO once it has hung up.
-    hangUpReason_ = error == 0 || (writing && error == EIO)
-                        ? "the device has hung up"
-                        : "the device reports an error (" + std::string(strerror(error)) + ")";
-  }
-  hungUpLastSeen_ = now;
+  // A terminal device refuses writes with EIO once it has hung up.
+  hangUp_.seen(monotonicSeconds(),
+               error == 0 || (writing && error == EIO)
+                   ? "the device has hung up"
+                   : "the device reports an error (" + std::string(strerror(error)) + ")");
 }
 
 size_t PosixSerialPort::writeSome(std::string_view bytes) {
@@ -175,7 +151,7 @@ size_t PosixSerialPort::writeSome(std::string_view bytes) {
   for (;;) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
-      hungUp_ = false;
+      hangUp_.cleared();
       return static_cast<size_t>(n);
     }
     if (n < 0 && errno == EINTR) continue;

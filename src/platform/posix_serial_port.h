@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/hang_up_watch.h"
+#include "platform/receive_buffer.h"
 #include "platform/serial_port.h"
 
 /// A serial device of this machine (or a pseudo-terminal standing for one).
@@ -43,11 +45,9 @@ class PosixSerialPort : public SerialPort {
   /// `program` is named in the remedies of open errors ("See linkfix
   /// --list-ports.").
   explicit PosixSerialPort(std::string program = "linkfix");
-  /// How many received characters may wait unread before the device is no
-  /// longer read; far more than any HP-71 sends in one go.
-  static constexpr size_t kReadAhead = 1 << 20;
-  /// How long a hang-up must last before the device counts as gone.
-  static constexpr double kVanishSeconds = 0.5;
+  /// See ReceiveBuffer and HangUpWatch.
+  static constexpr size_t kReadAhead = ReceiveBuffer::kReadAhead;
+  static constexpr double kVanishSeconds = HangUpWatch::kVanishSeconds;
 
   ~PosixSerialPort() override;
   PosixSerialPort(const PosixSerialPort&) = delete;
@@ -60,11 +60,11 @@ class PosixSerialPort : public SerialPort {
   std::string take(size_t max) override;
   size_t writeSome(std::string_view bytes) override;
   void discardUnsent() override;
-  bool hungUp() const override { return fd_ >= 0 && hungUp_; }
+  bool hungUp() const override { return fd_ >= 0 && hangUp_.hungUp(); }
   /// The descriptor to poll() for arriving characters (POLLIN) and for room
   /// in the output queue (POLLOUT); -1 when there is nothing to watch
   /// (closed or hung up): then look again after a while.
-  int pollFd() const { return hungUp_ ? -1 : fd_; }
+  int pollFd() const { return hangUp_.hungUp() ? -1 : fd_; }
   bool vanished(std::string* reason) const override;
 
   /// How many bytes the receive buffer has room for: at most about twice
@@ -78,13 +78,9 @@ class PosixSerialPort : public SerialPort {
 
   std::string program_;
   int fd_ = -1;
-  bool hungUp_ = false;
-  double hungUpSince_ = 0;     ///< the first look that found the hang-up
-  double hungUpLastSeen_ = 0;  ///< the latest look that found it
-  std::string hangUpReason_;   ///< what the device reported
-  termios saved_ = {};         ///< the device's settings before open()
-  std::string received_;       ///< received characters from `head_` on
-  size_t head_ = 0;
+  HangUpWatch hangUp_;
+  termios saved_ = {};  ///< the device's settings before open()
+  ReceiveBuffer received_;
 };
 
 #endif  // PLATFORM_POSIX_SERIAL_PORT_H_

@@ -11,8 +11,6 @@
 
 namespace {
 
-/// How long the rest of an escape sequence from a non-console input may take.
-const int kSequenceRestMs = 50;
 /// How often a wait for a key or the port looks at the port's queue.
 const int kPortLookMs = 5;
 /// How often a wait on a pipe looks whether bytes have come.
@@ -236,17 +234,13 @@ bool Win32Console::fillFromBytes(int timeoutMs) {
     inputClosed_ = true;
     return false;
   }
-  input_.append(buf, n);
+  input_.add(buf, n);
   return true;
 }
 
 bool Win32Console::keyWaiting() {
   if (inConsole_) return !keys_.empty();
-  if (afterCr_ && !input_.empty() && input_[0] == '\n') {
-    input_.erase(0, 1);
-    afterCr_ = false;
-  }
-  return !input_.empty();
+  return input_.waiting(true);
 }
 
 Key Win32Console::takeKey() {
@@ -260,13 +254,7 @@ Key Win32Console::takeKey() {
   }
   // The rest of a key that has begun: a lone ESC looks only at what has
   // already come; the rest of an escape sequence may take a moment.
-  size_t length = decodeKey(input_, true, &key);
-  while (length == 0) {
-    bool more = fill(input_.size() == 1 ? 0 : kSequenceRestMs);
-    length = decodeKey(input_, more, &key);
-  }
-  input_.erase(0, length);
-  afterCr_ = key == "\r";
+  for (bool more = true; !input_.take(more, &key);) more = fill(input_.restMs());
   return key;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/key_bytes.h"
 #include "platform/win32_console_keys.h"
 #include "platform/win32_stop_events.h"
 
@@ -99,9 +100,8 @@ class Win32Console : public Console {
   ConsoleKeyDecoder decoder_;
   std::string error_;
   std::deque<Key> keys_;      ///< keys decoded from console events, not yet taken
-  std::string input_;         ///< bytes read from a non-console input, not yet taken
+  KeyBytes input_;            ///< bytes read from a non-console input, not yet taken
   std::string output_;        ///< shown, not yet written
-  bool afterCr_ = false;      ///< the last key was CR
   bool inputClosed_ = false;  ///< the input has reported its end
   bool ended_ = false;        ///< a wait has found the input at its end
 };

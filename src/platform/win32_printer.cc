@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/fail.h"
+#include "platform/print_notice.h"
 #include "platform/system_clock.h"
 #include "platform/win32_text.h"
 
@@ -87,10 +88,8 @@ Win32Printer::~Win32Printer() {
     std::string failure;
     if (!deliver(&failure)) {
       std::string kept, why;
-      std::string told =
-          "The printer failed: " + failure + ".\n" +
-          (keep(&kept, &why) ? "The document is kept in " + kept + ".\n"
-                             : "The document could not be kept either: " + why + ".\n");
+      bool isKept = keep(&kept, &why);
+      std::string told = printFailedNotice(failure + ".", isKept, kept, why, false) + "\n";
       DWORD written = 0;
       WriteFile(GetStdHandle(STD_ERROR_HANDLE), told.data(), static_cast<DWORD>(told.size()),
                 &written, nullptr);
@@ -110,20 +109,14 @@ void Win32Printer::formFeed() {
   std::string failure;
   if (!deliver(&failure)) {
     std::string kept, why;
-    notice_ += (notice_.empty() ? "" : "\n") + ("The printer failed: " + failure + ".") + "\n" +
-               (keep(&kept, &why) ? "The document is kept in " + kept + "."
-                                  : "The document could not be kept either: " + why + ".");
-    if (runsOn_) notice_ += "\nThe print command goes on: the document may still come out.";
+    bool isKept = keep(&kept, &why);
+    notices_.add(printFailedNotice(failure + ".", isKept, kept, why, runsOn_));
   }
   endDocument();
   reapLeftovers();
 }
 
-std::string Win32Printer::takeNotice() {
-  std::string notice;
-  notice.swap(notice_);
-  return notice;
-}
+std::string Win32Printer::takeNotice() { return notices_.take(); }
 
 void Win32Printer::spool(const std::string& bytes) {
   if (!open_) {

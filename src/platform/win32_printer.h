@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/print_notice.h"
 #include "platform/printer.h"
 
 /// The printer of a Windows PC, from --printer DESTINATION:
@@ -73,7 +74,7 @@ class Win32Printer : public Printer {
   HANDLE spool_ = INVALID_HANDLE_VALUE;
   std::string spoolError_;
   std::string pending_;
-  std::string notice_;
+  PrintNotices notices_;
   bool runsOn_ = false;
   std::vector<HANDLE> leftovers_;  ///< commands still running
 };

@@ -95,9 +95,8 @@ bool Win32SerialPort::open(const std::string& device, std::string* err) {
   handle_ = h;
   savedState_ = before;
   savedTimeouts_ = timeoutsBefore;
-  hungUp_ = false;
+  hangUp_.cleared();
   received_.clear();
-  head_ = 0;
   return true;
 }
 
@@ -108,7 +107,7 @@ void Win32SerialPort::close() {
   for (;;) {
     DWORD errors = 0;
     COMSTAT status = {};
-    if (hungUp_ || !ClearCommError(handle_, &errors, &status) || status.cbOutQue == 0 ||
+    if (hangUp_.hungUp() || !ClearCommError(handle_, &errors, &status) || status.cbOutQue == 0 ||
         monotonicSeconds() >= until)
       break;
     Sleep(2);
@@ -117,26 +116,19 @@ void Win32SerialPort::close() {
   SetCommTimeouts(handle_, &savedTimeouts_);
   CloseHandle(handle_);
   handle_ = INVALID_HANDLE_VALUE;
-  hungUp_ = false;
+  hangUp_.cleared();
   received_.clear();
-  head_ = 0;
 }
 
 void Win32SerialPort::noteHangUp(const char* call, unsigned long error) {
-  double now = monotonicSeconds();
-  if (!hungUp_) {
-    hungUp_ = true;
-    hungUpSince_ = now;
-    hangUpReason_ =
-        "the device reports an error (" + std::string(call) + ": " + win32ErrorText(error) + ")";
-  }
-  hungUpLastSeen_ = now;
+  hangUp_.seen(monotonicSeconds(), "the device reports an error (" + std::string(call) + ": " +
+                                       win32ErrorText(error) + ")");
 }
 
 size_t Win32SerialPort::available() {
   if (handle_ != INVALID_HANDLE_VALUE) {
     char buf[4096];
-    while (received_.size() - head_ < kReadAhead) {
+    while (received_.hasRoom()) {
       DWORD errors = 0;
       COMSTAT status = {};
       if (!ClearCommError(handle_, &errors, &status)) {
@@ -151,36 +143,19 @@ size_t Win32SerialPort::available() {
         break;
       }
       if (got == 0) break;
-      hungUp_ = false;
-      size_t size = received_.size();
-      if (head_ > 0 && (head_ >= size / 2 || size + got > received_.capacity())) {
-        received_.erase(0, head_);
-        head_ = 0;
-      }
+      hangUp_.cleared();
       received_.append(buf, got);
       if (status.cbInQue <= got) break;  // nothing more had arrived
     }
   }
-  return received_.size() - head_;
+  return received_.waiting();
 }
 
 bool Win32SerialPort::vanished(std::string* reason) const {
-  if (handle_ == INVALID_HANDLE_VALUE || !hungUp_ ||
-      hungUpLastSeen_ - hungUpSince_ < kVanishSeconds)
-    return false;
-  if (reason != nullptr) *reason = hangUpReason_;
-  return true;
+  return handle_ != INVALID_HANDLE_VALUE && hangUp_.vanished(reason);
 }
 
-std::string Win32SerialPort::take(size_t max) {
-  std::string out = received_.substr(head_, max);
-  head_ += out.size();
-  if (head_ == received_.size()) {
-    received_.clear();
-    head_ = 0;
-  }
-  return out;
-}
+std::string Win32SerialPort::take(size_t max) { return received_.take(max); }
 
 size_t Win32SerialPort::writeSome(std::string_view bytes) {
   if (handle_ == INVALID_HANDLE_VALUE || bytes.empty()) return 0;
@@ -202,7 +177,7 @@ size_t Win32SerialPort::writeSome(std::string_view bytes) {
     noteHangUp("WriteFile", GetLastError());
     return 0;
   }
-  if (written > 0) hungUp_ = false;
+  if (written > 0) hangUp_.cleared();
   return written;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/hang_up_watch.h"
+#include "platform/receive_buffer.h"
 #include "platform/serial_port.h"
 
 /// A serial port of a Windows PC: COM1 to COM256 (also written \\.\COMn), or
@@ -38,8 +40,9 @@ class Win32SerialPort : public SerialPort {
  public:
   /// `program` is named in the remedies of open errors.
   explicit Win32SerialPort(std::string program = "linkfix");
-  static constexpr size_t kReadAhead = 1 << 20;
-  static constexpr double kVanishSeconds = 0.5;
+  /// See ReceiveBuffer and HangUpWatch.
+  static constexpr size_t kReadAhead = ReceiveBuffer::kReadAhead;
+  static constexpr double kVanishSeconds = HangUpWatch::kVanishSeconds;
 
   ~Win32SerialPort() override;
   Win32SerialPort(const Win32SerialPort&) = delete;
@@ -53,7 +56,7 @@ class Win32SerialPort : public SerialPort {
   size_t writeSome(std::string_view bytes) override;
   void discardUnsent() override;
   bool vanished(std::string* reason) const override;
-  bool hungUp() const override { return isOpen() && hungUp_; }
+  bool hungUp() const override { return isOpen() && hangUp_.hungUp(); }
 
  private:
   void noteHangUp(const char* call, unsigned long error);
@@ -62,12 +65,8 @@ class Win32SerialPort : public SerialPort {
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   DCB savedState_ = {};
   COMMTIMEOUTS savedTimeouts_ = {};
-  bool hungUp_ = false;
-  double hungUpSince_ = 0;
-  double hungUpLastSeen_ = 0;
-  std::string hangUpReason_;
-  std::string received_;  ///< received characters from `head_` on
-  size_t head_ = 0;
+  HangUpWatch hangUp_;
+  ReceiveBuffer received_;
 };
 
 #endif  // PLATFORM_WIN32_SERIAL_PORT_H_
