@@ -10,14 +10,14 @@ bool AppendFile::create(const std::string& path) {
   error_.clear();
   written_ = 0;
   std::string reason;
-  if (!file_.open(path, File::Mode::CreateNew, &reason))
+  if (!file_->open(path, File::Mode::CreateNew, &reason))
     return fail(&error_, "Cannot create " + path + ": " + reason);
   return true;
 }
 
 bool AppendFile::append(const std::string& text) {
   if (!error_.empty()) return false;
-  if (!file_.isOpen()) return fail(&error_, "No file is open");
+  if (!file_->isOpen()) return fail(&error_, "No file is open");
   buffer_ += text;
   pieceEnds_.push_back(buffer_.size());
   if (buffer_.size() >= kBufferSize) return flush();
@@ -26,17 +26,18 @@ bool AppendFile::append(const std::string& text) {
 
 bool AppendFile::flush() {
   std::string reason;
-  if (error_.empty() && !buffer_.empty() && !file_.write(buffer_.data(), buffer_.size(), &reason)) {
+  if (error_.empty() && !buffer_.empty() &&
+      !file_->write(buffer_.data(), buffer_.size(), &reason)) {
     fail(&error_, "Cannot write to " + path_ + ": " + reason);
     // Cut a torn piece away: keep the pieces that reached the disk whole.
     int64_t size = 0;
     int64_t kept = written_;
-    if (file_.size(&size, nullptr) && size > written_) {
+    if (file_->size(&size, nullptr) && size > written_) {
       int64_t arrived = size - written_;
       for (size_t end : pieceEnds_)
         if (static_cast<int64_t>(end) <= arrived) kept = written_ + static_cast<int64_t>(end);
     }
-    file_.truncate(kept, nullptr);
+    file_->truncate(kept, nullptr);
     written_ = kept;
   } else if (error_.empty()) {
     written_ += static_cast<int64_t>(buffer_.size());
@@ -49,15 +50,15 @@ bool AppendFile::flush() {
 bool AppendFile::sync() {
   if (!flush()) return false;
   std::string reason;
-  if (file_.isOpen() && !file_.sync(&reason))
+  if (file_->isOpen() && !file_->sync(&reason))
     return fail(&error_, "Cannot write to " + path_ + ": " + reason);
   return true;
 }
 
 bool AppendFile::close() {
-  if (!file_.isOpen()) return true;
+  if (!file_->isOpen()) return true;
   bool ok = sync();
   std::string reason;
-  if (!file_.close(&reason) && ok) ok = fail(&error_, "Cannot close " + path_ + ": " + reason);
+  if (!file_->close(&reason) && ok) ok = fail(&error_, "Cannot close " + path_ + ": " + reason);
   return ok;
 }

@@ -16,6 +16,9 @@
 class AppendFile {
  public:
   AppendFile() = default;
+  /// Writes through `file` (which must outlive this) instead of a
+  /// file of the system's.
+  explicit AppendFile(FileHandle* file) : file_(file) {}
   AppendFile(const AppendFile&) = delete;
   AppendFile& operator=(const AppendFile&) = delete;
   /// Writes out what is buffered and closes; never throws.
@@ -23,7 +26,7 @@ class AppendFile {
 
   /// Creates the file; fails when it already exists.
   bool create(const std::string& path);
-  bool isOpen() const { return file_.isOpen(); }
+  bool isOpen() const { return file_->isOpen(); }
   /// Adds one piece.
   bool append(const std::string& text);
   /// Hands what is buffered to the system.
@@ -38,7 +41,8 @@ class AppendFile {
  private:
   static constexpr size_t kBufferSize = 1 << 16;
 
-  File file_;
+  File systemFile_;
+  FileHandle* file_ = &systemFile_;
   int64_t written_ = 0;  ///< bytes the system holds
   std::string path_;
   std::string error_;

@@ -17,25 +17,25 @@ bool LineReader::open(const std::string& path) {
   path_ = path;
   error_.clear();
   std::string reason;
-  if (!file_.open(path, File::Mode::Read, &reason))
+  if (!file_->open(path, File::Mode::Read, &reason))
     return fail(&error_, "Cannot open " + path + ": " + reason);
-  if (!file_.size(&size_, nullptr)) size_ = 0;
+  if (!file_->size(&size_, nullptr)) size_ = 0;
   buffer_.resize(kBufferSize);
   pos_ = len_ = 0;
   return true;
 }
 
 void LineReader::close() {
-  file_.close(nullptr);
+  file_->close(nullptr);
   pos_ = len_ = 0;
 }
 
 bool LineReader::fill() {
   if (pos_ < len_) return true;
-  if (!file_.isOpen() || !error_.empty()) return false;
+  if (!file_->isOpen() || !error_.empty()) return false;
   std::string reason;
   size_t got = 0;
-  if (!file_.read(&buffer_[0], buffer_.size(), &got, &reason))
+  if (!file_->read(&buffer_[0], buffer_.size(), &got, &reason))
     return fail(&error_, "Cannot read " + path_ + ": " + reason);
   pos_ = 0;
   len_ = got;
@@ -66,9 +66,9 @@ bool LineReader::readLine(std::string* line, std::string* lineEnd) {
 }
 
 bool LineReader::rewind() {
-  if (!file_.isOpen() || !error_.empty()) return false;
+  if (!file_->isOpen() || !error_.empty()) return false;
   std::string reason;
-  if (!file_.rewind(&reason)) return fail(&error_, "Cannot read " + path_ + ": " + reason);
+  if (!file_->rewind(&reason)) return fail(&error_, "Cannot read " + path_ + ": " + reason);
   pos_ = len_ = 0;
   return true;
 }

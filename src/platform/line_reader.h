@@ -14,13 +14,16 @@ class LineReader {
   static constexpr size_t kMaxLine = 65536;
 
   LineReader() = default;
+  /// Reads through `file` (which must outlive this) instead of a
+  /// file of the system's.
+  explicit LineReader(FileHandle* file) : file_(file) {}
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
   ~LineReader();
 
   bool open(const std::string& path);
   void close();
-  bool isOpen() const { return file_.isOpen(); }
+  bool isOpen() const { return file_->isOpen(); }
   /// Length of the file in bytes when it was opened.
   int64_t size() const { return size_; }
 
@@ -40,7 +43,8 @@ class LineReader {
   /// Makes sure a character is buffered; false at the end or on failure.
   bool fill();
 
-  File file_;
+  File systemFile_;
+  FileHandle* file_ = &systemFile_;
   int64_t size_ = 0;
   std::string path_;
   std::string error_;

@@ -12,10 +12,10 @@ bool PositionalFile::openExisting(const std::string& path, bool writable) {
   error_.clear();
   writeFailed_ = false;
   std::string reason;
-  if (!file_.open(path, writable ? File::Mode::ReadWrite : File::Mode::Read, &reason))
+  if (!file_->open(path, writable ? File::Mode::ReadWrite : File::Mode::Read, &reason))
     return fail(&error_, "Cannot open " + path_ + ": " + reason);
-  if (!file_.size(&diskSize_, &reason)) {
-    file_.close(nullptr);
+  if (!file_->size(&diskSize_, &reason)) {
+    file_->close(nullptr);
     return fail(&error_, "Cannot read " + path_ + ": " + reason);
   }
   writable_ = writable;
@@ -28,7 +28,7 @@ bool PositionalFile::create(const std::string& path) {
   error_.clear();
   writeFailed_ = false;
   std::string reason;
-  if (!file_.open(path, File::Mode::CreateNew, &reason))
+  if (!file_->open(path, File::Mode::CreateNew, &reason))
     return fail(&error_, "Cannot create " + path_ + ": " + reason);
   writable_ = true;
   diskSize_ = 0;
@@ -42,7 +42,7 @@ int64_t PositionalFile::size() const {
 bool PositionalFile::readAt(int64_t offset, size_t count, std::string* out) {
   out->clear();
   if (!error_.empty()) return false;
-  if (!file_.isOpen()) return fail(&error_, "No file is open");
+  if (!file_->isOpen()) return fail(&error_, "No file is open");
   if (!flush()) return false;
   if (offset < 0 || offset >= diskSize_) return true;
   count = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), diskSize_ - offset));
@@ -51,8 +51,8 @@ bool PositionalFile::readAt(int64_t offset, size_t count, std::string* out) {
   while (done < count) {
     size_t n = 0;
     std::string reason;
-    if (!file_.readAt(offset + static_cast<int64_t>(done), &(*out)[done], count - done, &n,
-                      &reason)) {
+    if (!file_->readAt(offset + static_cast<int64_t>(done), &(*out)[done], count - done, &n,
+                       &reason)) {
       out->clear();
       return fail(&error_, "Cannot read " + path_ + ": " + reason);
     }
@@ -65,7 +65,7 @@ bool PositionalFile::readAt(int64_t offset, size_t count, std::string* out) {
 
 bool PositionalFile::writeAt(int64_t offset, const std::string& data) {
   if (!error_.empty()) return false;
-  if (!file_.isOpen()) return fail(&error_, "No file is open");
+  if (!file_->isOpen()) return fail(&error_, "No file is open");
   if (!writable_) return fail(&error_, "The file " + path_ + " is open for reading only");
   if (offset < 0) return fail(&error_, "Write before the start of " + path_);
   int64_t bufferEnd = bufferOffset_ + static_cast<int64_t>(buffer_.size());
@@ -86,10 +86,10 @@ bool PositionalFile::writeAt(int64_t offset, const std::string& data) {
 
 bool PositionalFile::writeOut(int64_t offset, const char* data, size_t count) {
   std::string reason;
-  if (!file_.writeAt(offset, data, count, &reason)) {
+  if (!file_->writeAt(offset, data, count, &reason)) {
     writeFailed_ = true;
     // Part of the data may have reached the disk before the failure.
-    file_.size(&diskSize_, nullptr);
+    file_->size(&diskSize_, nullptr);
     return fail(&error_, "Cannot write to " + path_ + ": " + reason);
   }
   diskSize_ = std::max(diskSize_, offset + static_cast<int64_t>(count));
@@ -107,7 +107,7 @@ bool PositionalFile::flush() {
 bool PositionalFile::sync() {
   if (!flush()) return false;
   std::string reason;
-  if (file_.isOpen() && !file_.sync(&reason)) {
+  if (file_->isOpen() && !file_->sync(&reason)) {
     writeFailed_ = true;
     return fail(&error_, "Cannot write to " + path_ + ": " + reason);
   }
@@ -115,12 +115,12 @@ bool PositionalFile::sync() {
 }
 
 bool PositionalFile::writeThrough(int64_t offset, const std::string& data) {
-  if (!file_.isOpen() || !writable_ || offset < 0) {
+  if (!file_->isOpen() || !writable_ || offset < 0) {
     if (error_.empty()) fail(&error_, "Cannot write to " + path_);
     return false;
   }
   std::string reason;
-  if (!file_.writeAt(offset, data.data(), data.size(), &reason)) {
+  if (!file_->writeAt(offset, data.data(), data.size(), &reason)) {
     writeFailed_ = true;
     if (error_.empty()) fail(&error_, "Cannot write to " + path_ + ": " + reason);
     return false;
@@ -130,11 +130,11 @@ bool PositionalFile::writeThrough(int64_t offset, const std::string& data) {
 }
 
 bool PositionalFile::close() {
-  if (!file_.isOpen()) return true;
+  if (!file_->isOpen()) return true;
   // After a failure nothing is buffered unless a write failed.
   bool ok = error_.empty() ? flush() : !writeFailed_;
   std::string reason;
-  if (!file_.close(&reason) && ok) {
+  if (!file_->close(&reason) && ok) {
     if (error_.empty()) fail(&error_, "Cannot close " + path_ + ": " + reason);
     ok = false;
   }

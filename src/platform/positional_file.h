@@ -16,6 +16,9 @@
 class PositionalFile {
  public:
   PositionalFile() = default;
+  /// Reads and writes through `file` (which must outlive this) instead of a
+  /// file of the system's.
+  explicit PositionalFile(FileHandle* file) : file_(file) {}
   PositionalFile(const PositionalFile&) = delete;
   PositionalFile& operator=(const PositionalFile&) = delete;
   /// Writes out what is buffered and closes; never throws.
@@ -26,7 +29,7 @@ class PositionalFile {
   /// Creates a new empty file for reading and writing; fails when the file
   /// already exists.
   bool create(const std::string& path);
-  bool isOpen() const { return file_.isOpen(); }
+  bool isOpen() const { return file_->isOpen(); }
 
   /// Reads up to `count` bytes at `offset`; fewer at the end of the file,
   /// none beyond it.
@@ -58,7 +61,8 @@ class PositionalFile {
 
   static constexpr size_t kBufferSize = 1 << 20;
 
-  File file_;
+  File systemFile_;
+  FileHandle* file_ = &systemFile_;
   bool writable_ = false;
   bool writeFailed_ = false;  ///< data handed to writeAt did not reach the disk
   std::string path_;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "testing/file_bytes.h"
+#include "testing/memory_file.h"
 #include "testing/scratch_dir.h"
 
 namespace {
@@ -107,6 +108,39 @@ TEST_F(PositionalFileTest, WriteFailureIsReportedAndSticky) {
   EXPECT_THAT(f.error(), testing::HasSubstr("No space left"));
   EXPECT_FALSE(f.writeAt(0, "y"));
   EXPECT_FALSE(f.close());
+}
+
+}  // namespace
+
+namespace {
+
+// A sync that fails means written data may be lost: close() says so too.
+TEST(PositionalFileDoubleTest, AFailedSyncIsReportedAndCloseFails) {
+  MemoryFile disk;
+  disk.failSync = true;
+  PositionalFile file(&disk);
+  ASSERT_TRUE(file.create("job.dat"));
+  ASSERT_TRUE(file.writeAt(0, "abc"));
+  EXPECT_FALSE(file.sync());
+  EXPECT_EQ("Cannot write to job.dat: Input/output error", file.error());
+  EXPECT_EQ("abc", disk.bytes);
+  EXPECT_FALSE(file.close());
+  EXPECT_EQ("Cannot write to job.dat: Input/output error", file.error());
+}
+
+// A full disk during a buffered write: the failure is kept, and the size
+// the system holds is what it took.
+TEST(PositionalFileDoubleTest, AFullDiskKeepsWhatFitAndCloseFails) {
+  MemoryFile disk;
+  disk.capacity = 5;
+  PositionalFile file(&disk);
+  ASSERT_TRUE(file.create("job.dat"));
+  ASSERT_TRUE(file.writeAt(0, "abcdefgh"));
+  EXPECT_FALSE(file.flush());
+  EXPECT_EQ("Cannot write to job.dat: No space left on device", file.error());
+  EXPECT_EQ("abcde", disk.bytes);
+  EXPECT_EQ(5, file.diskSize());
+  EXPECT_FALSE(file.close());
 }
 
 }  // namespace
