@@ -62,14 +62,6 @@ std::string firstLine(int fd) {
   return text.substr(0, text.find('\n'));
 }
 
-/// The reason as a sentence: a full stop added unless it ends one already
-/// (lp says "lp: Error - No default destination.").
-std::string sentence(const std::string& text) {
-  if (!text.empty() && (text.back() == '.' || text.back() == '!' || text.back() == '?'))
-    return text;
-  return text + ".";
-}
-
 /// The words of a command line, split at blanks and tabs (quotes are not
 /// looked at: only the first word and plain options matter here).
 std::vector<std::string> words(const std::string& command) {
@@ -116,7 +108,7 @@ PosixPrinter::~PosixPrinter() {
     if (!deliver(&failure)) {
       std::string kept, why;
       bool isKept = keep(&kept, &why);
-      std::string told = printFailedNotice(sentence(failure), isKept, kept, why, false) + "\n";
+      std::string told = printFailedNotice(failure, isKept, kept, why, false) + "\n";
       TerminalOutput::tell(STDERR_FILENO, told, kEndingStallMs);
     }
     endDocument();
@@ -134,7 +126,7 @@ void PosixPrinter::formFeed() {
   if (!deliver(&failure)) {
     std::string kept, why;
     bool isKept = keep(&kept, &why);
-    std::string told = printFailedNotice(sentence(failure), isKept, kept, why, runsOn_);
+    std::string told = printFailedNotice(failure, isKept, kept, why, runsOn_);
     if (pendingStopSignal() != 0)
       endingNotice_ += told + "\n";  // the program is ending: no screen is left to show it
     else

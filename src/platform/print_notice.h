@@ -4,11 +4,10 @@
 #include <string>
 
 /// The lines that tell the operator of a document that could not be printed,
-/// without a line end after the last: "The printer failed: " and `reason` (a
-/// whole sentence); then "The document is kept in NAME." when `kept`, else
-/// "The document could not be kept either: WHY."; then, when the print
-/// command `runsOn`, "The print command goes on: the document may still come
-/// out."
+/// without a line end after the last: "The printer failed: " and `reason`,
+/// with a full stop unless it ends a sentence already; then "The document is kept in NAME." when
+/// `kept`, else "The document could not be kept either: WHY."; then, when the print command
+/// `runsOn`, "The print command goes on: the document may still come out."
 std::string printFailedNotice(const std::string& reason, bool kept, const std::string& keptName,
                               const std::string& whyNotKept, bool runsOn);
 

@@ -29,6 +29,14 @@ TEST(PrintNoticeTest, TellsWhyWhereTheDocumentIsAndWhetherTheCommandGoesOn) {
               c.told);
 }
 
+TEST(PrintNoticeTest, TheReasonEndsInOneFullStop) {
+  for (const char* reason :
+       {"\"false\" ended with exit status 1", "\"false\" ended with exit status 1."})
+    EXPECT_EQ(printFailedNotice(reason, true, "PRINT001.TXT", "", false),
+              "The printer failed: \"false\" ended with exit status 1.\n"
+              "The document is kept in PRINT001.TXT.");
+}
+
 TEST(PrintNoticeTest, NoticesWaitOnLinesOfTheirOwnAndAreHandedOverOnce) {
   PrintNotices n;
   EXPECT_EQ(n.take(), "");

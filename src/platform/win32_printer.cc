@@ -89,7 +89,7 @@ Win32Printer::~Win32Printer() {
     if (!deliver(&failure)) {
       std::string kept, why;
       bool isKept = keep(&kept, &why);
-      std::string told = printFailedNotice(failure + ".", isKept, kept, why, false) + "\n";
+      std::string told = printFailedNotice(failure, isKept, kept, why, false) + "\n";
       DWORD written = 0;
       WriteFile(GetStdHandle(STD_ERROR_HANDLE), told.data(), static_cast<DWORD>(told.size()),
                 &written, nullptr);
@@ -110,7 +110,7 @@ void Win32Printer::formFeed() {
   if (!deliver(&failure)) {
     std::string kept, why;
     bool isKept = keep(&kept, &why);
-    notices_.add(printFailedNotice(failure + ".", isKept, kept, why, runsOn_));
+    notices_.add(printFailedNotice(failure, isKept, kept, why, runsOn_));
   }
   endDocument();
   reapLeftovers();
