@@ -99,6 +99,10 @@ class JobFile {
   virtual bool savePoints() = 0;
   /// The end of a receive pass: everything stored is on the disk.
   virtual bool endPass(bool firstPass) = 0;
+  /// What the operator is told beside the summary of the receive pass that
+  /// has just ended about what it did to the file, a line each; none unless
+  /// the file kind has something to tell.
+  virtual std::vector<std::string> takePassNotes() { return {}; }
 
   /// The file's first and last point as the job knows them.
   virtual int32_t firstPoint() const = 0;

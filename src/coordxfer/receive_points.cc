@@ -137,7 +137,8 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
   memory.coordFileLastPoint = file.lastPoint();
   if (done) {
     setTransferSummary(
-        ctx, pointsSummary(store.stored(), SummaryWay::Stored, job.figureMode, job.pcFileName));
+        ctx, pointsSummary(store.stored(), SummaryWay::Stored, job.figureMode, job.pcFileName),
+        file.takePassNotes());
     return true;
   }
   supportNote(ctx, "pass cut short: " + pointsSummary(store.stored(), SummaryWay::Stored,

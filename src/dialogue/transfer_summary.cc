@@ -35,15 +35,22 @@ std::string linesSummary(int64_t lines, SummaryWay way, const std::string& pcFil
   return std::to_string(lines) + " lines " + wayText(way, pcFileName);
 }
 
-void setTransferSummary(ProgramContext& ctx, const std::string& line) {
+void setTransferSummary(ProgramContext& ctx, const std::string& line,
+                        const std::vector<std::string>& notes) {
   ctx.transferSummary = line;
+  ctx.summaryNotes = notes;
   supportNote(ctx, "summary: " + line);
+  for (const std::string& note : notes) supportNote(ctx, "summary: " + note);
 }
 
 void showTransferSummary(ProgramContext& ctx) {
   if (ctx.transferSummary.empty()) return;
   ctx.console.printLine(ctx.transferSummary);
+  for (const std::string& note : ctx.summaryNotes) ctx.console.printLine(note);
   ctx.console.printLine("");
 }
 
-void takeTransferSummary(ProgramContext& ctx) { ctx.transferSummary.clear(); }
+void takeTransferSummary(ProgramContext& ctx) {
+  ctx.transferSummary.clear();
+  ctx.summaryNotes.clear();
+}

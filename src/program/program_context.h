@@ -2,6 +2,7 @@
 #define PROGRAM_PROGRAM_CONTEXT_H_
 
 #include <string>
+#include <vector>
 
 #include "platform/file_identity.h"
 #include "program/hp71_status.h"
@@ -28,6 +29,9 @@ struct ProgramContext {
   /// What the transfer that has just ended moved, in one line, for the next
   /// question or menu to show without a beep; "" = none.
   std::string transferSummary;
+  /// What the operator is told beside that line, a line each: what the
+  /// transfer found in the file or did to it that the count does not say.
+  std::vector<std::string> summaryNotes;
   /// The PC file the running transfer has created, as the operator named
   /// it, while the transfer runs; "" = none. A message that ends the program
   /// meanwhile names it.
