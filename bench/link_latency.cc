@@ -12,8 +12,8 @@
 
 #include "link/link_port.h"
 #include "link/pace_wait.h"
-#include "platform/posix_console.h"
-#include "platform/posix_serial_port.h"
+#include "platform/posix/posix_console.h"
+#include "platform/posix/posix_serial_port.h"
 #include "platform/system_clock.h"
 #include "program/program_exit.h"
 #include "testing/test_pty.h"

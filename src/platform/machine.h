@@ -8,16 +8,16 @@
 /// on Windows. They offer the same operations (see each class).
 
 #ifdef _WIN32
-#include "platform/win32_console.h"
-#include "platform/win32_printer.h"
-#include "platform/win32_serial_port.h"
+#include "platform/win32/win32_console.h"
+#include "platform/win32/win32_printer.h"
+#include "platform/win32/win32_serial_port.h"
 typedef Win32Console MachineConsole;
 typedef Win32SerialPort MachineSerialPort;
 typedef Win32Printer MachinePrinter;
 #else
-#include "platform/posix_console.h"
-#include "platform/posix_printer.h"
-#include "platform/posix_serial_port.h"
+#include "platform/posix/posix_console.h"
+#include "platform/posix/posix_printer.h"
+#include "platform/posix/posix_serial_port.h"
 typedef PosixConsole MachineConsole;
 typedef PosixSerialPort MachineSerialPort;
 typedef PosixPrinter MachinePrinter;

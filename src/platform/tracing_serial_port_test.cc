@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include "platform/posix_serial_port.h"
+#include "platform/posix/posix_serial_port.h"
 #include "platform/wire_trace.h"
 #include "testing/fake_clock.h"
 #include "testing/scratch_dir.h"
