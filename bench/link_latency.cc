@@ -37,7 +37,6 @@ int main() {
   PosixConsole console(keyboard.slave, keyboard.slave);
   PosixSerialPort port("bench");
   SystemClock clock;
-  console.watchPort(&port);
   LinkPort link(port, console, clock, PortDevices{line.slavePath, line.slavePath});
   std::string err;
   if (!link.open(&err)) {

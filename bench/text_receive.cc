@@ -136,7 +136,6 @@ int receiveOnce(double mb) {
     PosixSerialPort port("text_receive");
     PosixConsole console(keys.readEnd, screenSlave);
     SystemClock clock;
-    console.watchPort(&port);
     LinkPort link(port, console, clock, PortDevices{serialName, serialName});
     std::string openErr;
     check(link.open(&openErr), "open " + serialName + ": " + openErr);

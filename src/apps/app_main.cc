@@ -73,8 +73,6 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
     writeOut(stderr, kind.name + ": " + console.error() + "\n");
     return 1;
   }
-  // A wait for the HP-71 sleeps on the keyboard and the port together.
-  console.watchPort(&machinePort);
   // ESC and the stop signals end a wait for a print command that hangs.
   printer.setOperatorWantsOut(
       [&console] { return console.takeKey() == Key(1, kEsc) || console.stopStatus() > 0; });

@@ -10,7 +10,6 @@
 
 #include "platform/console_keys.h"
 #include "platform/fail.h"
-#include "platform/posix/posix_serial_port.h"
 #include "platform/serial_port.h"
 #include "platform/posix/stop_signals.h"
 #include "platform/system_clock.h"
@@ -191,7 +190,7 @@ bool PosixConsole::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
       ended_ = true;
       return false;
     }
-    int portFd = port != nullptr && watched_ != nullptr ? watched_->pollFd() : -1;
+    int portFd = port != nullptr ? static_cast<int>(port->waitHandle()) : -1;
     int wait = port != nullptr && portFd < 0 ? kPortRetryMs : -1;
     if (timeoutMs >= 0) {
       double left = until - monotonicMs();

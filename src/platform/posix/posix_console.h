@@ -10,8 +10,6 @@
 #include "platform/key_bytes.h"
 #include "platform/terminal_output.h"
 
-class PosixSerialPort;
-
 /// The console on a terminal (or on plain descriptors, for scripts).
 ///
 /// When the input is a terminal it is put in raw mode for the life of the
@@ -68,13 +66,6 @@ class PosixConsole : public Console {
   /// for a second), then puts the terminal back as it was found; later calls
   /// only show what has been printed since.
   void restore();
-  /// Pairs the keyboard with `port` (nullptr: none) in one wait: a wait for
-  /// a key or the port, or for a key or room, sleeps on both and ends as
-  /// soon as either is ready. The port handed to the wait may be `port`
-  /// itself or one that stands in front of it (the trace). Without a pairing,
-  /// and while the paired port has hung up, the wait looks at the port it
-  /// was given every 200 ms.
-  void watchPort(const PosixSerialPort* port) { watched_ = port; }
 
   void clearScreen() override;
   void printLine(const std::string& text) override;
@@ -82,6 +73,10 @@ class PosixConsole : public Console {
   void beep() override;
   void flush() override;
   Key takeKey() override;
+  /// Both waits sleep on the keyboard and on what the port says to watch
+  /// (SerialPort::waitHandle()) together, and end as soon as either is
+  /// ready; while the port has nothing to watch, they look at it every
+  /// 200 ms.
   bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
   bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
@@ -122,7 +117,6 @@ class PosixConsole : public Console {
   bool inputClosed_ = false;                  ///< the input has reported its end
   bool ended_ = false;                        ///< a wait has found the input at its end
   bool hungUp_ = false;                       ///< the terminal has hung up
-  const PosixSerialPort* watched_ = nullptr;  ///< the port paired with the keyboard
 };
 
 #endif  // PLATFORM_POSIX_CONSOLE_H_

@@ -37,7 +37,7 @@
 /// when the program ends), after the queued output has left.
 ///
 /// Writes never wait: writeSome() hands the device what its output queue
-/// takes now, and the caller waits for room (PosixConsole::watchPort pairs
+/// takes now, and the caller waits for room (PosixConsole pairs
 /// the keyboard and this port's descriptor in one wait). A write error counts
 /// as a hang-up, as a failed read does.
 class PosixSerialPort : public SerialPort {
@@ -65,6 +65,8 @@ class PosixSerialPort : public SerialPort {
   /// in the output queue (POLLOUT); -1 when there is nothing to watch
   /// (closed or hung up): then look again after a while.
   int pollFd() const { return hangUp_.hungUp() ? -1 : fd_; }
+  /// pollFd().
+  intptr_t waitHandle() const override { return pollFd(); }
   bool vanished(std::string* reason) const override;
 
   /// How many bytes the receive buffer has room for: at most about twice

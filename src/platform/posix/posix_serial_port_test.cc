@@ -251,7 +251,6 @@ TEST_F(PosixSerialPortTest, TheWaitSleepsUntilTheHp71Sends) {
   ASSERT_TRUE(keyboard.ok());
   {
     PosixConsole console(keyboard.readEnd, line.slave);
-    console.watchPort(&port);
     std::atomic<bool> sent{false};
     std::thread hp71([&] {
       usleep(300000);
@@ -276,7 +275,6 @@ TEST_F(PosixSerialPortTest, TheWaitForRoomSleepsUntilTheLineTakesMoreOrAKeyComes
   ASSERT_TRUE(keyboard.ok());
   {
     PosixConsole console(keyboard.readEnd, keyboard.writeEnd);
-    console.watchPort(&port);
     std::atomic<bool> drained{false};
     std::thread hp71([&] {
       usleep(300000);
@@ -317,7 +315,6 @@ TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
   ASSERT_TRUE(keyboard.ok());
   {
     PosixConsole console(keyboard.readEnd, keyboard.writeEnd);
-    console.watchPort(&port);
     EXPECT_EQ("last\r\n", port.take(100));
     std::thread operatorKey([&] {
       usleep(500000);

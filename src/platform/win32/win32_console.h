@@ -59,7 +59,6 @@ class Win32Console : public Console {
   void restore();
 
   /// Nothing to pair on Windows: a wait looks at the port's queue itself.
-  void watchPort(const SerialPort*) {}
 
   void clearScreen() override;
   void printLine(const std::string& text) override;

@@ -57,6 +57,10 @@ class Win32SerialPort : public SerialPort {
   void discardUnsent() override;
   bool vanished(std::string* reason) const override;
   bool hungUp() const override { return isOpen() && hangUp_.hungUp(); }
+  /// The port's handle while it is open and has not hung up.
+  intptr_t waitHandle() const override {
+    return isOpen() && !hangUp_.hungUp() ? reinterpret_cast<intptr_t>(handle_) : -1;
+  }
 
  private:
   void noteHangUp(const char* call, unsigned long error);
