@@ -55,6 +55,6 @@ bool writeAll(int fd, const char* data, size_t size, std::string* err, int stall
   return writeLoop(fd, data, size, -1, err, stallMs);
 }
 
-bool writeAllAt(int fd, const char* data, size_t size, off_t offset, std::string* err) {
+bool writeAllAt(int fd, const char* data, size_t size, int64_t offset, std::string* err) {
   return writeLoop(fd, data, size, offset, err, 0);
 }
