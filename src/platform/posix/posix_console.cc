@@ -10,8 +10,8 @@
 
 #include "platform/console_keys.h"
 #include "platform/fail.h"
-#include "platform/serial_port.h"
 #include "platform/posix/stop_signals.h"
+#include "platform/serial_port.h"
 #include "platform/system_clock.h"
 
 namespace {

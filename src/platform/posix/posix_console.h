@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/key_bytes.h"
+#include "platform/machine.h"
 #include "platform/terminal_output.h"
 
 /// The console on a terminal (or on plain descriptors, for scripts).
@@ -49,7 +50,7 @@
 /// key look that finds the terminal taking output again; past 64 KB the
 /// oldest lines give way to one line that says so. restore() waits for the
 /// terminal until it has taken nothing for a second.
-class PosixConsole : public Console {
+class PosixConsole : public MachineConsole {
  public:
   /// On standard input and output.
   PosixConsole();
@@ -61,11 +62,11 @@ class PosixConsole : public Console {
 
   /// Why the terminal could not be put in raw mode; "" when it was, or when
   /// the input is no terminal. The terminal is left as it was found then.
-  const std::string& error() const { return error_; }
+  const std::string& error() const override { return error_; }
   /// Shows what is held back (giving up once the terminal has taken nothing
   /// for a second), then puts the terminal back as it was found; later calls
   /// only show what has been printed since.
-  void restore();
+  void restore() override;
 
   void clearScreen() override;
   void printLine(const std::string& text) override;
@@ -112,11 +113,11 @@ class PosixConsole : public Console {
   termios rawSettings_ = {};
   std::string lineEnd_ = "\n";
   std::string error_;
-  KeyBytes input_;                            ///< bytes read, not yet taken as keys
-  std::string screen_;                        ///< shown since the screen was cleared
-  bool inputClosed_ = false;                  ///< the input has reported its end
-  bool ended_ = false;                        ///< a wait has found the input at its end
-  bool hungUp_ = false;                       ///< the terminal has hung up
+  KeyBytes input_;            ///< bytes read, not yet taken as keys
+  std::string screen_;        ///< shown since the screen was cleared
+  bool inputClosed_ = false;  ///< the input has reported its end
+  bool ended_ = false;        ///< a wait has found the input at its end
+  bool hungUp_ = false;       ///< the terminal has hung up
 };
 
 #endif  // PLATFORM_POSIX_CONSOLE_H_

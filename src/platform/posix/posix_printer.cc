@@ -15,8 +15,8 @@
 #include <cstring>
 
 #include "platform/fail.h"
-#include "platform/print_notice.h"
 #include "platform/posix/stop_signals.h"
+#include "platform/print_notice.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_output.h"
 #include "platform/write_all.h"

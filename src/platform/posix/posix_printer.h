@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine.h"
 #include "platform/print_notice.h"
 #include "platform/printer.h"
 
@@ -31,7 +32,7 @@
 /// When a stop signal ended the wait, the program is ending: that notice goes
 /// to standard error when the printer ends (after the terminal has been
 /// given back) instead of to takeNotice().
-class PosixPrinter : public Printer {
+class PosixPrinter : public MachinePrinter {
  public:
   /// `commandSeconds`: how long the form feed waits for the command to end
   /// before it keeps the document and lets the command run on.
@@ -58,11 +59,13 @@ class PosixPrinter : public Printer {
   /// `wantsOut` is asked again and again while a form feed waits for the print
   /// command (each time within a few milliseconds); true ends the wait. It is
   /// never asked from the destructor.
-  void setOperatorWantsOut(std::function<bool()> wantsOut) { wantsOut_ = std::move(wantsOut); }
+  void setOperatorWantsOut(std::function<bool()> wantsOut) override {
+    wantsOut_ = std::move(wantsOut);
+  }
   /// `showWait` is given one line for the operator once a form feed has
   /// waited kWaitShownSeconds for the print command: what it waits for, and
   /// that ESC ends the wait. Never called from the destructor.
-  void setShowWait(std::function<void(const std::string&)> showWait) {
+  void setShowWait(std::function<void(const std::string&)> showWait) override {
     showWait_ = std::move(showWait);
   }
   /// Long enough that a print command that ends at once shows no line.

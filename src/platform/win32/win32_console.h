@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/key_bytes.h"
+#include "platform/machine.h"
 #include "platform/win32/win32_console_keys.h"
 #include "platform/win32/win32_stop_events.h"
 
@@ -40,7 +41,7 @@
 /// console's own processing of escape sequences turned on (where the console
 /// has none, it is cleared through the console functions instead); to a
 /// file or pipe they go as they are.
-class Win32Console : public Console {
+class Win32Console : public MachineConsole {
  public:
   /// On the standard input and output.
   Win32Console();
@@ -53,10 +54,10 @@ class Win32Console : public Console {
 
   /// Why the console could not be put in raw mode; "" when it was, or when
   /// the input is no console. The console is left as it was found then.
-  const std::string& error() const { return error_; }
+  const std::string& error() const override { return error_; }
   /// Shows what is held back, then puts the console back as it was found;
   /// later calls only show what has been printed since.
-  void restore();
+  void restore() override;
 
   /// Nothing to pair on Windows: a wait looks at the port's queue itself.
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine.h"
 #include "platform/print_notice.h"
 #include "platform/printer.h"
 
@@ -28,7 +29,7 @@
 /// folder, and takeNotice() says so, once. The form feed waits at most
 /// `commandSeconds` for a command, less when setOperatorWantsOut() says so; a
 /// command that has not ended by then runs on, and its document is kept.
-class Win32Printer : public Printer {
+class Win32Printer : public MachinePrinter {
  public:
   explicit Win32Printer(std::string destination, double commandSeconds = 30,
                         std::string documentName = "linkfix");
@@ -49,10 +50,12 @@ class Win32Printer : public Printer {
   /// `wantsOut` is asked again and again while a form feed waits for a print
   /// command (each time within a few milliseconds); true ends the wait. It is
   /// never asked from the destructor.
-  void setOperatorWantsOut(std::function<bool()> wantsOut) { wantsOut_ = std::move(wantsOut); }
+  void setOperatorWantsOut(std::function<bool()> wantsOut) override {
+    wantsOut_ = std::move(wantsOut);
+  }
   /// As PosixPrinter's; the Windows printer does not tell its wait for a
   /// print command on the screen yet, so the line is never shown.
-  void setShowWait(std::function<void(const std::string&)>) {}
+  void setShowWait(std::function<void(const std::string&)>) override {}
 
  private:
   void spool(const std::string& bytes);
