@@ -50,6 +50,7 @@ struct Press {
 
 TEST(ConsoleKeyDecoderTest, EveryKeyIsTheKeyTheLinuxConsoleGives) {
   const uint32_t leftCtrl = kLeftCtrlPressed, leftAlt = kLeftAltPressed;
+  const uint32_t kEnhanced = 0x0100;  // ENHANCED_KEY: the right-hand key of a pair
   const std::vector<Press> presses = {
       {"letter", {down('A', u'a')}, "a"},
       {"shifted letter", {down('A', u'A', 0x10)}, "A"},
@@ -89,6 +90,12 @@ TEST(ConsoleKeyDecoderTest, EveryKeyIsTheKeyTheLinuxConsoleGives) {
       {"Shift, Ctrl, Alt, Caps Lock, Num Lock and the Windows key alone",
        {down(0x10, 0), down(0x11, 0), down(0x12, 0), down(0x14, 0), down(0x90, 0), down(0x5B, 0),
         down(0xA0, 0)},
+       ""},
+      {"right Alt alone: as Alt, as AltGr (with the left Ctrl it brings) and as its own key",
+       {down(0x12, 0, kRightAltPressed | kEnhanced), up(0x12, 0),
+        down(0x11, 0, leftCtrl | kRightAltPressed),
+        down(0x12, 0, leftCtrl | kRightAltPressed | kEnhanced), up(0x12, 0), up(0x11, 0),
+        down(0xA5, 0, kRightAltPressed), up(0xA5, 0)},
        ""},
       {"releases", {up('A', u'a'), up(27, 0), up(0x26, 0)}, ""},
       {"Alt and keypad digits type when Alt is let go",
