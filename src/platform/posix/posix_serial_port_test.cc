@@ -54,6 +54,7 @@ struct CountingPort : SerialPort {
   void discardUnsent() override { port.discardUnsent(); }
   bool hungUp() const override { return port.hungUp(); }
   bool vanished(std::string* reason) const override { return port.vanished(reason); }
+  intptr_t waitHandle() const override { return port.waitHandle(); }
   SerialPort& port;
   std::atomic<int> looks{0};
 };
