@@ -14,12 +14,18 @@ TEST(OptionsTest, DefaultsAndValues) {
 #else
   EXPECT_EQ("|lp", o.printer);
 #endif
+  EXPECT_FALSE(o.verify);
 
   ASSERT_TRUE(parseOptions(
       {"--com1", "/dev/ttyUSB0", "--com2=/dev/pts/3", "--printer", "|lpr -P office"}, &o, &error));
   EXPECT_EQ("/dev/ttyUSB0", o.devices.com1);
   EXPECT_EQ("/dev/pts/3", o.devices.com2);
   EXPECT_EQ("|lpr -P office", o.printer);
+  EXPECT_FALSE(o.verify);
+  ASSERT_TRUE(parseOptions({"--verify"}, &o, &error));
+  EXPECT_TRUE(o.verify);
+  EXPECT_EQ(AppOptions::Run, o.action);
+  EXPECT_FALSE(parseOptions({"--verify=yes"}, &o, &error));
 }
 
 TEST(OptionsTest, Actions) {
