@@ -97,7 +97,7 @@ std::string usageText(const std::string& program) {
   // Within 80 columns: the first form goes on below the program's name.
   const std::string below(7 + program.size() + 1, ' ');
   return "usage: " + program + " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION]\n" +
-         below + "[--trace FILE] [--verify]\n" + "       " + program + " [OPTIONS] [--] DEVICE\n" +
+         below + "[--trace FILE]\n" + "       " + program + " [OPTIONS] [--] DEVICE\n" +
          "       " + program + " --list-ports | --help | --version\n";
 }
 

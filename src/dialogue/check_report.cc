@@ -5,10 +5,8 @@
 
 void CheckReport::difference(const std::string& line) {
   ++differences_;
-  if (shown_.size() < kShownDifferences) {
-    shown_.push_back(line);
-    supportNote(ctx_, "check: " + line);
-  }
+  supportNote(ctx_, "check: " + line);
+  if (shown_.size() < kShownDifferences) shown_.push_back(line);
 }
 
 void CheckReport::finish(const std::string& result) {

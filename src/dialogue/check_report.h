@@ -9,7 +9,8 @@ struct ProgramContext;
 
 /// What a check of a transfer against the HP-71 found, told below the
 /// transfer's summary line above the next question or menu, and in the
-/// trace: a line for each difference, up to a screenful, then the result.
+/// trace: a line for each difference (on the screen up to a screenful),
+/// then the result.
 class CheckReport {
  public:
   /// The difference lines that the screen shows at most.
