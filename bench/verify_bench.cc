@@ -72,6 +72,9 @@ Run runJob(const std::string& build, const std::string& program, const std::stri
   std::vector<std::string> simArgs = {build + "/zebsim", "--store", store,
                                       "--read-only",     "--link",  dir + "/com1"};
   if (baud > 0) simArgs.insert(simArgs.end(), {"--baud", std::to_string(baud)});
+  // The HP-71 gives back what it was sent in its own form, so that the read-back
+  // of a send is as long as a reading of the store.
+  if (send) simArgs.push_back("--numbers");
   sim.start(simArgs, dir + "/zebsim.out");
   if (!waitForPath(dir + "/com1")) return run;
   PtySession session;
