@@ -38,19 +38,24 @@ std::string linesSummary(int64_t lines, SummaryWay way, const std::string& pcFil
 void setTransferSummary(ProgramContext& ctx, const std::string& line,
                         const std::vector<std::string>& notes) {
   ctx.transferSummary = line;
-  ctx.summaryNotes = notes;
   supportNote(ctx, "summary: " + line);
-  for (const std::string& note : notes) supportNote(ctx, "summary: " + note);
+  for (const std::string& note : notes) {
+    ctx.transferSummary += "\n" + note;
+    supportNote(ctx, "summary: " + note);
+  }
 }
 
 void showTransferSummary(ProgramContext& ctx) {
   if (ctx.transferSummary.empty()) return;
-  ctx.console.printLine(ctx.transferSummary);
-  for (const std::string& note : ctx.summaryNotes) ctx.console.printLine(note);
+  // A check of the transfer adds its lines below the summary's own.
+  const std::string& text = ctx.transferSummary;
+  for (size_t start = 0;;) {
+    size_t end = text.find('\n', start);
+    ctx.console.printLine(text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
   ctx.console.printLine("");
 }
 
-void takeTransferSummary(ProgramContext& ctx) {
-  ctx.transferSummary.clear();
-  ctx.summaryNotes.clear();
-}
+void takeTransferSummary(ProgramContext& ctx) { ctx.transferSummary.clear(); }

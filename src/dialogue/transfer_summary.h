@@ -34,9 +34,9 @@ std::string linesSummary(int64_t lines, SummaryWay way, const std::string& pcFil
 void setTransferSummary(ProgramContext& ctx, const std::string& line,
                         const std::vector<std::string>& notes = {});
 
-/// When a summary waits: prints it, its notes and an empty line, without a
-/// beep. It stays set until takeTransferSummary() (a question redrawn shows
-/// it again).
+/// When a summary waits: prints it (with its notes and the lines a check
+/// added below it, CheckReport) and an empty line, without a beep. It
+/// stays set until takeTransferSummary() (a question redrawn shows it again).
 void showTransferSummary(ProgramContext& ctx);
 
 /// Empties the summary once its screen is answered.

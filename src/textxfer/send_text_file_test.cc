@@ -94,9 +94,9 @@ TEST(SendTextFileTest, MixedLineEndsAndAFileThatGrewAreToldBesideTheSummary) {
     t.console.typeLine("notes");
     EXPECT_EQ(-1, t.run([&] { sendTextFile(t.ctx); }));
     EXPECT_EQ("", hp71.mismatches());
-    EXPECT_EQ(std::to_string(c.sent.size()) + " lines sent from JOB.TXT to the HP-71.",
-              t.ctx.transferSummary);
-    EXPECT_EQ(c.notes, t.ctx.summaryNotes);
+    std::string summary = std::to_string(c.sent.size()) + " lines sent from JOB.TXT to the HP-71.";
+    for (const std::string& note : c.notes) summary += "\n" + note;
+    EXPECT_EQ(summary, t.ctx.transferSummary);
   }
 }
 
