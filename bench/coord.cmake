@@ -2,3 +2,8 @@
 add_executable(coord_receive ${CMAKE_CURRENT_LIST_DIR}/coord_receive.cc)
 target_link_libraries(coord_receive PRIVATE testing)
 add_dependencies(coord_receive linkfix linkcsv)
+
+# The same receive beside a minimal client of the dialogue (bench/run-vs-ref).
+add_executable(coord_vs_ref ${CMAKE_CURRENT_LIST_DIR}/coord_vs_ref.cc)
+target_link_libraries(coord_vs_ref PRIVATE testing)
+add_dependencies(coord_vs_ref linkfix linkcsv)
