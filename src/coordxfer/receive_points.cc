@@ -55,7 +55,7 @@ class PointStore {
       show(why);
     } else {
       stored_.add(kept_.number);
-      if (job_.listing)
+      if (job_.listing && !quiet_)
         job_.listingPrinter->printPoint(kept_.number, kept_.north, kept_.east, kept_.elevation,
                                         kept_.description);
     }
@@ -79,7 +79,8 @@ class PointStore {
     if (unsaved_) save();
   }
 
-  /// From now on nothing is shown (the screen has been cleared for the end).
+  /// From now on nothing is shown or listed: the abort sequence has cleared
+  /// the screen, and a printer is not waited for on the way out.
   void quiet() { quiet_ = true; }
 
   /// The points this pass put into the PC file.

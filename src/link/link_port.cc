@@ -130,17 +130,19 @@ std::string LinkPort::receiveLine() {
   bool toldSilent = false;
   std::string line;
   for (;;) {
+    if (lines_.hasLine()) {
+      // Looked at before the line is taken: an abort here leaves it for
+      // takeKeptLine().
+      if (++linesSinceKeyLook_ >= kLinesPerKeyLook) lookAtKeyboard();
+      if (console_.stopStatus() > 0) abortAndExit(*this, console_.stopStatus());
+    }
     bool complete = lines_.next(&line);
     if (lines_.cutLines() > cutLinesTold_) {
       cutLinesTold_ = lines_.cutLines();
       if (trace != nullptr) trace->note(std::string("screen: ") + kCutLineNotice);
       console_.printLine(kCutLineNotice);
     }
-    if (complete) {
-      if (++linesSinceKeyLook_ >= kLinesPerKeyLook) lookAtKeyboard();
-      if (console_.stopStatus() > 0) abortAndExit(*this, console_.stopStatus());
-      return line;
-    }
+    if (complete) return line;
     if (port_.available() > 0) {
       lines_.add(port_.take(kReadPiece));
       quietSince = clock_.monotonicSeconds();

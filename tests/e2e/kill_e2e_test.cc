@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -138,19 +137,21 @@ void startReceive(PtySession& pty, Hp71Line& line, const ProgramUnderTest& progr
   ASSERT_EQ(last, line.receiveUntil(last));
 }
 
-/// What the test has written to the line that the program never read: what
-/// the line still holds once the program has ended.
-size_t unread(Hp71Line& line) {
-  fcntl(line.slave, F_SETFL, fcntl(line.slave, F_GETFL) | O_NONBLOCK);
-  termios t;
-  if (tcgetattr(line.slave, &t) == 0) {
-    cfmakeraw(&t);
-    tcsetattr(line.slave, TCSANOW, &t);
+/// How far into the stream the program read from the line before it ended:
+/// what the line still holds is the rest of the stream from there, and its
+/// first characters tell where that is (every point's number is its own).
+/// npos when the line holds too little to tell.
+size_t readUpTo(Hp71Line& line, const std::string& stream) {
+  std::string rest;
+  const double giveUp = monotonicSeconds() + 20;  // a guard against hanging
+  while (rest.size() < 256 && monotonicSeconds() < giveUp) {
+    pollfd p = {line.slave, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buf[256];
+    ssize_t n = read(line.slave, buf, sizeof buf - rest.size());
+    if (n > 0) rest.append(buf, static_cast<size_t>(n));
   }
-  size_t held = 0;
-  char buf[65536];
-  for (ssize_t n; (n = read(line.slave, buf, sizeof buf)) > 0;) held += static_cast<size_t>(n);
-  return held;
+  return rest.size() < 256 ? std::string::npos : stream.find(rest);
 }
 
 struct KillE2eTest : testing::TestWithParam<ProgramUnderTest> {};
@@ -260,8 +261,10 @@ TEST_P(KillE2eTest, AStopAtFullSpeedStoresEveryPointReadUnderATrueHeader) {
       pty.send("\x1b");
     ASSERT_EQ(stop.status, pty.wait());
     writer.stop();
-    size_t read = writer.written() - unread(line);
-    // The whole points among what the program read.
+    // The whole points among what the program had read; the stream went on
+    // until the program had gone, so the line holds the rest of it.
+    size_t read = readUpTo(line, stream.bytes);
+    ASSERT_NE(std::string::npos, read) << "the line holds too little of the stream";
     int whole = 0;
     while (whole < kPoints && stream.startOf[whole + 2] <= read) ++whole;
     ASSERT_GT(whole, 0);
