@@ -26,9 +26,6 @@ namespace {
 /// 64 KB, a few milliseconds at full pseudo-terminal speed) a kill loses
 /// less than the last quarter of a second of the stream.
 const double kSaveSeconds = 0.1;
-/// The clock is read once in this many points: a fraction of a millisecond
-/// of a full-speed stream.
-const int kPointsPerClockLook = 16;
 
 /// Where a pass's received points go: into the PC file, onto the listing,
 /// and from the file to the system. Why the file refused something is shown
@@ -60,12 +57,7 @@ class PointStore {
                                         kept_.description);
     }
     unsaved_ = true;
-    if (!saved_) {
-      save();
-    } else if (++sinceClockLook_ >= kPointsPerClockLook) {
-      sinceClockLook_ = 0;
-      if (ctx_.clock.monotonicSeconds() - lastSave_ >= kSaveSeconds) save();
-    }
+    if (!saved_ || ctx_.clock.monotonicSeconds() - lastSave_ >= kSaveSeconds) save();
   }
 
   /// Before the program waits for the HP-71: a stream that stops leaves
@@ -110,7 +102,6 @@ class PointStore {
   PointTally stored_;
   PointValues kept_;  ///< the last point as the file keeps it, kept for its room
   double lastSave_;
-  int sinceClockLook_ = 0;
   bool unsaved_ = false;
   bool saved_ = false;  ///< a save has come in this pass
   bool quiet_ = false;
