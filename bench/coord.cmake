@@ -7,3 +7,8 @@ add_dependencies(coord_receive linkfix linkcsv)
 add_executable(coord_vs_ref ${CMAKE_CURRENT_LIST_DIR}/coord_vs_ref.cc)
 target_link_libraries(coord_vs_ref PRIVATE testing)
 add_dependencies(coord_vs_ref linkfix linkcsv)
+
+# A stop signal or a kill during a full-speed receive (bench/run-stop).
+add_executable(coord_stop ${CMAKE_CURRENT_LIST_DIR}/coord_stop.cc)
+target_link_libraries(coord_stop PRIVATE testing)
+add_dependencies(coord_stop linkfix linkcsv)

@@ -144,9 +144,9 @@ Run receive(const std::string& build, const std::string& ref, const std::string&
             steps[step].text.c_str(), screenWatch.tail.c_str());
   int status = session.wait(counted ? 120 : 10);
   std::error_code ec;
-  r.ok = step == steps.size() && status == 0 &&
-         std::filesystem::file_size(dir.path() + "/PTS.DAT", ec) >
-             static_cast<uintmax_t>(count) * 20;
+  r.ok =
+      step == steps.size() && status == 0 &&
+      std::filesystem::file_size(dir.path() + "/PTS.DAT", ec) > static_cast<uintmax_t>(count) * 20;
   if (counted) {
     std::ifstream in(counts);
     for (std::string l; std::getline(in, l);)
