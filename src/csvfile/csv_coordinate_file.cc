@@ -99,7 +99,7 @@ bool CsvCoordinateFile::writePoint(const PointTexts& point) {
     add(*field);
     line_ += ',';
   }
-  if (point.description != "\x1b") add(point.description);
+  add(point.description);
   line_ += "\r\n";
   if (!writer_.append(line_)) return fail(&error_, writer_.error());
   return true;
