@@ -23,8 +23,8 @@ namespace {
 
 /// Received points reach the system at least this often while they arrive:
 /// a tenth of a second, so that with what the port has read ahead (at most
-/// 64 KB, a few milliseconds at full pseudo-terminal speed) a kill loses
-/// less than the last quarter of a second of the stream.
+/// 512 KB, less than a tenth of a second at full pseudo-terminal speed) a
+/// kill loses less than the last quarter of a second of the stream.
 const double kSaveSeconds = 0.1;
 
 /// Where a pass's received points go: into the PC file, onto the listing,
