@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/fail.h"
@@ -29,6 +30,21 @@ PathKind pathKind(const std::string& path, FileIdentity* identity) {
   if (S_ISFIFO(st.st_mode)) return PathKind::Pipe;
   if (S_ISSOCK(st.st_mode)) return PathKind::Socket;
   return PathKind::Other;
+}
+
+bool fileIdentity(const std::string& path, FileIdentity* identity) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  identity->device = static_cast<uint64_t>(st.st_dev);
+  identity->inode = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+bool replaceFile(const std::string& from, const std::string& to, std::string* err) {
+  struct stat st;
+  if (stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(err, std::strerror(EISDIR));
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  return fail(err, std::strerror(errno));
 }
 
 bool removeFile(const std::string& path, std::string* err) {
