@@ -274,6 +274,7 @@ bool PosixPrinter::keep(std::string* name, std::string* err) {
     close(fd);
     if (!copied) return false;
     *name = candidate;
+    kept_.push_back(candidate);
     return true;
   }
   return fail(err, "no free name from PRINT001.TXT to PRINT999.TXT");

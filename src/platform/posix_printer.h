@@ -49,6 +49,10 @@ class PosixPrinter : public Printer {
   void print(const std::string& text) override;
   void formFeed() override;
   std::string takeNotice() override;
+  std::string destinationFile() const override {
+    return destination_.empty() || destination_[0] == '|' ? "" : destination_;
+  }
+  std::vector<std::string> keptDocuments() const override { return kept_; }
   void setTitle(const std::string& title) override { title_ = title; }
 
   /// The shell command that runs COMMAND for a document titled by "$1":
@@ -83,6 +87,7 @@ class PosixPrinter : public Printer {
   void reapLeftovers();
 
   std::string destination_;
+  std::vector<std::string> kept_;  ///< the documents keep() has made
   double commandSeconds_;
   std::function<bool()> wantsOut_;
   std::function<void(const std::string&)> showWait_;

@@ -288,6 +288,7 @@ bool Win32Printer::keep(std::string* name, std::string* err) {
     CloseHandle(h);
     if (!copied) return false;
     *name = candidate;
+    kept_.push_back(candidate);
     return true;
   }
   return fail(err, "no free name from PRINT001.TXT to PRINT999.TXT");

@@ -45,6 +45,10 @@ class Win32Printer : public Printer {
   void print(const std::string& text) override;
   void formFeed() override;
   std::string takeNotice() override;
+  std::string destinationFile() const override {
+    return destination_.empty() || destination_[0] == '|' ? "" : destination_;
+  }
+  std::vector<std::string> keptDocuments() const override { return kept_; }
 
   /// `wantsOut` is asked again and again while a form feed waits for a print
   /// command (each time within a few milliseconds); true ends the wait. It is
@@ -66,6 +70,7 @@ class Win32Printer : public Printer {
   void reapLeftovers();
 
   std::string destination_;
+  std::vector<std::string> kept_;  ///< the documents keep() has made
   double commandSeconds_;
   std::string documentName_;
   std::function<bool()> wantsOut_;
