@@ -109,9 +109,11 @@ TEST_P(ScreenE2eTest, WithNoPortToOpenEscOrTheEndOfInputEndsThePortQuestion) {
   size_t clear = output.rfind("\x1b[H\x1b[2J");
   ASSERT_NE(std::string::npos, clear) << output;
   EXPECT_EQ(clear + 7, output.find("Cannot open " + com1, clear)) << output;
-  // Standard error says why as well, below the screen the program leaves.
-  const std::string told =
-      std::string(GetParam().name) + ": Cannot open " + com1 + ": No such file or directory\n";
+  // Standard error says why as well, below the screen the program leaves:
+  // the whole reason, its remedy on the second line included.
+  const std::string told = std::string(GetParam().name) + ": Cannot open " + com1 +
+                           ": No such file or directory\nSee " + GetParam().name +
+                           " --list-ports for the serial devices of this machine.\n";
   ASSERT_GE(output.size(), told.size()) << output;
   EXPECT_EQ(told, output.substr(output.size() - told.size())) << output;
 }

@@ -91,23 +91,6 @@ TEST_P(ProgramE2eTest, APortThatCannotBeOpenedIsExplainedAndTheOtherOneServes) {
   EXPECT_TRUE(program->terminalAsFound()) << "terminal settings changed";
 }
 
-TEST_P(ProgramE2eTest, EscWithNeitherPortOpenLeavesTheWholeReasonOnStandardError) {
-  program->start({buildDir() + "/" + GetParam(), "--com1", dir + "/no-such-port", "--com2",
-                  dir + "/no-other-port"},
-                 dir);
-  ASSERT_TRUE(program->expect("COMM port = com1 (" + dir + "/no-such-port)")) << program->output();
-  program->send("\x1b");
-  EXPECT_EQ(1, program->wait());
-  // The reason has two sentences on two lines; both reach standard error.
-  std::string told = std::string(GetParam()) + ": Cannot open " + dir +
-                     "/no-such-port: No such file or directory\r\nSee " + GetParam() +
-                     " --list-ports for the serial devices of this machine.\r\n";
-  const std::string& output = program->output();
-  ASSERT_GE(output.size(), told.size()) << output;
-  EXPECT_EQ(told, output.substr(output.size() - told.size()));
-  EXPECT_TRUE(program->terminalAsFound()) << "terminal settings changed";
-}
-
 TEST_P(ProgramE2eTest, SignalsRunTheAbortSequence) {
   const int signals[] = {SIGTERM, SIGINT, SIGHUP};
   for (int sig : signals) {
