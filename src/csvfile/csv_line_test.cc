@@ -27,7 +27,11 @@ TEST(CsvLineTest, Fields) {
       {"1,2,3,4,\"A\" AND \"B\"", {"1", "2", "3", "4", "\"A\" AND \"B\""}},
       {"1,2,3,4,6\" PIPE", {"1", "2", "3", "4", "6\" PIPE"}},
       {"1,2,3,4,\"", {"1", "2", "3", "4", "\""}},
+      // The last quote closes the text, so the one before it is a lone quote.
+      {"1,2,3,4,\"X\"\"", {"1", "2", "3", "4", "\"X\"\""}},
       {"\"1\"x,2,3,4,D", {"1x", "2", "3", "4", "D"}},
+      // Blanks and tabs after a closing quote go, as those before the field.
+      {"\"12\" ,\"1,5\"\t,2,3,D", {"12", "1,5", "2", "3", "D"}},
       // A quote that is not closed on the line is an ordinary character.
       {"\"12,3", {"\"12", "3", "", "", ""}},
       {"3,5000.3,3000.3,100.3,\"", {"3", "5000.3", "3000.3", "100.3", "\""}},
