@@ -90,6 +90,19 @@ TEST(CsvLineTest, OnlyFieldsThatNeedQuotesGetThemAndReadBackExactly) {
   }
 }
 
+TEST(CsvLineTest, AnotherSeparatorIsQuotedInsteadOfTheComma) {
+  struct Case {
+    const char* text;
+    char separator;
+    const char* field;
+  } cases[] = {
+      {"IRON PIN", '\t', "IRON PIN"},     {"IRON\tPIN", '\t', "\"IRON\tPIN\""},
+      {"PIN, NE", '\t', "PIN, NE"},       {"IRON PIN", ' ', "\"IRON PIN\""},
+      {"6\" PIPE", ' ', "\"6\"\" PIPE\""}, {"5000.1234", ' ', "5000.1234"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.field, csvField(c.text, c.separator)) << c.text;
+}
+
 TEST(CsvLineTest, CompleteLinesHaveFourCommas) {
   struct Case {
     const char* line;

@@ -31,6 +31,15 @@ bool isProgramTerminal(const std::string& path);
 /// as the path exists ("" when it cannot be worked out).
 std::string resolvedPath(const std::string& path);
 
+/// Which file `path` leads to, a symbolic link followed to its end. False
+/// when nothing can be reached through it.
+bool fileIdentity(const std::string& path, FileIdentity* identity);
+
+/// Gives the file at `from` the name `to`, in one step, replacing a file
+/// that `to` names (never a folder); both lie on the same disk. False with
+/// the system's reason in *err.
+bool replaceFile(const std::string& from, const std::string& to, std::string* err);
+
 /// Deletes the file that `path` names, never a folder; a file that is gone
 /// already counts as deleted. False with the system's reason in *err.
 bool removeFile(const std::string& path, std::string* err);

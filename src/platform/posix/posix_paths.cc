@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -58,6 +59,21 @@ std::string resolvedPath(const std::string& path) {
   if (ec) return "";
   std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
   return ec ? "" : resolved.string();
+}
+
+bool fileIdentity(const std::string& path, FileIdentity* identity) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  identity->device = static_cast<uint64_t>(st.st_dev);
+  identity->inode = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+bool replaceFile(const std::string& from, const std::string& to, std::string* err) {
+  struct stat st;
+  if (stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(err, std::strerror(EISDIR));
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  return fail(err, std::strerror(errno));
 }
 
 bool removeFile(const std::string& path, std::string* err) {

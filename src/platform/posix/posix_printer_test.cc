@@ -25,6 +25,10 @@ void printDocument(Printer& p, const std::string& line) {
   p.formFeed();
 }
 
+TEST(PosixPrinterTest, WithoutAPrinterNamedDocumentsGoToLp) {
+  EXPECT_EQ("|lp", defaultPrinterDestination());
+}
+
 TEST(PosixPrinterTest, DocumentsAreAppendedToAFile) {
   ScratchDir dir;
   {

@@ -12,6 +12,12 @@
 
 namespace {
 
+/// The most bytes written at once to a descriptor of which only a poll says
+/// that it has room: a pipe or socket that polls writable takes this many
+/// without blocking (PIPE_BUF), where a larger write would wait for the
+/// reader.
+const size_t kPolledPiece = 4096;
+
 /// Whether `fd` has room for more bytes now.
 bool writableNow(int fd) {
   pollfd p = {fd, POLLOUT, 0};
@@ -68,7 +74,8 @@ size_t TerminalOutput::put(const std::string& bytes) {
       stalled_ = true;
       return 0;
     }
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    size_t size = pollFirst_ ? std::min(bytes.size(), kPolledPiece) : bytes.size();
+    ssize_t n = ::write(fd, bytes.data(), size);
     if (n > 0) {
       last_ = bytes[static_cast<size_t>(n) - 1];
       stalled_ = false;

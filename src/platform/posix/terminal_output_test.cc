@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "testing/scratch_dir.h"
@@ -148,6 +151,28 @@ TEST(TerminalOutputTest, APipeNobodyReadsHoldsNothingUpAndAReaderThatLeftTakesAl
   out.add("nobody sees this\n");
   out.write();
   EXPECT_FALSE(out.holding());
+}
+
+TEST(TerminalOutputTest, ASocketNobodyReadsHoldsNothingUpThoughItIsWrittenAsItIs) {
+  signal(SIGPIPE, SIG_IGN);  // as the programs have it
+  int ends[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, ends));
+  // A socket has no private description to open: its own, blocking one is
+  // written, only as far as a poll finds room.
+  TerminalOutput out(ends[0]);
+  auto adding = std::async(std::launch::async, [&out] {
+    out.add(numberedLines(0, 400000));  // some 4 MB, far more than the socket holds
+    out.write();
+  });
+  bool returned = adding.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  if (!returned) shutdown(ends[1], SHUT_RDWR);  // lets a blocked write fail, so the test ends
+  adding.wait();
+  EXPECT_TRUE(returned) << "a write waited for the socket";
+  EXPECT_TRUE(out.stalled());
+  EXPECT_TRUE(out.holding());
+  EXPECT_LE(out.held(), TerminalOutput::kHeldLimit);
+  close(ends[0]);
+  close(ends[1]);
 }
 
 TEST(TerminalOutputTest, TellReachesATerminalAPipeAndAFile) {

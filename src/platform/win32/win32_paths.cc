@@ -63,6 +63,30 @@ PathKind pathKind(const std::string& path, FileIdentity* identity) {
   return PathKind::File;
 }
 
+bool fileIdentity(const std::string& path, FileIdentity* identity) {
+  if (isDeviceName(path)) return false;
+  // Opened without FILE_FLAG_OPEN_REPARSE_POINT: a link leads to its file.
+  HANDLE h = CreateFileW(widen(path).c_str(), 0,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool known = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!known) return false;
+  identity->device = info.dwVolumeSerialNumber + 1ull;
+  identity->inode = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
+bool replaceFile(const std::string& from, const std::string& to, std::string* err) {
+  if (MoveFileExW(widen(from).c_str(), widen(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  DWORD error = GetLastError();
+  return fail(err, win32FileErrorText(error, win32ErrorText(error)));
+}
+
 bool removeFile(const std::string& path, std::string* err) {
   std::wstring name = widen(path);
   if (DeleteFileW(name.c_str())) return true;

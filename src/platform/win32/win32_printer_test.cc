@@ -68,6 +68,10 @@ class Win32PrinterTest : public testing::Test {
 
 const std::string kDocument = "NOTES\r\n" + std::string(80, 'x') + "\r\nxxxxx\r\n\f";
 
+TEST(Win32PrinterDefaultTest, WithoutAPrinterNamedDocumentsGoToTheDefaultPrinter) {
+  EXPECT_EQ("", defaultPrinterDestination());  // the spooler's default printer
+}
+
 TEST_F(Win32PrinterTest, FileDestinationGetsEveryDocumentAppendedByteForByte) {
   Win32Printer printer("listing.txt");
   printDocument(printer, "NOTES");
