@@ -16,7 +16,6 @@
 
 #include "platform/fail.h"
 #include "platform/posix/stop_signals.h"
-#include "platform/print_notice.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_output.h"
 #include "platform/write_all.h"
@@ -25,7 +24,6 @@ extern char** environ;
 
 namespace {
 
-const size_t kSpoolChunk = 65536;
 /// How long the last words on standard error wait for a terminal that takes
 /// nothing.
 const int kEndingStallMs = 1000;
@@ -43,7 +41,7 @@ int anonymousFile() {
 /// Copies all of `from` (from its start) to `to`.
 bool copyAll(int from, int to, std::string* err) {
   if (lseek(from, 0, SEEK_SET) < 0) return fail(err, std::strerror(errno));
-  char buffer[kSpoolChunk];
+  char buffer[DocumentPrinter::kSpoolChunk];
   for (;;) {
     ssize_t n = read(from, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -90,86 +88,38 @@ void waitStep(int ms) {
 std::string defaultPrinterDestination() { return "|lp"; }
 
 PosixPrinter::PosixPrinter(std::string destination, double commandSeconds)
-    : destination_(std::move(destination)), commandSeconds_(commandSeconds) {}
+    : DocumentPrinter(std::move(destination), commandSeconds) {}
 
 PosixPrinter::~PosixPrinter() {
-  wantsOut_ = nullptr;  // what it asks may be gone already
-  showWait_ = nullptr;
-  // A document whose print a stop signal cut short: the screen that would
-  // have told of it has gone with the program.
-  if (!endingNotice_.empty()) TerminalOutput::tell(STDERR_FILENO, endingNotice_, kEndingStallMs);
-  if (open_) {
-    // The program is ending (the terminal is already given back): a command
-    // that hangs must not hold it long, and no screen is left to tell of a
-    // failure, so standard error does.
-    commandSeconds_ = std::min(commandSeconds_, kEndingSeconds);
-    spool(format_.formFeed());
-    std::string failure;
-    if (!deliver(&failure)) {
-      std::string kept, why;
-      bool isKept = keep(&kept, &why);
-      std::string told = printFailedNotice(failure, isKept, kept, why, false) + "\n";
-      TerminalOutput::tell(STDERR_FILENO, told, kEndingStallMs);
-    }
-    endDocument();
-  }
-  reapLeftovers();
+  showWait_ = nullptr;  // what it shows on may be gone already
+  endPrinting();
 }
 
-void PosixPrinter::printLine(const std::string& text) { spool(format_.line(text)); }
-
-void PosixPrinter::print(const std::string& text) { spool(format_.text(text)); }
-
-void PosixPrinter::formFeed() {
-  spool(format_.formFeed());
-  std::string failure;
-  if (!deliver(&failure)) {
-    std::string kept, why;
-    bool isKept = keep(&kept, &why);
-    std::string told = printFailedNotice(failure, isKept, kept, why, runsOn_);
-    if (pendingStopSignal() != 0)
-      endingNotice_ += told + "\n";  // the program is ending: no screen is left to show it
-    else
-      notices_.add(told);
-  }
-  endDocument();
-  reapLeftovers();
+bool PosixPrinter::openSpool(std::string* err) {
+  spoolFd_ = anonymousFile();
+  return spoolFd_ >= 0 || fail(err, std::strerror(errno));
 }
 
-std::string PosixPrinter::takeNotice() { return notices_.take(); }
-
-void PosixPrinter::spool(const std::string& bytes) {
-  if (!open_) {
-    open_ = true;
-    spoolFd_ = anonymousFile();
-    if (spoolFd_ < 0) failErrno(&spoolError_, "no spool file", errno);
-  }
-  pending_ += bytes;
-  if (pending_.size() >= kSpoolChunk) flushPending();
-}
-
-bool PosixPrinter::flushPending() {
-  if (spoolFd_ < 0 || !spoolError_.empty()) return false;
-  std::string reason;
-  if (writeAll(spoolFd_, pending_.data(), pending_.size(), &reason)) {
-    spoolSize_ += static_cast<off_t>(pending_.size());
-    pending_.clear();
+bool PosixPrinter::appendToSpool(const std::string& bytes, std::string* err) {
+  if (writeAll(spoolFd_, bytes.data(), bytes.size(), err)) {
+    spoolSize_ += static_cast<off_t>(bytes.size());
     return true;
   }
-  // Without room for the spool file the rest of the document stays in
-  // memory; the spool file keeps its whole chunks only.
-  spoolError_ = "spool file: " + reason;
   int ignored = ftruncate(spoolFd_, spoolSize_);
   (void)ignored;
   return false;
 }
 
-bool PosixPrinter::deliver(std::string* err) {
-  runsOn_ = false;
-  if (!flushPending()) return fail(err, spoolError_);
+bool PosixPrinter::deliverSpool(std::string* err) {
   if (!destination_.empty() && destination_[0] == '|')
     return runCommand(destination_.substr(1), err);
   return appendTo(destination_, err);
+}
+
+bool PosixPrinter::ending() const { return pendingStopSignal() != 0; }
+
+void PosixPrinter::tellAtTheEnd(const std::string& text) {
+  TerminalOutput::tell(STDERR_FILENO, text, kEndingStallMs);
 }
 
 bool PosixPrinter::runCommand(const std::string& command, std::string* err) {
@@ -262,32 +212,24 @@ bool PosixPrinter::appendTo(const std::string& path, std::string* err) {
   return copied || fail(err, path + ": " + reason);
 }
 
-bool PosixPrinter::keep(std::string* name, std::string* err) {
-  for (int i = 1; i <= 999; ++i) {
-    char candidate[16];
-    std::snprintf(candidate, sizeof candidate, "PRINT%03d.TXT", i);
-    int fd = open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return fail(err, std::strerror(errno));
-    bool copied = (spoolFd_ < 0 || copyAll(spoolFd_, fd, err)) &&
-                  writeAll(fd, pending_.data(), pending_.size(), err);
-    close(fd);
-    if (!copied) return false;
-    *name = candidate;
-    kept_.push_back(candidate);
-    return true;
+int PosixPrinter::keepAs(const char* name, const std::string& pending, std::string* err) {
+  int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) return 0;
+  if (fd < 0) {
+    fail(err, std::strerror(errno));
+    return -1;
   }
-  return fail(err, "no free name from PRINT001.TXT to PRINT999.TXT");
+  bool copied = (spoolFd_ < 0 || copyAll(spoolFd_, fd, err)) &&
+                writeAll(fd, pending.data(), pending.size(), err);
+  close(fd);
+  return copied ? 1 : -1;
 }
 
-void PosixPrinter::endDocument() {
+void PosixPrinter::closeSpool() {
   if (spoolFd_ >= 0) close(spoolFd_);
   spoolFd_ = -1;
   spoolSize_ = 0;
-  spoolError_.clear();
-  pending_.clear();
   title_.clear();
-  open_ = false;
 }
 
 void PosixPrinter::reapLeftovers() {

@@ -6,13 +6,12 @@
 #include <cstdio>
 
 #include "platform/fail.h"
-#include "platform/print_notice.h"
 #include "platform/system_clock.h"
 #include "platform/win32/win32_text.h"
 
 namespace {
 
-const size_t kSpoolChunk = 65536;
+const size_t kSpoolChunk = DocumentPrinter::kSpoolChunk;
 
 /// A new temporary file that goes away when its last handle is closed;
 /// INVALID_HANDLE_VALUE with GetLastError() set when none can be made.
@@ -76,82 +75,38 @@ std::string firstLine(HANDLE h) {
 std::string defaultPrinterDestination() { return ""; }
 
 Win32Printer::Win32Printer(std::string destination, double commandSeconds, std::string documentName)
-    : destination_(std::move(destination)),
-      commandSeconds_(commandSeconds),
+    : DocumentPrinter(std::move(destination), commandSeconds),
       documentName_(std::move(documentName)) {}
 
 Win32Printer::~Win32Printer() {
-  wantsOut_ = nullptr;
-  if (open_) {
-    commandSeconds_ = std::min(commandSeconds_, kEndingSeconds);
-    spool(format_.formFeed());
-    std::string failure;
-    if (!deliver(&failure)) {
-      std::string kept, why;
-      bool isKept = keep(&kept, &why);
-      std::string told = printFailedNotice(failure, isKept, kept, why, false) + "\n";
-      DWORD written = 0;
-      WriteFile(GetStdHandle(STD_ERROR_HANDLE), told.data(), static_cast<DWORD>(told.size()),
-                &written, nullptr);
-    }
-    endDocument();
-  }
-  reapLeftovers();
+  endPrinting();
   for (HANDLE process : leftovers_) CloseHandle(process);
 }
 
-void Win32Printer::printLine(const std::string& text) { spool(format_.line(text)); }
-
-void Win32Printer::print(const std::string& text) { spool(format_.text(text)); }
-
-void Win32Printer::formFeed() {
-  spool(format_.formFeed());
-  std::string failure;
-  if (!deliver(&failure)) {
-    std::string kept, why;
-    bool isKept = keep(&kept, &why);
-    notices_.add(printFailedNotice(failure, isKept, kept, why, runsOn_));
-  }
-  endDocument();
-  reapLeftovers();
+bool Win32Printer::openSpool(std::string* err) {
+  spool_ = temporaryFile(false);
+  return spool_ != INVALID_HANDLE_VALUE || fail(err, win32ErrorText(GetLastError()));
 }
 
-std::string Win32Printer::takeNotice() { return notices_.take(); }
-
-void Win32Printer::spool(const std::string& bytes) {
-  if (!open_) {
-    open_ = true;
-    spool_ = temporaryFile(false);
-    if (spool_ == INVALID_HANDLE_VALUE)
-      spoolError_ = "no spool file: " + win32ErrorText(GetLastError());
-  }
-  pending_ += bytes;
-  if (pending_.size() >= kSpoolChunk) flushPending();
-}
-
-bool Win32Printer::flushPending() {
-  if (spool_ == INVALID_HANDLE_VALUE || !spoolError_.empty()) return false;
-  std::string reason;
+bool Win32Printer::appendToSpool(const std::string& bytes, std::string* err) {
   LARGE_INTEGER size = {};
   GetFileSizeEx(spool_, &size);
-  if (writeWhole(spool_, pending_.data(), pending_.size(), &reason)) {
-    pending_.clear();
-    return true;
-  }
-  // Without room for the spool file the rest of the document stays in
-  // memory; the spool file keeps its whole chunks only.
-  spoolError_ = "spool file: " + reason;
+  if (writeWhole(spool_, bytes.data(), bytes.size(), err)) return true;
   SetFilePointerEx(spool_, size, nullptr, FILE_BEGIN);
   SetEndOfFile(spool_);
   return false;
 }
 
-bool Win32Printer::deliver(std::string* err) {
-  runsOn_ = false;
-  if (!flushPending()) return fail(err, spoolError_);
+bool Win32Printer::deliverSpool(std::string* err) {
   if (destination_.empty()) return printOnSpooler(err);
   if (destination_[0] == '|') return runCommand(destination_.substr(1), err);
   return appendTo(destination_, err);
+}
+
+void Win32Printer::tellAtTheEnd(const std::string& text) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+            nullptr);
 }
 
 bool Win32Printer::runCommand(const std::string& command, std::string* err) {
@@ -270,36 +225,28 @@ bool Win32Printer::appendTo(const std::string& path, std::string* err) {
   return copied || fail(err, path + ": " + reason);
 }
 
-bool Win32Printer::keep(std::string* name, std::string* err) {
-  for (int i = 1; i <= 999; ++i) {
-    char candidate[16];
-    std::snprintf(candidate, sizeof candidate, "PRINT%03d.TXT", i);
-    HANDLE h = CreateFileW(widen(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE &&
-        (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS))
-      continue;
-    if (h == INVALID_HANDLE_VALUE) return fail(err, win32ErrorText(GetLastError()));
-    auto sink = [h](const char* data, DWORD count, std::string* e) {
-      return writeWhole(h, data, count, e);
-    };
-    bool copied = (spool_ == INVALID_HANDLE_VALUE || copyAll(spool_, sink, err)) &&
-                  writeWhole(h, pending_.data(), pending_.size(), err);
-    CloseHandle(h);
-    if (!copied) return false;
-    *name = candidate;
-    kept_.push_back(candidate);
-    return true;
+int Win32Printer::keepAs(const char* name, const std::string& pending, std::string* err) {
+  HANDLE h = CreateFileW(widen(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE &&
+      (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS))
+    return 0;
+  if (h == INVALID_HANDLE_VALUE) {
+    fail(err, win32ErrorText(GetLastError()));
+    return -1;
   }
-  return fail(err, "no free name from PRINT001.TXT to PRINT999.TXT");
+  auto sink = [h](const char* data, DWORD count, std::string* e) {
+    return writeWhole(h, data, count, e);
+  };
+  bool copied = (spool_ == INVALID_HANDLE_VALUE || copyAll(spool_, sink, err)) &&
+                writeWhole(h, pending.data(), pending.size(), err);
+  CloseHandle(h);
+  return copied ? 1 : -1;
 }
 
-void Win32Printer::endDocument() {
+void Win32Printer::closeSpool() {
   if (spool_ != INVALID_HANDLE_VALUE) CloseHandle(spool_);
   spool_ = INVALID_HANDLE_VALUE;
-  spoolError_.clear();
-  pending_.clear();
-  open_ = false;
 }
 
 void Win32Printer::reapLeftovers() {

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/print_notice.h"
-#include "platform/printer.h"
+#include "platform/document_printer.h"
 
 /// The printer of a Windows PC, from --printer DESTINATION:
 /// - "" (no --printer): the Windows default printer, through the spooler:
@@ -21,15 +19,14 @@
 ///   its own that is never shown; its output is kept off the screen;
 /// - anything else: a file or device that documents are appended to.
 ///
-/// As on Linux, a running document only collects in a spool file, so that
-/// printing never holds up the reading of the serial port; at the form feed
-/// the document goes to the destination. A document that cannot be printed
-/// (no default printer, a printer that refuses the job, no such command,
-/// the command fails, a write error) is kept in PRINTnnn.TXT in the working
-/// folder, and takeNotice() says so, once. The form feed waits at most
+/// The documents themselves go as DocumentPrinter says, as on Linux: a
+/// spool file while one runs, the destination at the form feed, PRINTnnn.TXT
+/// in the working folder for one that cannot be printed (no default printer,
+/// a printer that refuses the job, no such command, the command fails, a
+/// write error). The form feed waits at most
 /// `commandSeconds` for a command, less when setOperatorWantsOut() says so; a
 /// command that has not ended by then runs on, and its document is kept.
-class Win32Printer : public MachinePrinter {
+class Win32Printer : public DocumentPrinter {
  public:
   explicit Win32Printer(std::string destination, double commandSeconds = 30,
                         std::string documentName = "linkfix");
@@ -38,52 +35,25 @@ class Win32Printer : public MachinePrinter {
   /// kept as PRINTnnn.TXT and standard error says so.
   ~Win32Printer() override;
 
-  static constexpr double kEndingSeconds = 2;
-  Win32Printer(const Win32Printer&) = delete;
-  Win32Printer& operator=(const Win32Printer&) = delete;
-
-  void printLine(const std::string& text) override;
-  void print(const std::string& text) override;
-  void formFeed() override;
-  std::string takeNotice() override;
-  std::string destinationFile() const override {
-    return destination_.empty() || destination_[0] == '|' ? "" : destination_;
-  }
-  std::vector<std::string> keptDocuments() const override { return kept_; }
-
-  /// `wantsOut` is asked again and again while a form feed waits for a print
-  /// command (each time within a few milliseconds); true ends the wait. It is
-  /// never asked from the destructor.
-  void setOperatorWantsOut(std::function<bool()> wantsOut) override {
-    wantsOut_ = std::move(wantsOut);
-  }
   /// As PosixPrinter's; the Windows printer does not tell its wait for a
   /// print command on the screen yet, so the line is never shown.
   void setShowWait(std::function<void(const std::string&)>) override {}
 
  private:
-  void spool(const std::string& bytes);
-  bool flushPending();
-  bool deliver(std::string* err);
+  bool openSpool(std::string* err) override;
+  bool appendToSpool(const std::string& bytes, std::string* err) override;
+  bool deliverSpool(std::string* err) override;
+  int keepAs(const char* name, const std::string& pending, std::string* err) override;
+  void closeSpool() override;
+  void reapLeftovers() override;
+  void tellAtTheEnd(const std::string& text) override;
+
   bool runCommand(const std::string& command, std::string* err);
   bool printOnSpooler(std::string* err);
   bool appendTo(const std::string& path, std::string* err);
-  bool keep(std::string* name, std::string* err);
-  void endDocument();
-  void reapLeftovers();
 
-  std::string destination_;
-  std::vector<std::string> kept_;  ///< the documents keep() has made
-  double commandSeconds_;
   std::string documentName_;
-  std::function<bool()> wantsOut_;
-  PrintFormatter format_;
-  bool open_ = false;
   HANDLE spool_ = INVALID_HANDLE_VALUE;
-  std::string spoolError_;
-  std::string pending_;
-  PrintNotices notices_;
-  bool runsOn_ = false;
   std::vector<HANDLE> leftovers_;  ///< commands still running
 };
 
