@@ -2,12 +2,23 @@
 # Installed once per program name; each copy registers all three.
 
 # Serial devices of this machine: the stable USB names first, then the
-# kernel names. _hp71link_devroot lets the tests point it at a fake /dev.
+# kernel names; never the kernel's console (a virtual machine's ttyS0, say),
+# which the programs use only when it is typed. _hp71link_devroot lets the
+# tests point it at a fake root with its own /dev, /sys and /proc.
 _hp71link_devices() {
-  local dev="${_hp71link_devroot:-}/dev" path
+  local root="${_hp71link_devroot:-}" path consoles=" "
+  local dev="$root/dev" name
+  if [ -r "$root/sys/class/tty/console/active" ]; then
+    for name in $(<"$root/sys/class/tty/console/active"); do consoles+="$name "; done
+  fi
+  if [ -r "$root/proc/consoles" ]; then
+    while read -r name _; do consoles+="$name "; done <"$root/proc/consoles"
+  fi
   for path in "$dev"/serial/by-id/* "$dev"/ttyUSB* "$dev"/ttyACM* \
     "$dev"/ttyAMA* "$dev"/rfcomm* "$dev"/ttyS*; do
-    [ -e "$path" ] && printf '%s\n' "$path"
+    [ -e "$path" ] || continue
+    [[ "$consoles" == *" ${path##*/} "* ]] && continue
+    printf '%s\n' "$path"
   done
 }
 

@@ -23,7 +23,8 @@ struct ProgramContext {
   Clock& clock;
 
   Hp71Status status;
-  /// The one-line message the next screen of a dialogue shows; "" = none.
+  /// The message the next screen of a dialogue shows, after a beep: one line,
+  /// or a line and lines that explain it, split at "\n"; "" = none.
   std::string pendingMessage;
   /// What the transfer that has just ended moved, in one line, for the next
   /// question or menu to show without a beep; "" = none.
