@@ -56,7 +56,7 @@ _hp71link_pc() {
       ;;
   esac
   if [[ "$cur" == -* ]]; then
-    _hp71link_reply $'--com1\n--com2\n--printer\n--trace\n--list-ports\n--help\n--version\n-h\n-V\n--' "$cur"
+    _hp71link_reply $'--com1\n--com2\n--printer\n--trace\n--verify\n--list-ports\n--help\n--version\n-h\n-V\n--' "$cur"
   else
     _hp71link_reply "$(_hp71link_devices)" "$cur"
   fi
@@ -80,12 +80,13 @@ _hp71link_zebsim() {
       return
       ;;
     --free-memory | --name-error | --silent-after | --cut-line | --no-line-end | \
-      --garbage-line | --quiet-ms | --empty-line-ms)
+      --garbage-line | --quiet-ms | --empty-line-ms | --flip-to-hp71 | --flip-to-pc | \
+      --flip-seed)
       COMPREPLY=()
       return
       ;;
   esac
-  _hp71link_reply $'--store\n--read-only\n--link\n--log\n--trace\n--baud\n--free-memory\n--name-error\n--silent\n--silent-after\n--cut-line\n--no-line-end\n--garbage-line\n--quiet-ms\n--empty-line-ms\n-h\n--help\n-V\n--version' "$cur"
+  _hp71link_reply $'--store\n--read-only\n--link\n--log\n--trace\n--baud\n--free-memory\n--name-error\n--silent\n--silent-after\n--cut-line\n--no-line-end\n--garbage-line\n--quiet-ms\n--empty-line-ms\n--flip-to-hp71\n--flip-to-pc\n--flip-seed\n--numbers\n-h\n--help\n-V\n--version' "$cur"
 }
 
 complete -F _hp71link_pc linkfix linkcsv

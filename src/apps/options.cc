@@ -71,6 +71,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* options, std
       options->action = AppOptions::Help;
     } else if (arg == "--version" || arg == "-V") {
       options->action = AppOptions::Version;
+    } else if (arg == "--verify") {
+      options->verify = true;
     } else if (arg == "--list-ports") {
       options->action = AppOptions::ListPorts;
     } else {
@@ -96,8 +98,8 @@ std::string usageText(const std::string& program) {
   // Within 80 columns: the first form goes on below the program's name.
   const std::string below(7 + program.size() + 1, ' ');
   return "usage: " + program + " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION]\n" +
-         below + "[--trace FILE]\n" + "       " + program + " [OPTIONS] [--] DEVICE\n" + "       " +
-         program + " --list-ports | --help | --version\n";
+         below + "[--trace FILE]\n" + "       " + program + " [OPTIONS] [--] DEVICE\n" +
+         "       " + program + " --list-ports | --help | --version\n";
 }
 
 std::string helpText(const std::string& program) {
@@ -110,7 +112,10 @@ std::string helpText(const std::string& program) {
          machinePortAndPrinterHelp() +
          "  --trace FILE         append every byte that crosses the cable, both ways,\n"
          "                       with times, the operator's answers, what the screen\n"
-         "                       told and how the program ended, to FILE\n" +
+         "                       told and how the program ended, to FILE\n"
+         "  --verify             after every transfer, read what was sent back from\n"
+         "                       the HP-71, or what was received a second time, and\n"
+         "                       tell whether it matches (about doubles the time)\n" +
          machineListPortsHelp() +
          "  -h, --help           show this text\n"
          "  -V, --version        show the version\n"

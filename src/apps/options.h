@@ -22,6 +22,8 @@ struct AppOptions {
   std::string printer = defaultPrinterDestination();
   /// The file that the wire trace is appended to; "" = no trace.
   std::string trace;
+  /// --verify: every transfer is checked against the HP-71.
+  bool verify = false;
 };
 
 /// Parses the arguments after the program name. Returns false on a wrong

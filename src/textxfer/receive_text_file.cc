@@ -12,6 +12,7 @@
 #include "platform/fail.h"
 #include "platform/printer.h"
 #include "program/program_context.h"
+#include "textxfer/check_text.h"
 #include "textxfer/pc_text_writer.h"
 
 namespace {
@@ -64,6 +65,7 @@ void receiveTextFile(ProgramContext& ctx) {
 
   ctx.link.sendLine("3");
   int64_t lines = 0;
+  TextDigests reading;
   for (;;) {
     // Every line received is in the file before the program waits for more.
     if (!ctx.link.lineReady()) {
@@ -72,6 +74,7 @@ void receiveTextFile(ProgramContext& ctx) {
     }
     std::string line = ctx.link.receiveLine();
     if (line == "?") break;
+    if (ctx.verify) reading.addLine(line);
     file.writeLine(line);
     ++lines;
     std::string shown = displayCopy(line);
@@ -86,9 +89,10 @@ void receiveTextFile(ProgramContext& ctx) {
   ctx.createdFile.clear();
   if (printing) ctx.printer.formFeed();
 
-  if (writeError.empty())
+  if (writeError.empty()) {
     setTransferSummary(ctx, linesSummary(lines, SummaryWay::Stored, destination.name));
-  else
+    if (ctx.verify) checkReceivedText(ctx, reading, destination.name);
+  } else
     showNoticeScreen(ctx,
                      {destination.name + " could not be written to its end: " + writeError + ".",
                       "It holds the lines received before the failure."});
