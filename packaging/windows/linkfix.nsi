@@ -1,7 +1,7 @@
-; The Windows installer of linkfix and linkcsv, made by scripts/package-windows:
+; The Windows installer of linkfix, linkcsv and linkjob, made by scripts/package-windows:
 ;   makensis -DVERSION=0.1.0 -DSTAGE=folder -DCMDDIR=folder2 -DOUTFILE=setup.exe linkfix.nsi
-; STAGE holds linkfix.exe, linkcsv.exe, README.txt and LICENSE.txt (the zip's
-; files), CMDDIR start-in-documents.cmd with CR LF.
+; STAGE holds linkfix.exe, linkcsv.exe, linkjob.exe, README.txt and LICENSE.txt
+; (the zip's files), CMDDIR start-in-documents.cmd with CR LF.
 ; Installs into Program Files for every user of the PC, puts that folder on
 ; the system PATH, and makes Start-menu entries that open a console in the
 ; Documents folder of whoever starts them (start-in-documents.cmd finds it
@@ -69,6 +69,7 @@ Section "linkfix"
   SetOutPath "$INSTDIR"
   File "${STAGE}\linkfix.exe"
   File "${STAGE}\linkcsv.exe"
+  File "${STAGE}\linkjob.exe"
   File "${CMDDIR}\start-in-documents.cmd"
   File "${STAGE}\README.txt"
   File "${STAGE}\LICENSE.txt"
@@ -131,6 +132,7 @@ Section "Uninstall"
 
   Delete "$INSTDIR\linkfix.exe"
   Delete "$INSTDIR\linkcsv.exe"
+  Delete "$INSTDIR\linkjob.exe"
   Delete "$INSTDIR\start-in-documents.cmd"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
