@@ -45,6 +45,10 @@ class CsvJobFile : public JobFile {
   /// twice or more, which office programs refuse or merge.
   std::vector<std::string> takePassNotes() override;
 
+  /// The lines reach the file in the order stored, and only whole.
+  bool holds(int64_t order, int32_t) const override { return order < file_.pointsHeld(); }
+  void discard() override;
+
   int32_t firstPoint() const override { return first_; }
   int32_t lastPoint() const override { return last_; }
 
@@ -53,7 +57,8 @@ class CsvJobFile : public JobFile {
 
  private:
   CsvCoordinateFile file_;
-  std::string name_;  ///< the PC file name as the operator knows it
+  std::string name_;         ///< the PC file name as the operator knows it
+  std::string createdPath_;  ///< the file createForReceiving() made, or ""
   std::vector<std::string> passedOver_;
   PointNumberRuns held_;   ///< the points written into the file by this job
   PointNumberRuns twice_;  ///< those of the running pass it held before

@@ -37,6 +37,9 @@ struct ProgramContext {
   /// it, while the transfer runs; "" = none. A message that ends the program
   /// meanwhile names it.
   std::string createdFile;
+  /// The PC file a receive had created and removed again as the program
+  /// ended, since it would have held no point; "" = none.
+  std::string removedFile;
   /// The file the wire trace goes to, which no transfer may replace;
   /// unknown without a trace.
   FileIdentity traceFile;

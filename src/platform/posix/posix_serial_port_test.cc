@@ -321,17 +321,20 @@ TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
   {
     PosixConsole console(keyboard.readEnd, keyboard.writeEnd);
     EXPECT_EQ("last\r\n", port.take(100));
+    const double start = monotonicSeconds();
     std::thread operatorKey([&] {
       usleep(500000);
       EXPECT_TRUE(keyboard.send("\x1b"));
     });
     EXPECT_TRUE(console.waitForKeyOrPort(&counted));
+    const double waited = monotonicSeconds() - start;
     operatorKey.join();
     EXPECT_EQ(std::string(1, kEsc), console.takeKey());
     // The port is looked at again now and then (to notice the line coming
-    // back), not all the time.
+    // back), not all the time: a few times a second however long the key
+    // took on a busy machine, where a spinning wait looks thousands of times.
     EXPECT_GE(counted.looks, 1);
-    EXPECT_LE(counted.looks, 10);
+    EXPECT_LE(counted.looks, 10 + static_cast<int>(waited * 10)) << waited << " s";
   }
 }
 
