@@ -51,6 +51,15 @@ class PosixSerialPort;
 /// key look that finds the terminal taking output again; past 64 KB the
 /// oldest lines give way to one line that says so. restore() waits for the
 /// terminal until it has taken nothing for a second.
+///
+/// The progress line stands on the terminal's bottom row while the rows
+/// above scroll in their own region; it is redrawn when the window changes
+/// size, after a clear and when the program is continued, and its text is
+/// the window's title meanwhile (the title before it is pushed and popped
+/// again). endProgress(), restore(), a crash, a forced end and SIGTSTP give
+/// the screen back: the whole screen scrolls again and the bottom row is
+/// empty. Nothing is drawn when the output is not a terminal, has no size,
+/// or TERM is unset or "dumb".
 class PosixConsole : public Console {
  public:
   /// On standard input and output.
@@ -87,8 +96,17 @@ class PosixConsole : public Console {
   std::string readLine() override;
   std::string readLineLooking(const std::function<void()>& look, int everyMs) override;
   int stopStatus() const override;
+  void showProgress(const std::string& text) override;
+  void endProgress() override;
 
  private:
+  /// Keeps the bottom row out of the scrolling region and registers how to
+  /// give it back; the cursor stays on its line (the screen scrolls one line
+  /// first when it is on the bottom row).
+  void openProgressRegion();
+  void drawProgress();
+  /// After a window size change: the region again, and the line redrawn.
+  void redrawIfResized();
   void write(const std::string& bytes);
   /// Writes text that belongs to the screen, kept for a redraw.
   void show(const std::string& text);
@@ -123,6 +141,11 @@ class PosixConsole : public Console {
   bool ended_ = false;                        ///< a wait has found the input at its end
   bool hungUp_ = false;                       ///< the terminal has hung up
   const PosixSerialPort* watched_ = nullptr;  ///< the port paired with the keyboard
+  bool progressAble_ = false;                 ///< the output can keep a line apart
+  bool progressUp_ = false;                   ///< a progress line stands
+  std::string progress_;                      ///< its text
+  int rows_ = 0;
+  int columns_ = 0;
 };
 
 #endif  // PLATFORM_POSIX_CONSOLE_H_

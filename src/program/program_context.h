@@ -32,6 +32,8 @@ struct ProgramContext {
   /// it, while the transfer runs; "" = none. A message that ends the program
   /// meanwhile names it.
   std::string createdFile;
+  /// Transfers show a progress line and title (off with --no-progress).
+  bool showProgress = true;
   /// The file the wire trace goes to, which no transfer may replace;
   /// unknown without a trace.
   FileIdentity traceFile;

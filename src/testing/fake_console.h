@@ -50,6 +50,10 @@ class FakeConsole : public Console {
   std::string shown() const;
   int clears() const { return static_cast<int>(screens_.size()) - 1; }
   bool scriptUsedUp() const { return keys_.empty(); }
+  /// Every progress text shown, in order; the screens never hold them.
+  const std::vector<std::string>& progress() const { return progress_; }
+  /// A progress line stands now (shown and not yet ended).
+  bool progressShowing() const { return progressShowing_; }
 
   void clearScreen() override;
   void printLine(const std::string& text) override;
@@ -61,6 +65,11 @@ class FakeConsole : public Console {
   bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
   int stopStatus() const override { return stopStatus_; }
+  void showProgress(const std::string& text) override {
+    progress_.push_back(text);
+    progressShowing_ = true;
+  }
+  void endProgress() override { progressShowing_ = false; }
 
  private:
   struct Scripted {
@@ -76,6 +85,8 @@ class FakeConsole : public Console {
   size_t shownSize_ = 0;
   int signalWhenDone_ = 0;
   int stopStatus_ = -1;
+  std::vector<std::string> progress_;
+  bool progressShowing_ = false;
 };
 
 #endif  // TESTING_FAKE_CONSOLE_H_

@@ -9,6 +9,7 @@ bool PcTextReader::open(const std::string& path, std::string* err) {
   ended_ = false;
   error_.clear();
   pos_ = len_ = 0;
+  passed_ = 0;
   if (!file_.open(path, File::Mode::ReadRegular, err)) return false;
   if (!file_.size(&size_, err)) {
     close();
@@ -62,6 +63,7 @@ int PcTextReader::peekChar() {
       ended_ = true;
       return -1;
     }
+    passed_ += static_cast<int64_t>(len_);
     pos_ = 0;
     len_ = n;
   }

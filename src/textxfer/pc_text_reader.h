@@ -32,6 +32,9 @@ class PcTextReader {
 
   /// The file's length in bytes, every byte counted.
   int64_t size() const { return size_; }
+  /// How many of the file's bytes the lines read so far have taken, their
+  /// line ends included.
+  int64_t position() const { return passed_ + static_cast<int64_t>(pos_); }
   /// Whether the lines end at LFs: the file's text holds no CR.
   bool lfLineEnds() const { return lfLineEnds_; }
 
@@ -56,6 +59,7 @@ class PcTextReader {
   char buffer_[65536];
   size_t pos_ = 0;
   size_t len_ = 0;
+  int64_t passed_ = 0;  ///< the bytes of the blocks before the one in buffer_
 };
 
 /// How far a look for a CR in a file's text got in one block of its bytes.
