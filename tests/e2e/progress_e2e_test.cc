@@ -209,26 +209,26 @@ TEST(ProgressE2eTest, SendsOfPointsAndOfTextShowTheirLinesToo) {
   EXPECT_EQ(withoutProgress(output), dumbRun("linkcsv", steps, files));
 }
 
-TEST(ProgressE2eTest, EscAndSigtermMidStreamGiveTheScreenBack) {
-  for (int signal : {0, SIGTERM}) {
+TEST(ProgressE2eTest, EscASignalAndAVanishedPortMidStreamGiveTheScreenBack) {
+  enum Way { Esc, Sigterm, PortGone };
+  for (Way way : {Esc, Sigterm, PortGone}) {
     Run run;
     // zebsim falls silent in the middle of the stream.
     run.start("linkfix", "xterm", kReceive, {"--silent-after", "30"});
     ASSERT_TRUE(run.pty.expect("Receiving JOB12: ", 60)) << run.pty.output();
     ASSERT_TRUE(run.pty.expect("IRON PIN", 60)) << run.pty.output();
-    if (signal == 0)
-      run.pty.send("\x1b");
-    else
-      run.pty.kill(signal);
-    EXPECT_NE(-1, run.pty.wait());
+    if (way == Esc) run.pty.send("\x1b");
+    if (way == Sigterm) run.pty.kill(SIGTERM);
+    if (way == PortGone) run.sim.stop();
+    EXPECT_NE(-1, run.pty.wait()) << way;
     run.sim.stop();
     TerminalModel during = screenAt(run.pty.output(), "Receiving JOB12: ");
-    EXPECT_EQ(during.scrollBottom(), 23) << signal;
+    EXPECT_EQ(during.scrollBottom(), 23) << way;
     TerminalModel after = screenAt(run.pty.output());
-    EXPECT_TRUE(after.regionIsWholeScreen()) << signal;
-    EXPECT_EQ(after.titlesPushed(), 0u) << signal;
-    EXPECT_EQ(after.bottomRow().find("Receiving"), std::string::npos) << signal;
-    EXPECT_TRUE(run.pty.terminalAsFound()) << signal;
+    EXPECT_TRUE(after.regionIsWholeScreen()) << way;
+    EXPECT_EQ(after.titlesPushed(), 0u) << way;
+    EXPECT_EQ(after.bottomRow().find("Receiving"), std::string::npos) << way;
+    EXPECT_TRUE(run.pty.terminalAsFound()) << way;
   }
 }
 
