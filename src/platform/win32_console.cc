@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/console_keys.h"
@@ -157,6 +158,13 @@ void Win32Console::clearScreen() {
 
 namespace {
 
+/// TERM=dumb (from a Unix-like shell around the program) asks for no
+/// cursor moves, as on Linux; a console without TERM has its sequences.
+bool dumbTerminal() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::string(term) == "dumb";
+}
+
 /// What gives a window of `rows` the whole screen back (as on Linux).
 std::string screenReset(int rows) {
   return "\0337\x1b[r\x1b[" + std::to_string(rows) + ";1H\x1b[2K\0338";
@@ -175,7 +183,7 @@ bool Win32Console::windowSize(int* rows, int* columns) const {
 void Win32Console::showProgress(const std::string& text) {
   progress_ = text;
   if (!progressUp_) {
-    if (!sequences_ || !windowSize(&rows_, &columns_) || rows_ < 3) return;
+    if (!sequences_ || dumbTerminal() || !windowSize(&rows_, &columns_) || rows_ < 3) return;
     progressUp_ = true;
     std::vector<wchar_t> title(4096);
     DWORD n = GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size()));

@@ -42,8 +42,8 @@
 /// file or pipe they go as they are.
 ///
 /// The progress line stands on the window's bottom row, below a scroll
-/// region, as on Linux, where the console processes escape sequences (and
-/// nowhere else); it is redrawn when the window changes size, and its text
+/// region, as on Linux, where the console processes escape sequences and
+/// TERM is not "dumb" (and nowhere else); it is redrawn when the window changes size, and its text
 /// is the console's title (SetConsoleTitleW) until it ends, when the title
 /// found before is put back. restore(), a crash and a forced end give the
 /// screen back as endProgress() does.

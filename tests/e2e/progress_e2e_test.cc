@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,22 +34,69 @@ const Steps kReceive = {
     {"Enter last point to transfer (default = 12) > ", "\r"},
 };
 
-/// The bytes the progress line adds: its set-up (a line's room, the region,
-/// the title pushed), each draw (bottom row and title), and the reset.
+/// Reads `output` from *at on, moving *at past what it matched.
+struct Reader {
+  const std::string& output;
+  size_t at;
+  bool text(const std::string& t) {
+    if (output.compare(at, t.size(), t) != 0) return false;
+    at += t.size();
+    return true;
+  }
+  /// Any run of bytes up to (not including) `stop`; at least one when
+  /// `digits`, and then only digits.
+  bool upTo(char stop, bool digits = false) {
+    size_t from = at;
+    while (at < output.size() && output[at] != stop &&
+           (!digits || (output[at] >= '0' && output[at] <= '9')))
+      ++at;
+    return !digits || at > from;
+  }
+};
+
+/// The length of what the progress line added at `at` (its set-up: a
+/// line's room, the region, the title pushed; a draw of the bottom row and
+/// the title; the reset), or 0.
+size_t progressBytesAt(const std::string& output, size_t at) {
+  Reader open{output, at};
+  if (open.text("\033D\0337\x1b[1;") && open.upTo('r', true) && open.text("r\0338\x1b[1A"))
+    return open.at - at;
+  Reader draw{output, at};
+  if (draw.text("\0337")) {
+    draw.text("\x1b[r");
+    if (draw.text("\x1b[") && draw.upTo(';', true) && draw.text(";1H\x1b[2K") &&
+        draw.upTo('\x1b') && draw.text("\0338")) {
+      if (draw.text("\x1b]2;") && !(draw.upTo('\a') && draw.text("\a"))) return 0;
+      return draw.at - at;
+    }
+  }
+  Reader title{output, at};
+  if (title.text("\x1b[22;2t") || title.text("\x1b[23;2t")) return title.at - at;
+  return 0;
+}
+
+/// The output without what the progress line added.
 std::string withoutProgress(const std::string& output) {
-  static const std::regex added(
-      "\033D\0337\x1b\\[1;[0-9]+r\0338\x1b\\[1A|"
-      "\0337(\x1b\\[r)?\x1b\\[[0-9]+;1H\x1b\\[2K[^\x1b]*\0338(\x1b\\]2;[^\a]*\a)?|"
-      "\x1b\\[2[23];2t");
-  return std::regex_replace(output, added, "");
+  std::string rest;
+  for (size_t i = 0; i < output.size();) {
+    size_t n = output[i] == '\x1b' ? progressBytesAt(output, i) : 0;
+    if (n > 0) {
+      i += n;
+    } else {
+      rest += output[i++];
+    }
+  }
+  return rest;
 }
 
 /// The texts of the progress line's draws, in order.
 std::vector<std::string> draws(const std::string& output) {
-  static const std::regex draw("\0338\x1b\\]2;([^\a]*)\a");
   std::vector<std::string> texts;
-  for (std::sregex_iterator i(output.begin(), output.end(), draw), end; i != end; ++i)
-    texts.push_back((*i)[1]);
+  const std::string title = "\0338\x1b]2;";
+  for (size_t at = output.find(title); at != std::string::npos; at = output.find(title, at + 1)) {
+    size_t from = at + title.size();
+    texts.push_back(output.substr(from, output.find('\a', from) - from));
+  }
   return texts;
 }
 
@@ -68,7 +114,7 @@ TerminalModel screenAt(const std::string& output, const std::string& text = "") 
 }
 
 /// One program on a pseudo-terminal against zebsim, in a folder of its own.
-struct Run {
+struct ProgressRun {
   /// Starts `program` with `options` on a terminal of type `term` against
   /// zebsim with `simOptions`, and answers `steps`. With `outFile` its
   /// output goes to that file in the folder instead of the terminal.
@@ -117,7 +163,11 @@ struct Run {
     pty.send("\x1b");
     EXPECT_EQ(0, pty.wait());
     sim.stop();
-    return output();
+    // The port screen names the folder's device.
+    std::string shown = output();
+    for (size_t at = shown.find(dir); at != std::string::npos; at = shown.find(dir, at))
+      shown.replace(at, dir.size(), "DIR");
+    return shown;
   }
 
   ScratchDir scratch;  ///< removed last, after zebsim has ended
@@ -133,14 +183,14 @@ typedef std::vector<std::pair<std::string, std::string>> Files;
 /// The output of `steps` in a session on TERM=dumb, with `files` (names
 /// and bytes) in its folder.
 std::string dumbRun(const std::string& program, const Steps& steps, const Files& files = {}) {
-  Run run;
+  ProgressRun run;
   for (const auto& [name, bytes] : files) writeFile(run.dir + "/" + name, bytes);
   run.start(program, "dumb", steps);
   return run.endAtMenu();
 }
 
 TEST(ProgressE2eTest, APacedReceiveKeepsItsLineBelowTheScrollingPoints) {
-  Run run;
+  ProgressRun run;
   Steps steps = kReceive;
   steps.push_back({"Do you wish to transfer more? (Y/N)", "n"});
   run.start("linkfix", "xterm", steps, {"--baud", "1200"});
@@ -175,7 +225,7 @@ TEST(ProgressE2eTest, APacedReceiveKeepsItsLineBelowTheScrollingPoints) {
 }
 
 TEST(ProgressE2eTest, SendsOfPointsAndOfTextShowTheirLinesToo) {
-  Run run;
+  ProgressRun run;
   const Files files = {
       {"PTS.CSV",
        "1,5000.1,3000.1,100.1,A\r\n2,5000.2,3000.2,100.2,B\r\n3,5000.3,3000.3,100.3,C\r\n"},
@@ -212,7 +262,7 @@ TEST(ProgressE2eTest, SendsOfPointsAndOfTextShowTheirLinesToo) {
 TEST(ProgressE2eTest, EscASignalAndAVanishedPortMidStreamGiveTheScreenBack) {
   enum Way { Esc, Sigterm, PortGone };
   for (Way way : {Esc, Sigterm, PortGone}) {
-    Run run;
+    ProgressRun run;
     // zebsim falls silent in the middle of the stream.
     run.start("linkfix", "xterm", kReceive, {"--silent-after", "30"});
     ASSERT_TRUE(run.pty.expect("Receiving JOB12: ", 60)) << run.pty.output();
@@ -233,7 +283,7 @@ TEST(ProgressE2eTest, EscASignalAndAVanishedPortMidStreamGiveTheScreenBack) {
 }
 
 TEST(ProgressE2eTest, AResizedWindowGetsItsLineOnTheNewBottomRow) {
-  Run run;
+  ProgressRun run;
   PtySession& pty = run.pty;
   run.start("linkfix", "xterm", kReceive, {"--baud", "600"});
   ASSERT_TRUE(pty.expect("Receiving JOB12: 0 of up to 12 points, 0%", 60)) << pty.output();
@@ -257,7 +307,7 @@ TEST(ProgressE2eTest, NothingIsDrawnForOutputToAFileOrWithNoProgress) {
   Steps steps = kReceive;
   steps.push_back({"Do you wish to transfer more? (Y/N)", "n"});
   for (bool toFile : {true, false}) {
-    Run run;
+    ProgressRun run;
     if (toFile)
       run.start("linkfix", "xterm", steps, {}, {}, "out.txt");
     else
