@@ -12,8 +12,8 @@
 
 #include "link/link_port.h"
 #include "link/pace_wait.h"
-#include "platform/posix_console.h"
-#include "platform/posix_serial_port.h"
+#include "platform/posix/posix_console.h"
+#include "platform/posix/posix_serial_port.h"
 #include "platform/system_clock.h"
 #include "program/program_exit.h"
 #include "testing/test_pty.h"
@@ -37,7 +37,6 @@ int main() {
   PosixConsole console(keyboard.slave, keyboard.slave);
   PosixSerialPort port("bench");
   SystemClock clock;
-  console.watchPort(&port);
   LinkPort link(port, console, clock, PortDevices{line.slavePath, line.slavePath});
   std::string err;
   if (!link.open(&err)) {

@@ -19,9 +19,9 @@
 #include <string>
 
 #include "link/link_port.h"
-#include "platform/posix_console.h"
-#include "platform/posix_printer.h"
-#include "platform/posix_serial_port.h"
+#include "platform/posix/posix_console.h"
+#include "platform/posix/posix_printer.h"
+#include "platform/posix/posix_serial_port.h"
 #include "platform/system_clock.h"
 #include "program/program_context.h"
 #include "testing/scratch_dir.h"
@@ -136,7 +136,6 @@ int receiveOnce(double mb) {
     PosixSerialPort port("text_receive");
     PosixConsole console(keys.readEnd, screenSlave);
     SystemClock clock;
-    console.watchPort(&port);
     LinkPort link(port, console, clock, PortDevices{serialName, serialName});
     std::string openErr;
     check(link.open(&openErr), "open " + serialName + ": " + openErr);

@@ -29,21 +29,17 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${link_man_files})
 
 # The documents of each package: a README for someone who installed it
-# (the sections of README.md that are about using the programs, without
-# the source tree's scripts and build folder), the changelog (kept in the
+# (the user's documents of doc/, without the source tree's scripts and
+# build folder), the changelog (kept in the
 # tree, one entry per release) and the copyright file. Compressed as the
 # manual pages are.
 set(link_user_readme ${CMAKE_SOURCE_DIR}/packaging/user-readme)
 set(link_doc_dir ${CMAKE_BINARY_DIR}/doc)
-set(link_linkfix_sections "A surveyor's guide" "Options" "At the console" "Transfers")
-set(link_zebsim_sections "The HP-71 simulator `zebsim`")
+set(link_linkfix_docs ${CMAKE_SOURCE_DIR}/doc/surveyor-guide.md ${CMAKE_SOURCE_DIR}/doc/support.md)
+set(link_zebsim_docs ${CMAKE_SOURCE_DIR}/doc/zebsim.md)
 set(link_doc_files)
 foreach(package linkfix zebsim)
   set(dir ${link_doc_dir}/${package})
-  set(title "")
-  if(package STREQUAL zebsim)
-    set(title "zebsim, a simulated HP-71 running ZEB")
-  endif()
   set(gz "")
   set(changelog_command ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog
     ${dir}/changelog)
@@ -54,10 +50,9 @@ foreach(package linkfix zebsim)
   endif()
   add_custom_command(OUTPUT ${dir}/README.md${gz} ${dir}/changelog${gz}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND ${link_user_readme} ${dir}/README.md${gz} ${CMAKE_SOURCE_DIR}/README.md "${title}"
-      ${link_${package}_sections}
+    COMMAND ${link_user_readme} ${dir}/README.md${gz} ${link_${package}_docs}
     COMMAND ${changelog_command}
-    DEPENDS ${link_user_readme} ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/changelog
+    DEPENDS ${link_user_readme} ${link_${package}_docs} ${CMAKE_SOURCE_DIR}/packaging/changelog
     VERBATIM)
   list(APPEND link_doc_files ${dir}/README.md${gz} ${dir}/changelog${gz})
   set(link_docs_${package} ${dir}/README.md${gz} ${dir}/changelog${gz}

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "apps/options.h"
@@ -63,18 +64,18 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
     writeOut(stderr, kind.name + ": " + error + "\n");
     return 1;
   }
-  MachineSerialPort machinePort(kind.name);
-  TracingSerialPort tracedPort(machinePort, trace);
-  SerialPort& port = trace.isOpen() ? static_cast<SerialPort&>(tracedPort) : machinePort;
-  MachinePrinter printer(options.printer);
-  MachineConsole console;
+  std::unique_ptr<SerialPort> machinePort = makeMachineSerialPort(kind.name);
+  TracingSerialPort tracedPort(*machinePort, trace);
+  SerialPort& port = trace.isOpen() ? tracedPort : *machinePort;
+  std::unique_ptr<MachinePrinter> printerOwned = makeMachinePrinter(options.printer);
+  MachinePrinter& printer = *printerOwned;
+  std::unique_ptr<MachineConsole> consoleOwned = makeMachineConsole();
+  MachineConsole& console = *consoleOwned;
   if (!console.error().empty()) {
     // Without raw mode no key would arrive at once; the terminal is as it was.
     writeOut(stderr, kind.name + ": " + console.error() + "\n");
     return 1;
   }
-  // A wait for the HP-71 sleeps on the keyboard and the port together.
-  console.watchPort(&machinePort);
   // ESC and the stop signals end a wait for a print command that hangs.
   printer.setOperatorWantsOut(
       [&console] { return console.takeKey() == Key(1, kEsc) || console.stopStatus() > 0; });

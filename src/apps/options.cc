@@ -2,6 +2,7 @@
 
 #include "platform/fail.h"
 #include "platform/machine_ports.h"
+#include "platform/option_help.h"
 
 namespace {
 
@@ -107,38 +108,14 @@ std::string helpText(const std::string& program) {
          "Moves coordinates, text files and figure files between this PC and an HP-71\n"
          "running ZEB, over a serial cable at 2400 bit/s.\n"
          "\n"
-         "  DEVICE               the same as --com1 DEVICE\n"
-#ifdef _WIN32
-         "  --com1 DEVICE        the serial port offered as com1 (COM1 to COM256)\n"
-         "  --com2 DEVICE        the serial port offered as com2\n"
-         "                       (without them: USB serial adapters first, then the\n"
-         "                       built-in ports; COM1 and COM2 when the PC lists none)\n"
-         "  --printer DEST       where printed documents go: |COMMAND pipes each document\n"
-         "                       to COMMAND as one job; any other DEST is a file or device\n"
-         "                       that documents are appended to (default: the Windows\n"
-         "                       default printer)\n"
-#else
-         "  --com1 DEVICE        the serial device offered as com1\n"
-         "  --com2 DEVICE        the serial device offered as com2\n"
-         "                       (without them: the serial devices of this machine, USB\n"
-         "                       adapters first by their /dev/serial/by-id names, then\n"
-         "                       the built-in ports; never the system console; a port\n"
-         "                       without a device found is offered as none)\n"
-         "  --printer DEST       where printed documents go: |COMMAND pipes each document\n"
-         "                       to COMMAND as one job titled with its name (default\n"
-         "                       |lp); any other DEST is a file or device that\n"
-         "                       documents are appended to\n"
-#endif
+         "  DEVICE               the same as --com1 DEVICE\n" +
+         machinePortAndPrinterHelp() +
          "  --trace FILE         append every byte that crosses the cable, both ways,\n"
          "                       with times, the operator's answers, what the screen\n"
          "                       told and how the program ended, to FILE\n"
          "  --no-progress        no progress line at the bottom of the screen and no\n"
-         "                       window title during long transfers\n"
-#ifdef _WIN32
-         "  --list-ports         list the serial ports of this PC\n"
-#else
-         "  --list-ports         list the serial devices of this machine\n"
-#endif
+         "                       window title during long transfers\n" +
+         machineListPortsHelp() +
          "  -h, --help           show this text\n"
          "  -V, --version        show the version\n"
          "  --                   end of the options: what follows is the DEVICE\n";

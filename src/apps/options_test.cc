@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/printer.h"
+
 TEST(OptionsTest, DefaultsAndValues) {
   AppOptions o;
   std::string error;
@@ -9,11 +11,7 @@ TEST(OptionsTest, DefaultsAndValues) {
   EXPECT_EQ(AppOptions::Run, o.action);
   EXPECT_EQ("", o.devices.com1);  // none until the machine's devices are looked at
   EXPECT_EQ("", o.devices.com2);
-#ifdef _WIN32
-  EXPECT_EQ("", o.printer);  // the Windows default printer, through the spooler
-#else
-  EXPECT_EQ("|lp", o.printer);
-#endif
+  EXPECT_EQ(defaultPrinterDestination(), o.printer);  // "|lp", or Windows' default printer
 
   ASSERT_TRUE(parseOptions(
       {"--com1", "/dev/ttyUSB0", "--com2=/dev/pts/3", "--printer", "|lpr -P office"}, &o, &error));

@@ -90,7 +90,7 @@ bool CsvCoordinateFile::writePoint(const PointTexts& point) {
     line_ += csvField(lineEndsAsBlanks(*field));
     line_ += ',';
   }
-  line_ += csvField(lineEndsAsBlanks(point.description == "\x1b" ? "" : point.description));
+  line_ += csvField(lineEndsAsBlanks(point.description));
   line_ += "\r\n";
   if (!writer_.append(line_)) return fail(&error_, writer_.error());
   return true;

@@ -59,8 +59,8 @@ class CsvCoordinateFile {
   bool createForReceiving(const std::string& path);
   /// Writes one point's line: the number, north, east and elevation texts
   /// and the description, each as given but that a line end in a text
-  /// becomes a blank; a description that is the single ESC character is
-  /// written as an empty text.
+  /// becomes a blank. (The HP-71's ESC for an empty description is read as
+  /// one by PointLines, before a point gets here.)
   bool writePoint(const PointTexts& point);
 
   bool flush();

@@ -20,7 +20,9 @@ PointTexts parseCsvLine(const std::string& line, bool* complete = nullptr);
 /// doubled, when the text holds a comma, a double quote, a CR or an LF;
 /// otherwise the text unchanged. parseCsvLine gives back the text exactly.
 /// A line of a file holds no line end: its writer turns them into blanks
-/// first (lineEndsAsBlanks).
-std::string csvField(const std::string& text);
+/// first (lineEndsAsBlanks). A line whose fields another separator (a tab,
+/// a blank) divides quotes the fields that hold that separator instead of a
+/// comma.
+std::string csvField(const std::string& text, char separator = ',');
 
 #endif  // CSVFILE_CSV_LINE_H_

@@ -27,7 +27,11 @@ TEST(CsvLineTest, Fields) {
       {"1,2,3,4,\"A\" AND \"B\"", {"1", "2", "3", "4", "\"A\" AND \"B\""}},
       {"1,2,3,4,6\" PIPE", {"1", "2", "3", "4", "6\" PIPE"}},
       {"1,2,3,4,\"", {"1", "2", "3", "4", "\""}},
+      // The last quote closes the text, so the one before it is a lone quote.
+      {"1,2,3,4,\"X\"\"", {"1", "2", "3", "4", "\"X\"\""}},
       {"\"1\"x,2,3,4,D", {"1x", "2", "3", "4", "D"}},
+      // Blanks and tabs after a closing quote go, as those before the field.
+      {"\"12\" ,\"1,5\"\t,2,3,D", {"12", "1,5", "2", "3", "D"}},
       // A quote that is not closed on the line is an ordinary character.
       {"\"12,3", {"\"12", "3", "", "", ""}},
       {"3,5000.3,3000.3,100.3,\"", {"3", "5000.3", "3000.3", "100.3", "\""}},
@@ -84,6 +88,19 @@ TEST(CsvLineTest, OnlyFieldsThatNeedQuotesGetThemAndReadBackExactly) {
     }
     EXPECT_EQ(text, got.description) << c.text;
   }
+}
+
+TEST(CsvLineTest, AnotherSeparatorIsQuotedInsteadOfTheComma) {
+  struct Case {
+    const char* text;
+    char separator;
+    const char* field;
+  } cases[] = {
+      {"IRON PIN", '\t', "IRON PIN"},     {"IRON\tPIN", '\t', "\"IRON\tPIN\""},
+      {"PIN, NE", '\t', "PIN, NE"},       {"IRON PIN", ' ', "\"IRON PIN\""},
+      {"6\" PIPE", ' ', "\"6\"\" PIPE\""}, {"5000.1234", ' ', "5000.1234"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.field, csvField(c.text, c.separator)) << c.text;
 }
 
 TEST(CsvLineTest, CompleteLinesHaveFourCommas) {

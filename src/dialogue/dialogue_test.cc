@@ -32,6 +32,29 @@ TEST(DialogueTest, PromptLineEchoesAndReturnsTheLineWithoutItsEnd) {
   EXPECT_EQ("Name > job12\nName > \n", t.console.screen());
 }
 
+TEST(DialogueTest, APortThatVanishesWhileAnAnswerIsTypedEndsTheProgram) {
+  const struct {
+    const char* when;
+    bool atEnter;
+  } cases[] = {{"before the answer is typed", false}, {"as Enter is pressed", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    TestProgram t;
+    t.console.type("job");
+    auto vanish = [&t] { t.port.vanish("the device has hung up"); };
+    if (c.atEnter) {
+      t.console.atNextEnter(vanish);
+    } else {
+      vanish();
+    }
+    t.console.typeLine("12");
+    EXPECT_EQ(1, t.run([&] { promptLine(t.ctx, "Name > "); }));
+    EXPECT_EQ("", t.port.sent);  // a gone device takes nothing
+    // Nothing is made of a line typed for a port that has gone.
+    EXPECT_EQ(!c.atEnter, !t.console.scriptUsedUp());
+  }
+}
+
 TEST(DialogueTest, RedrawnQuestionRepeatsOnOtherKeys) {
   struct Case {
     std::vector<Key> keys;

@@ -86,6 +86,9 @@ bool FixedRecordFile::readHeader(FixedHeader* header) {
   header->width = width_;
   header->first = first_;
   header->last = last_;
+  const size_t textAt = 28;
+  std::string figureText = std::string(kFigureTitle).substr(textAt);
+  header->figures = bytes.compare(textAt, figureText.size(), figureText) == 0;
   return true;
 }
 

@@ -12,6 +12,8 @@ struct FixedHeader {
   int width = 10;  ///< description width w
   int32_t first = 0;
   int32_t last = 0;
+  /// Whether the header text is the one of a figure file.
+  bool figures = false;
 };
 
 /// A coordinate file of the Velmira layout: a header line of 2w + 100 bytes,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -363,6 +364,24 @@ TEST_F(FixedRecordFileTest, RoundTripGivesTheTextsToSend) {
     EXPECT_EQ(c.east, p.east) << c.n;
     EXPECT_EQ(c.elevation, p.elevation) << c.n;
     EXPECT_EQ(c.description, p.description) << c.n;
+  }
+}
+
+TEST_F(FixedRecordFileTest, HeaderTellsFigureFilesFromCoordinateFiles) {
+  for (bool figures : {false, true}) {
+    {
+      FixedRecordFile f;
+      ASSERT_TRUE(f.createForReceiving(path));
+      ASSERT_TRUE(f.writeHeader(figures, 10, 1));
+      ASSERT_TRUE(f.close());
+    }
+    FixedRecordFile f;
+    ASSERT_TRUE(opensAsCoordinateFile(f));
+    FixedHeader header;
+    ASSERT_TRUE(f.readHeader(&header));
+    EXPECT_EQ(figures, header.figures);
+    f.close();
+    std::remove(path.c_str());
   }
 }
 

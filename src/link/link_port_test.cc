@@ -197,6 +197,29 @@ TEST(LinkPortSendTest, ALineLongerThanTheQueueGoesOutWholeHoweverSlowlyTheLineDr
   EXPECT_FALSE(console.scriptUsedUp());
 }
 
+TEST(LinkPortSendTest, TheScreenShowsWhatWasPrintedBeforeASendFirstWaitsForRoom) {
+  FakeSerialPort port;
+  port.outputQueue = 100;
+  SlowLineConsole console(port);
+  console.type("x");  // the operator's next answer, not taken by the send
+  console.holdOutput();
+  std::string shownAtFirstWait;
+  console.atWait = [&](int wait) {
+    if (wait == 1) shownAtFirstWait = console.shown();
+  };
+  FakeClock clock;
+  LinkPort link(port, console, clock, PortDevices{});
+  ASSERT_TRUE(link.open());
+  // The queue has room for part of the line only: 60 bytes of an earlier
+  // line are still waiting in it.
+  ASSERT_EQ(60u, port.writeSome(std::string(60, '-')));
+  console.printLine("Sending NOTES");
+  const std::string line = longDataLine();
+  link.sendRaw(line);
+  EXPECT_EQ("Sending NOTES\n", shownAtFirstWait);
+  EXPECT_TRUE(port.sent == std::string(60, '-') + line) << port.sent.size();
+}
+
 TEST(LinkPortSendTest, EscAStopSignalOrTheEndOfInputDuringALongSendEndItAsAnAbort) {
   const struct {
     const char* name;

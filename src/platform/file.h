@@ -8,7 +8,7 @@
 #include "platform/file_handle.h"
 
 /// An open file of the PC, through the system's handle. The file is closed
-/// at the end. The implementation is the system's (posix_file.cc here).
+/// at the end. The implementation is the system's (posix/posix_file.cc, win32/win32_file.cc).
 class File : public FileHandle {
  public:
   File() = default;

@@ -5,8 +5,8 @@
 #include <vector>
 
 /// The serial ports of this machine as the programs offer and list them; the
-/// Linux build finds devices under /dev (port_list.h), the Windows build asks
-/// the system's list of COM ports (win32_port_list.h).
+/// Linux build finds devices under /dev (posix/port_list.h), the Windows build asks
+/// the system's list of COM ports (win32/win32_port_list.h).
 
 /// The ports to offer as com1 and com2 when the operator names none, the
 /// preferred first. There may be fewer than two: a port left without one has

@@ -20,6 +20,15 @@ enum class PathKind { None, File, Link, Folder, Device, Pipe, Socket, Other };
 /// which file it is. None also when it cannot be looked at.
 PathKind pathKind(const std::string& path, FileIdentity* identity);
 
+/// Which file `path` leads to, a symbolic link followed to its end. False
+/// when nothing can be reached through it.
+bool fileIdentity(const std::string& path, FileIdentity* identity);
+
+/// Gives the file at `from` the name `to`, in one step, replacing a file
+/// that `to` names (never a folder); both lie on the same disk. False with
+/// the system's reason in *err.
+bool replaceFile(const std::string& from, const std::string& to, std::string* err);
+
 /// Deletes the file that `path` names, never a folder; a file that is gone
 /// already counts as deleted. False with the system's reason in *err.
 bool removeFile(const std::string& path, std::string* err);

@@ -2,6 +2,7 @@
 #define PLATFORM_SERIAL_PORT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,13 @@ struct SerialPort {
   /// says what the device reported. Characters already received stay ready
   /// for take().
   virtual bool vanished(std::string* reason) const = 0;
+  /// What a wait for this port watches, in the system's own terms: on POSIX
+  /// the descriptor to poll() for arriving characters (POLLIN) and for room
+  /// in the output queue (POLLOUT), on Windows the port's handle. -1 while
+  /// there is nothing to watch (closed, hung up, or a port that only
+  /// available() can tell about): the wait then looks at the port again
+  /// after a while. A port standing in front of another passes this on.
+  virtual intptr_t waitHandle() const { return -1; }
 };
 
 #endif  // PLATFORM_SERIAL_PORT_H_

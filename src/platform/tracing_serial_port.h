@@ -21,9 +21,9 @@ class WireTrace;
 ///
 /// A partial line is written to the trace once it has been quiet, at the
 /// next look at the port (the line exchange looks several times a second
-/// while it waits); a wait sleeps on the port below itself (see
-/// PosixConsole::watchPort), never delayed by the trace, so the trace does
-/// not change the timing it records.
+/// while it waits); a wait sleeps on the port below itself (waitHandle() is
+/// that port's), never delayed by the trace, so the trace does not change
+/// the timing it records.
 class TracingSerialPort : public SerialPort {
  public:
   /// The most waiting characters traced when the port is closed.
@@ -40,6 +40,7 @@ class TracingSerialPort : public SerialPort {
   void discardUnsent() override;
   bool vanished(std::string* reason) const override { return port_.vanished(reason); }
   bool hungUp() const override { return port_.hungUp(); }
+  intptr_t waitHandle() const override { return port_.waitHandle(); }
 
  private:
   /// Notes a hang-up of the port below, or its end, once each.

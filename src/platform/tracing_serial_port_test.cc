@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include "platform/posix_serial_port.h"
+#include "platform/posix/posix_serial_port.h"
 #include "platform/wire_trace.h"
 #include "testing/fake_clock.h"
 #include "testing/scratch_dir.h"
@@ -124,8 +124,8 @@ TEST_F(TracingSerialPortTest, APartialLineIsWrittenAfterQuietWhileThePortIsStill
   line.send("Enter name");
   waitFor(10);
   EXPECT_EQ("Enter name", port.take(10));
-  // A wait sleeps on the port below (PosixConsole::watchPort): the trace
-  // shows the line as that port does.
+  // A wait sleeps on the port below (its waitHandle()): the trace shows the
+  // line as that port does.
   EXPECT_FALSE(port.hungUp());
   EXPECT_EQ(posix.hungUp(), port.hungUp());
   EXPECT_EQ(std::string::npos, lines().find("Enter name")) << lines();

@@ -1,12 +1,5 @@
 #include "platform/wire_trace.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#ifndef _WIN32
-#include <poll.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -14,7 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/fail.h"
-#include "platform/paths.h"
+#include "platform/trace_file.h"
 
 std::string escapeTraceBytes(const std::string& bytes) {
   std::string out;
@@ -52,55 +45,14 @@ WireTrace::WireTrace(Clock& clock) : clock_(clock) {}
 
 WireTrace::~WireTrace() {
   finish(0);
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) closeTraceFile(fd_);
 }
-
-namespace {
-
-#ifdef _WIN32
-// Binary: the C runtime of Windows would write each LF as CR LF.
-const int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_BINARY | O_NOINHERIT;
-#else
-// Never waiting for the file; a terminal named as the trace stays a file.
-const int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-#endif
-
-/// Waits at most `ms` for `fd` to take more; false when it has not.
-bool waitForRoom(int fd, int ms) {
-#ifdef _WIN32
-  // Windows files take what is written, or fail.
-  (void)fd;
-  (void)ms;
-  return false;
-#else
-  pollfd p = {fd, POLLOUT, 0};
-  return poll(&p, 1, ms) > 0;
-#endif
-}
-
-}  // namespace
 
 bool WireTrace::open(const std::string& path, std::string* err) {
-  int fd = ::open(path.c_str(), kAppendFlags, 0666);
-#ifndef _WIN32
-  // A named pipe without a reader refuses a writer that does not wait; held
-  // open for reading as well, it takes what is written until a reader comes.
-  if (fd < 0 && errno == ENXIO)
-    fd = ::open(path.c_str(), (kAppendFlags & ~(O_WRONLY | O_CREAT)) | O_RDWR);
-#endif
+  int fd = openTraceFile(path, &identity_);
   if (fd < 0) return failErrno(err, "cannot open the trace file " + path, errno);
   fd_ = fd;
   path_ = path;
-#ifdef _WIN32
-  // The C runtime has no inode numbers; the system tells which file it is.
-  pathKind(path, &identity_);
-#else
-  struct stat st;
-  if (fstat(fd, &st) == 0) {
-    identity_.device = static_cast<uint64_t>(st.st_dev);
-    identity_.inode = static_cast<uint64_t>(st.st_ino);
-  }
-#endif
   start_ = clock_.monotonicSeconds();
   LocalTime t = clock_.now();
   char when[64];
@@ -163,7 +115,7 @@ bool WireTrace::finish(double seconds) {
     double left = end - clock_.monotonicSeconds();
     if (left <= 0) break;
     // Ends when the file has taken nothing for the rest of the time.
-    if (!waitForRoom(fd_, static_cast<int>(left * 1000) + 1)) break;
+    if (!waitForTraceRoom(fd_, static_cast<int>(left * 1000) + 1)) break;
   }
   return !hasBacklog() && droppedInAll_ == 0;
 }
@@ -187,7 +139,7 @@ void WireTrace::put(const std::string& line) {
   if (!error_.empty()) return;
   size_t done = 0;
   if (!hasBacklog()) {
-    ssize_t n = writeSome(line.data(), line.size());
+    long long n = writeSome(line.data(), line.size());
     if (n < 0) return;
     done = static_cast<size_t>(n);
     if (done == line.size()) return;
@@ -205,7 +157,7 @@ void WireTrace::put(const std::string& line) {
 
 void WireTrace::drain() {
   while (!backlog_.empty() && error_.empty()) {
-    ssize_t n = writeSome(backlog_.data(), backlog_.size());
+    long long n = writeSome(backlog_.data(), backlog_.size());
     if (n <= 0) break;
     backlog_.erase(0, static_cast<size_t>(n));
   }
@@ -221,15 +173,11 @@ void WireTrace::drain() {
   put(traceLine(ms > 0 ? std::llround(ms) : 0, TraceKind::Note, text));
 }
 
-ssize_t WireTrace::writeSome(const char* data, size_t size) {
-  for (;;) {
-    ssize_t n = ::write(fd_, data, size);
-    if (n > 0) return n;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
-    fail(n < 0 ? errno : ENOSPC);
-    return -1;
-  }
+long long WireTrace::writeSome(const char* data, size_t size) {
+  int errnum = 0;
+  long long n = writeTraceSome(fd_, data, size, &errnum);
+  if (n < 0) fail(errnum);
+  return n;
 }
 
 void WireTrace::fail(int errnum) {

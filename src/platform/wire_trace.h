@@ -1,8 +1,7 @@
 #ifndef PLATFORM_WIRE_TRACE_H_
 #define PLATFORM_WIRE_TRACE_H_
 
-#include <sys/types.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -101,7 +100,7 @@ class WireTrace {
   /// it is free after lines were dropped, puts the note that says so.
   void drain();
   /// Writes as much of `data` as the file takes now; -1 after a failure.
-  ssize_t writeSome(const char* data, size_t size);
+  long long writeSome(const char* data, size_t size);
   void fail(int errnum);
 
   Clock& clock_;

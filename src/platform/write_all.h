@@ -1,9 +1,8 @@
 #ifndef PLATFORM_WRITE_ALL_H_
 #define PLATFORM_WRITE_ALL_H_
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 /// Writes all `size` bytes of `data` to `fd`, going on after a signal cuts a
@@ -14,6 +13,6 @@
 bool writeAll(int fd, const char* data, size_t size, std::string* err, int stallMs = 0);
 
 /// writeAll() at byte `offset` of a file; the file position stays unused.
-bool writeAllAt(int fd, const char* data, size_t size, off_t offset, std::string* err);
+bool writeAllAt(int fd, const char* data, size_t size, int64_t offset, std::string* err);
 
 #endif  // PLATFORM_WRITE_ALL_H_

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/fail.h"
+#include "platform/posix/stop_signals.h"
 #include "platform/program_output.h"
-#include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "platform/wire_trace.h"
 #include "sim/append_log.h"

@@ -1,6 +1,7 @@
 #include "testing/fake_console.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/serial_port.h"
 
@@ -87,10 +88,13 @@ bool FakeConsole::waitForKeyOrRoom(SerialPort* /*port*/, int /*timeoutMs*/) {
   return !endIfUsedUp();
 }
 
-std::string FakeConsole::readLine() {
+std::string FakeConsole::readLine() { return readLineLooking(nullptr, -1); }
+
+std::string FakeConsole::readLineLooking(const std::function<void()>& look, int /*everyMs*/) {
   flush();
   std::string line;
   for (;;) {
+    if (look) look();
     if (endIfUsedUp()) break;
     if (keys_.front().duringWait)
       throw std::logic_error(
@@ -98,7 +102,10 @@ std::string FakeConsole::readLine() {
           "wait");
     Key key = keys_.front().key;
     keys_.pop_front();
-    if (key == "\r" || key == "\n") break;
+    if (key == "\r" || key == "\n") {
+      if (atNextEnter_) std::exchange(atNextEnter_, nullptr)();
+      break;
+    }
     if (key == "\b" || key == "\x7f") {
       if (!line.empty()) line.pop_back();
       continue;

@@ -2,6 +2,7 @@
 #define TESTING_FAKE_CONSOLE_H_
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@
 /// ever: it throws std::logic_error so that the test fails instead of hanging.
 /// The double never sleeps, so a wait's time limit plays no part. A wait for
 /// room ends at once (the port's room is the test's business) unless the
-/// script is used up.
+/// script is used up. A typed line is read as the real console reads it
+/// while the program looks at the port: the look comes before each key.
 class FakeConsole : public Console {
  public:
   FakeConsole();
@@ -34,6 +36,9 @@ class FakeConsole : public Console {
   void pressDuringWait(const Key& key);
   /// Requests a stop as stop signal `signal` would, once the script is used up.
   void signalWhenDone(int signal);
+  /// Calls `then` once, as the Enter of the next typed line is taken (the
+  /// port vanishing as the operator answers, say).
+  void atNextEnter(std::function<void()> then) { atNextEnter_ = std::move(then); }
 
   /// Every screen, split where the screen was cleared: text as shown, "\n"
   /// for line ends, "\a" for a beep, the echo of typed lines included.
@@ -64,6 +69,7 @@ class FakeConsole : public Console {
   bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
   bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
   std::string readLine() override;
+  std::string readLineLooking(const std::function<void()>& look, int everyMs) override;
   int stopStatus() const override { return stopStatus_; }
   void showProgress(const std::string& text) override {
     progress_.push_back(text);
@@ -84,6 +90,7 @@ class FakeConsole : public Console {
   bool holding_ = false;
   size_t shownSize_ = 0;
   int signalWhenDone_ = 0;
+  std::function<void()> atNextEnter_;
   int stopStatus_ = -1;
   std::vector<std::string> progress_;
   bool progressShowing_ = false;

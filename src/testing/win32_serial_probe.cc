@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/win32_serial_port.h"
+#include "platform/win32/win32_serial_port.h"
 
 namespace {
 

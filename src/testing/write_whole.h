@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/posix_serial_port.h"
+#include "platform/posix/posix_serial_port.h"
 #include "platform/system_clock.h"
 
 /// For tests of a port on a real descriptor: hands all of `bytes` to `port`,

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/posix_serial_port.h"
+#include "platform/posix/posix_serial_port.h"
 #include "platform/system_clock.h"
 #include "testing/file_bytes.h"
 #include "testing/hp71_line.h"

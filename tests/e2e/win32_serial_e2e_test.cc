@@ -1,4 +1,4 @@
-// The Windows serial port (platform/win32_serial_port.h) seen from the far
+// The Windows serial port (platform/win32/win32_serial_port.h) seen from the far
 // end of the cable: the cross-built probe runs under wine with COM1 mapped
 // to a pseudo-terminal whose master this test holds, so the test sees the
 // line settings the port sets and puts back, every byte both ways, and what

@@ -1,0 +1,117 @@
+#include "job/dxf_writer.h"
+
+#include <algorithm>
+
+#include "base/one_line_text.h"
+#include "job/drawing_numbers.h"
+#include "platform/fail.h"
+
+namespace {
+
+/// The layers: name and colour number.
+const struct {
+  const char* name;
+  const char* colour;
+} kLayers[] = {
+    {"POINTS", "7"},
+    {"POINT_NUMBERS", "1"},
+    {"DESCRIPTIONS", "3"},
+    {"ELEVATIONS", "5"},
+};
+
+/// The longest text value of the R12 form.
+const size_t kLongestText = 255;
+
+}  // namespace
+
+void DxfWriter::pair(int code, const std::string& value) {
+  chunk_ += std::to_string(code);
+  chunk_ += "\r\n";
+  chunk_ += value;
+  chunk_ += "\r\n";
+}
+
+bool DxfWriter::create(const std::string& path, const JobPlan& plan) {
+  const JobSurvey& s = plan.survey;
+  double span = std::max(s.north.high - s.north.low, s.east.high - s.east.low);
+  height_ = span > 0 ? roundLength(span / 150) : 1;
+  if (!file_.create(path)) return fail(&error_, file_.error());
+  chunk_.clear();
+  pair(0, "SECTION");
+  pair(2, "HEADER");
+  pair(9, "$ACADVER");
+  pair(1, "AC1009");
+  if (s.points > 0) {
+    pair(9, "$EXTMIN");
+    pair(10, positionText(s.east.low));
+    pair(20, positionText(s.north.low));
+    pair(9, "$EXTMAX");
+    pair(10, positionText(s.east.high));
+    pair(20, positionText(s.north.high));
+  }
+  pair(0, "ENDSEC");
+  pair(0, "SECTION");
+  pair(2, "TABLES");
+  pair(0, "TABLE");
+  pair(2, "LAYER");
+  pair(70, std::to_string(std::size(kLayers)));
+  for (const auto& layer : kLayers) {
+    pair(0, "LAYER");
+    pair(2, layer.name);
+    pair(70, "0");
+    pair(62, layer.colour);
+    pair(6, "CONTINUOUS");
+  }
+  pair(0, "ENDTAB");
+  pair(0, "ENDSEC");
+  pair(0, "SECTION");
+  pair(2, "ENTITIES");
+  if (!file_.append(chunk_)) return fail(&error_, file_.error());
+  return true;
+}
+
+void DxfWriter::text(const std::string& layer, double east, double north, const JobPoint& p,
+                     const std::string& value) {
+  pair(0, "TEXT");
+  pair(8, layer);
+  pair(10, positionText(east));
+  pair(20, positionText(north));
+  if (p.hasElevation) pair(30, p.texts.elevation);
+  pair(40, positionText(height_));
+  pair(1, value);
+}
+
+bool DxfWriter::write(const JobPoint& p, WriteNotes* notes) {
+  if (!error_.empty()) return false;
+  chunk_.clear();
+  pair(0, "POINT");
+  pair(8, "POINTS");
+  pair(10, p.texts.east);
+  pair(20, p.texts.north);
+  if (p.hasElevation) pair(30, p.texts.elevation);
+  // The labels stand right of the mark: the number above the line, the
+  // description below it, the elevation below that.
+  double x = p.east + height_ * 0.5;
+  text("POINT_NUMBERS", x, p.north + height_ * 0.25, p, std::to_string(p.number));
+  std::string description = lineEndsAsBlanks(p.texts.description);
+  if (description != p.texts.description)
+    notes->changes.push_back("the line ends in the description are written as blanks");
+  if (description.size() > kLongestText) {
+    description.resize(kLongestText);
+    notes->changes.push_back("the description is cut to the " + std::to_string(kLongestText) +
+                             " characters a DXF text holds");
+  }
+  if (!description.empty()) text("DESCRIPTIONS", x, p.north - height_ * 1.25, p, description);
+  if (p.hasElevation) text("ELEVATIONS", x, p.north - height_ * 2.75, p, p.texts.elevation);
+  if (!file_.append(chunk_)) return fail(&error_, file_.error());
+  return true;
+}
+
+bool DxfWriter::finish() {
+  if (!error_.empty()) return false;
+  chunk_.clear();
+  pair(0, "ENDSEC");
+  pair(0, "EOF");
+  if (!file_.append(chunk_) || !file_.close()) return fail(&error_, file_.error());
+  return true;
+}

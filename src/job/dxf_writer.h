@@ -1,0 +1,31 @@
+#ifndef JOB_DXF_WRITER_H_
+#define JOB_DXF_WRITER_H_
+
+#include "job/job_writer.h"
+#include "platform/append_file.h"
+
+/// An ASCII DXF drawing of the long-lived R12 form: each point a POINT
+/// entity on layer POINTS at east, north and elevation (without an elevation,
+/// no third coordinate), with its number, description and elevation as TEXT
+/// beside it on layers POINT_NUMBERS, DESCRIPTIONS and ELEVATIONS. The
+/// coordinates are the texts as stored; the text height is a round length
+/// that suits the job's extent.
+class DxfWriter : public JobWriter {
+ public:
+  bool create(const std::string& path, const JobPlan& plan) override;
+  bool write(const JobPoint& point, WriteNotes* notes) override;
+  bool finish() override;
+  const std::string& error() const override { return error_; }
+
+ private:
+  void pair(int code, const std::string& value);
+  void text(const std::string& layer, double east, double north, const JobPoint& p,
+            const std::string& value);
+
+  AppendFile file_;
+  double height_ = 1;
+  std::string chunk_;
+  std::string error_;
+};
+
+#endif  // JOB_DXF_WRITER_H_

@@ -1,0 +1,77 @@
+#include "job/job_numbers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(JobNumbersTest, ReadsOnlyWholeNumbers) {
+  struct Case {
+    const char* text;
+    bool number;
+    double value;
+  } cases[] = {
+      {"5000.1234", true, 5000.1234},
+      {" -12.5 ", true, -12.5},
+      {"+7", true, 7},
+      {".5", true, 0.5},
+      {"5.", true, 5},
+      {"1e3", true, 1000},
+      {"-999999", true, -999999},
+      {"", false, 0},
+      {"  ", false, 0},
+      {"abc", false, 0},
+      {"12abc", false, 0},
+      {"1e", false, 0},
+      {"-", false, 0},
+      {".", false, 0},
+      {"1 2", false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = -1;
+    EXPECT_EQ(c.number, readNumber(c.text, &value)) << c.text;
+    if (c.number) {
+      EXPECT_DOUBLE_EQ(c.value, value) << c.text;
+    }
+  }
+}
+
+TEST(JobNumbersTest, SameNumberComparesDecimalsExactly) {
+  struct Case {
+    const char *a, *b;
+    bool same;
+  } cases[] = {
+      {"5000.1234", "5000.12340000", true},
+      {"1", "1.0", true},
+      {"0", "-0.00000000", true},
+      {"007", "7", true},
+      {"1e3", "1000", true},
+      {"12", "12.0", true},
+      {"0.1", "0.10000000000000001", false},
+      {"-1", "1", false},
+      {"5000.12345679", "5000.1234568", false},
+      {"12.4", "12", false},
+      {"x", "x", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.same, sameNumber(c.a, c.b)) << c.a << " " << c.b;
+}
+
+TEST(JobNumbersTest, WithDecimalsKeepsTheValueOrGivesNothing) {
+  struct Case {
+    const char* text;
+    int decimals;
+    const char* result;
+  } cases[] = {
+      {"5000.1234", 8, "5000.12340000"},
+      {"-12.5", 3, "-12.500"},
+      {"007", 3, "7.000"},
+      {"+3", 2, "3.00"},
+      {"1.23456", 3, ""},
+      {"1.23000", 3, "1.230"},
+      {".5", 1, "0.5"},
+      {"1e3", 2, ""},
+      {"-0.0", 2, "0.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.result, withDecimals(c.text, c.decimals)) << c.text;
+}
+
+}  // namespace

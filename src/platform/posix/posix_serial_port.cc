@@ -1,0 +1,166 @@
+#include "platform/posix/posix_serial_port.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/fail.h"
+#include "platform/posix/serial_open_error.h"
+#include "platform/system_clock.h"
+
+namespace {
+
+/// How long close() lets the line send what is still queued ("7" CR LF takes
+/// 12.5 ms at 2400 bit/s).
+const double kDrainSeconds = 1.0;
+
+void setLineSettings(termios& t) {
+  cfmakeraw(&t);
+  t.c_iflag &= ~(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | PARMRK | INPCK);
+  t.c_iflag |= IGNBRK;
+  t.c_oflag &= ~OPOST;
+  t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  t.c_cflag |= CS8 | CLOCAL | CREAD;
+  t.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  cfsetispeed(&t, B2400);
+  cfsetospeed(&t, B2400);
+}
+
+bool settingsKept(const termios& t) {
+  return cfgetispeed(&t) == B2400 && cfgetospeed(&t) == B2400 && (t.c_cflag & CSIZE) == CS8 &&
+         !(t.c_cflag & (PARENB | CSTOPB | CRTSCTS)) && (t.c_cflag & CLOCAL) &&
+         (t.c_cflag & CREAD) && !(t.c_iflag & (IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP)) &&
+         !(t.c_oflag & OPOST) && !(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+}
+
+/// What claimLine() gives for a device that does not keep the settings.
+const int kSettingsNotKept = -1;
+
+/// Makes the open `fd` this program's line with the link's settings: 0 when
+/// it is, kSettingsNotKept, or the errno of the step that failed.
+int claimLine(int fd) {
+  termios t;
+  if (!isatty(fd) || tcgetattr(fd, &t) != 0) return ENOTTY;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? EBUSY : errno;
+  // Keeps out other opens of the device, except root's: the lock is what holds.
+  ioctl(fd, TIOCEXCL);
+  setLineSettings(t);
+  termios kept;
+  int error = 0;
+  if (tcsetattr(fd, TCSANOW, &t) != 0)
+    error = errno;
+  else if (tcgetattr(fd, &kept) != 0 || !settingsKept(kept))
+    error = kSettingsNotKept;
+  if (error != 0) ioctl(fd, TIOCNXCL);
+  return error;
+}
+
+}  // namespace
+
+PosixSerialPort::PosixSerialPort(std::string program) : program_(std::move(program)) {}
+
+PosixSerialPort::~PosixSerialPort() { close(); }
+
+bool PosixSerialPort::open(const std::string& device, std::string* err) {
+  close();
+  if (device.empty()) return fail(err, serialOpenError(device, ENOENT, program_));
+  int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(err, serialOpenError(device, errno, program_));
+  // The device's own settings, put back when the port is closed.
+  termios before{};
+  tcgetattr(fd, &before);
+  int error = claimLine(fd);
+  if (error != 0) {
+    ::close(fd);
+    if (error == kSettingsNotKept)
+      return fail(err, "Cannot open " + device +
+                           ": the device does not keep the settings\n2400 bit/s, 8 data bits, "
+                           "no parity, 1 stop bit, no flow control.");
+    return fail(err, serialOpenError(device, error, program_));
+  }
+  tcflush(fd, TCIFLUSH);
+  saved_ = before;
+  fd_ = fd;
+  hangUp_.cleared();
+  received_.clear();
+  return true;
+}
+
+void PosixSerialPort::close() {
+  if (fd_ < 0) return;
+  // Let the last line (the end command) leave before the line is dropped.
+  double until = monotonicSeconds() + kDrainSeconds;
+  int queued = 0;
+  while (!hangUp_.hungUp() && ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
+         monotonicSeconds() < until) {
+    timespec pause = {0, 2000000};
+    nanosleep(&pause, nullptr);
+  }
+  tcsetattr(fd_, TCSANOW, &saved_);
+  ioctl(fd_, TIOCNXCL);
+  ::close(fd_);  // releases the lock
+  fd_ = -1;
+  hangUp_.cleared();
+  received_.clear();
+}
+
+size_t PosixSerialPort::available() {
+  if (fd_ >= 0) {
+    char buf[4096];
+    while (received_.hasRoom()) {
+      ssize_t n = read(fd_, buf, sizeof buf);
+      if (n > 0) {
+        hangUp_.cleared();
+        received_.append(buf, static_cast<size_t>(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) break;  // nothing more for now
+      // End of file or an error: the other end has hung up.
+      noteHangUp(n < 0 ? errno : 0, false);
+      break;
+    }
+  }
+  return received_.waiting();
+}
+
+bool PosixSerialPort::vanished(std::string* reason) const {
+  return fd_ >= 0 && hangUp_.vanished(reason);
+}
+
+std::string PosixSerialPort::take(size_t max) { return received_.take(max); }
+
+void PosixSerialPort::noteHangUp(int error, bool writing) {
+  // A terminal device refuses writes with EIO once it has hung up.
+  hangUp_.seen(monotonicSeconds(),
+               error == 0 || (writing && error == EIO)
+                   ? "the device has hung up"
+                   : "the device reports an error (" + std::string(strerror(error)) + ")");
+}
+
+size_t PosixSerialPort::writeSome(std::string_view bytes) {
+  if (fd_ < 0 || bytes.empty()) return 0;
+  for (;;) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      hangUp_.cleared();
+      return static_cast<size_t>(n);
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno == EAGAIN) return 0;  // the output queue is full
+    noteHangUp(errno, true);
+    return 0;
+  }
+}
+
+void PosixSerialPort::discardUnsent() {
+  if (fd_ >= 0) tcflush(fd_, TCOFLUSH);
+}

@@ -1,6 +1,0 @@
-#include "platform/machine.h"
-#include "platform/stop_signals.h"
-
-void useBinaryStandardStreams() {}
-
-bool installStopHandling(std::string* err) { return installStopSignals(err); }

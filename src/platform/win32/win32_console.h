@@ -1,0 +1,129 @@
+#ifndef PLATFORM_WIN32_CONSOLE_H_
+#define PLATFORM_WIN32_CONSOLE_H_
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/key_bytes.h"
+#include "platform/machine.h"
+#include "platform/win32/win32_console_keys.h"
+#include "platform/win32/win32_stop_events.h"
+
+/// The console on Windows: a console window (or, for scripts, a pipe or a
+/// file as input and output).
+///
+/// On a console the input is put in raw mode for the life of the console:
+/// key events at once, without echo and without line editing, while Ctrl+C
+/// and Ctrl+Break still reach the stop handler (win32_stop_events.h), and
+/// without Quick Edit (a selection would stop the program's output). Keys
+/// are read with ReadConsoleInputW and decoded as ConsoleKeyDecoder says,
+/// into the keys the Linux console gives, characters in the ANSI code page
+/// (the program's 8-bit text on Windows). restore() puts the console modes
+/// back as they were found.
+///
+/// When the input is no console its bytes are read as they come and decoded
+/// as on Linux (decodeKey(), a LF right after a CR that ended a key or a line
+/// dropped); the end of the input makes the next wait that would block
+/// return false with stopStatus() 0. A stop event makes every wait return at
+/// once with stopStatus() 128 + N.
+///
+/// A wait for a key or the port watches the console input (or the stop
+/// event) and looks at the port's queue every few milliseconds: Windows has
+/// nothing to wait on for a serial port that behaves the same everywhere.
+///
+/// Output is held back and written in blocks, as on Linux: when 4 KB are
+/// held, before every wait of its own that can block, in flush() and
+/// restore(), and when the console ends. Its bytes are those of the Linux
+/// console: clearing is ESC [ H ESC [ 2 J, the beep BEL, a line ends with LF.
+/// To a console they are written as text of the ANSI code page, with the
+/// console's own processing of escape sequences turned on (where the console
+/// has none, it is cleared through the console functions instead); to a
+/// file or pipe they go as they are.
+///
+/// The progress line stands on the window's bottom row, below a scroll
+/// region, as on Linux, where the console processes escape sequences and
+/// TERM is not "dumb" (and nowhere else); it is redrawn when the window
+/// changes size, and its text is the console's title (SetConsoleTitleW) until it ends, when the title
+/// found before is put back. restore(), a crash and a forced end give the
+/// screen back as endProgress() does.
+class Win32Console : public MachineConsole {
+ public:
+  /// On the standard input and output.
+  Win32Console();
+  /// On the handles `in` and `out` (HANDLEs), which stay open when the
+  /// console ends.
+  Win32Console(void* in, void* out);
+  ~Win32Console() override;
+  Win32Console(const Win32Console&) = delete;
+  Win32Console& operator=(const Win32Console&) = delete;
+
+  /// Why the console could not be put in raw mode; "" when it was, or when
+  /// the input is no console. The console is left as it was found then.
+  const std::string& error() const override { return error_; }
+  /// Shows what is held back, then puts the console back as it was found;
+  /// later calls only show what has been printed since.
+  void restore() override;
+
+  /// Nothing to pair on Windows: a wait looks at the port's queue itself.
+
+  void clearScreen() override;
+  void printLine(const std::string& text) override;
+  void print(const std::string& text) override;
+  void beep() override;
+  void flush() override;
+  Key takeKey() override;
+  bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
+  /// Windows tells nothing about room in a serial port's queue: true after a
+  /// few milliseconds, for the caller's next write to try.
+  bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
+  std::string readLine() override;
+  std::string readLineLooking(const std::function<void()>& look, int everyMs) override;
+  int stopStatus() const override;
+  void showProgress(const std::string& text) override;
+  void endProgress() override;
+
+ private:
+  /// The window's rows and columns; false when the output is no console.
+  bool windowSize(int* rows, int* columns) const;
+  void openProgressRegion();
+  void drawProgress();
+  /// Redraws the line when the window has changed size.
+  void redrawIfResized();
+  void write(const std::string& bytes);
+  /// Reads what the input has, waiting at most `timeoutMs` (-1: no limit)
+  /// for it. Returns false when nothing was read.
+  bool fill(int timeoutMs);
+  bool fillFromConsole(int timeoutMs);
+  bool fillFromBytes(int timeoutMs);
+  /// Drops a LF that follows a CR key; true when a key is waiting.
+  bool keyWaiting();
+  bool waitForKey();
+  bool waitOnPort(SerialPort* port, bool room, int timeoutMs);
+  /// Empties the screen through the console functions.
+  void clearWithoutSequences();
+
+  void* in_;
+  void* out_;
+  bool inConsole_ = false;
+  bool outConsole_ = false;
+  bool raw_ = false;
+  bool sequences_ = false;  ///< the console output processes escape sequences
+  bool inputIsPipe_ = false;
+  ConsoleModes saved_;
+  ConsoleKeyDecoder decoder_;
+  std::string error_;
+  std::deque<Key> keys_;      ///< keys decoded from console events, not yet taken
+  KeyBytes input_;            ///< bytes read from a non-console input, not yet taken
+  std::string output_;        ///< shown, not yet written
+  bool inputClosed_ = false;  ///< the input has reported its end
+  bool ended_ = false;        ///< a wait has found the input at its end
+  bool progressUp_ = false;   ///< a progress line stands
+  std::string progress_;      ///< its text
+  std::wstring savedTitle_;   ///< the title before it
+  int rows_ = 0;
+  int columns_ = 0;
+};
+
+#endif  // PLATFORM_WIN32_CONSOLE_H_

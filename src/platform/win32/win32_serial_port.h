@@ -1,0 +1,76 @@
+#ifndef PLATFORM_WIN32_SERIAL_PORT_H_
+#define PLATFORM_WIN32_SERIAL_PORT_H_
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/hang_up_watch.h"
+#include "platform/receive_buffer.h"
+#include "platform/serial_port.h"
+
+/// A serial port of a Windows PC: COM1 to COM256 (also written \\.\COMn), or
+/// any \\.\ device name.
+///
+/// open() takes the port for this program alone (no sharing: Windows refuses
+/// a second open), sets 2400 bit/s, 8N1, no flow control of any kind (no
+/// RTS/CTS, DSR/DTR, XON/XOFF), DTR and RTS on as a Linux open leaves them,
+/// no line-end translation, and reads the settings back; a device that does
+/// not keep them is not used. Input waiting from before the open is dropped.
+/// Reads never wait (COMMTIMEOUTS MAXDWORD, 0, 0: a read returns at once with
+/// what has arrived), so a wait for the port looks at available() again and
+/// again; nothing here waits on an event, which behaves the same on every
+/// system that runs the program.
+///
+/// Received characters move into the program's buffer whenever the program
+/// looks (available()), up to kReadAhead waiting unread; beyond that the
+/// driver's queue holds them until the program takes some.
+///
+/// A failure of ClearCommError() or ReadFile() (a USB adapter pulled out)
+/// counts as a hang-up; a hang-up seen on every look for kVanishSeconds, with
+/// no character in between, is taken for a device that has gone
+/// (vanished()), as on Linux.
+///
+/// Writes never wait for room: writeSome() hands the driver at most what its
+/// transmit queue has room for (a moment's wait at most) and the caller
+/// looks again; a failed write counts as a hang-up. close() lets the queued output leave (at most
+/// 1 s), then puts back the device's settings (DCB and COMMTIMEOUTS) from
+/// before open().
+class Win32SerialPort : public SerialPort {
+ public:
+  /// `program` is named in the remedies of open errors.
+  explicit Win32SerialPort(std::string program = "linkfix");
+  /// See ReceiveBuffer and HangUpWatch.
+  static constexpr size_t kReadAhead = ReceiveBuffer::kReadAhead;
+  static constexpr double kVanishSeconds = HangUpWatch::kVanishSeconds;
+
+  ~Win32SerialPort() override;
+  Win32SerialPort(const Win32SerialPort&) = delete;
+  Win32SerialPort& operator=(const Win32SerialPort&) = delete;
+
+  bool open(const std::string& device, std::string* err) override;
+  void close() override;
+  bool isOpen() const override { return handle_ != INVALID_HANDLE_VALUE; }
+  size_t available() override;
+  std::string take(size_t max) override;
+  size_t writeSome(std::string_view bytes) override;
+  void discardUnsent() override;
+  bool vanished(std::string* reason) const override;
+  bool hungUp() const override { return isOpen() && hangUp_.hungUp(); }
+  /// The port's handle while it is open and has not hung up.
+  intptr_t waitHandle() const override {
+    return isOpen() && !hangUp_.hungUp() ? reinterpret_cast<intptr_t>(handle_) : -1;
+  }
+
+ private:
+  void noteHangUp(const char* call, unsigned long error);
+
+  std::string program_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  DCB savedState_ = {};
+  COMMTIMEOUTS savedTimeouts_ = {};
+  HangUpWatch hangUp_;
+  ReceiveBuffer received_;
+};
+
+#endif  // PLATFORM_WIN32_SERIAL_PORT_H_
