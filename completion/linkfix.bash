@@ -2,12 +2,23 @@
 # Installed once per program name; each copy registers all three.
 
 # Serial devices of this machine: the stable USB names first, then the
-# kernel names. _hp71link_devroot lets the tests point it at a fake /dev.
+# kernel names; never the kernel's console (a virtual machine's ttyS0, say),
+# which the programs use only when it is typed. _hp71link_devroot lets the
+# tests point it at a fake root with its own /dev, /sys and /proc.
 _hp71link_devices() {
-  local dev="${_hp71link_devroot:-}/dev" path
+  local root="${_hp71link_devroot:-}" path consoles=" "
+  local dev="$root/dev" name
+  if [ -r "$root/sys/class/tty/console/active" ]; then
+    for name in $(<"$root/sys/class/tty/console/active"); do consoles+="$name "; done
+  fi
+  if [ -r "$root/proc/consoles" ]; then
+    while read -r name _; do consoles+="$name "; done <"$root/proc/consoles"
+  fi
   for path in "$dev"/serial/by-id/* "$dev"/ttyUSB* "$dev"/ttyACM* \
     "$dev"/ttyAMA* "$dev"/rfcomm* "$dev"/ttyS*; do
-    [ -e "$path" ] && printf '%s\n' "$path"
+    [ -e "$path" ] || continue
+    [[ "$consoles" == *" ${path##*/} "* ]] && continue
+    printf '%s\n' "$path"
   done
 }
 
@@ -45,7 +56,7 @@ _hp71link_pc() {
       ;;
   esac
   if [[ "$cur" == -* ]]; then
-    _hp71link_reply $'--com1\n--com2\n--printer\n--trace\n--no-progress\n--list-ports\n--help\n--version\n-h\n-V\n--' "$cur"
+    _hp71link_reply $'--com1\n--com2\n--printer\n--trace\n--verify\n--no-progress\n--list-ports\n--help\n--version\n-h\n-V\n--' "$cur"
   else
     _hp71link_reply "$(_hp71link_devices)" "$cur"
   fi
@@ -69,12 +80,13 @@ _hp71link_zebsim() {
       return
       ;;
     --free-memory | --name-error | --silent-after | --cut-line | --no-line-end | \
-      --garbage-line | --quiet-ms | --empty-line-ms)
+      --garbage-line | --quiet-ms | --empty-line-ms | --flip-to-hp71 | --flip-to-pc | \
+      --flip-seed)
       COMPREPLY=()
       return
       ;;
   esac
-  _hp71link_reply $'--store\n--read-only\n--link\n--log\n--trace\n--baud\n--free-memory\n--name-error\n--silent\n--silent-after\n--cut-line\n--no-line-end\n--garbage-line\n--quiet-ms\n--empty-line-ms\n-h\n--help\n-V\n--version' "$cur"
+  _hp71link_reply $'--store\n--read-only\n--link\n--log\n--trace\n--baud\n--free-memory\n--name-error\n--silent\n--silent-after\n--cut-line\n--no-line-end\n--garbage-line\n--quiet-ms\n--empty-line-ms\n--flip-to-hp71\n--flip-to-pc\n--flip-seed\n--numbers\n-h\n--help\n-V\n--version' "$cur"
 }
 
 complete -F _hp71link_pc linkfix linkcsv

@@ -88,6 +88,7 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
   ProgramContext ctx(console, link, printer, clock);
   ctx.traceFile = trace.identity();
   ctx.showProgress = options.progress;
+  ctx.verify = options.verify;
   try {
     startUp(ctx);
     runMenu(ctx, kind.transfers);

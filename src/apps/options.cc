@@ -71,6 +71,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* options, std
       options->action = AppOptions::Help;
     } else if (arg == "--version" || arg == "-V") {
       options->action = AppOptions::Version;
+    } else if (arg == "--verify") {
+      options->verify = true;
     } else if (arg == "--list-ports") {
       options->action = AppOptions::ListPorts;
     } else if (arg == "--no-progress") {
@@ -115,6 +117,9 @@ std::string helpText(const std::string& program) {
          "                       told and how the program ended, to FILE\n"
          "  --no-progress        no progress line at the bottom of the screen and no\n"
          "                       window title during long transfers\n" +
+         "  --verify             after every transfer, read what was sent back from\n"
+         "                       the HP-71, or what was received a second time, and\n"
+         "                       tell whether it matches (about doubles the time)\n" +
          machineListPortsHelp() +
          "  -h, --help           show this text\n"
          "  -V, --version        show the version\n"

@@ -24,6 +24,8 @@ struct AppOptions {
   std::string trace;
   /// Transfers show their progress line and window title.
   bool progress = true;
+  /// --verify: every transfer is checked against the HP-71.
+  bool verify = false;
 };
 
 /// Parses the arguments after the program name. Returns false on a wrong

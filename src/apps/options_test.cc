@@ -12,12 +12,18 @@ TEST(OptionsTest, DefaultsAndValues) {
   EXPECT_EQ("", o.devices.com1);  // none until the machine's devices are looked at
   EXPECT_EQ("", o.devices.com2);
   EXPECT_EQ(defaultPrinterDestination(), o.printer);  // "|lp", or Windows' default printer
+  EXPECT_FALSE(o.verify);
 
   ASSERT_TRUE(parseOptions(
       {"--com1", "/dev/ttyUSB0", "--com2=/dev/pts/3", "--printer", "|lpr -P office"}, &o, &error));
   EXPECT_EQ("/dev/ttyUSB0", o.devices.com1);
   EXPECT_EQ("/dev/pts/3", o.devices.com2);
   EXPECT_EQ("|lpr -P office", o.printer);
+  EXPECT_FALSE(o.verify);
+  ASSERT_TRUE(parseOptions({"--verify"}, &o, &error));
+  EXPECT_TRUE(o.verify);
+  EXPECT_EQ(AppOptions::Run, o.action);
+  EXPECT_FALSE(parseOptions({"--verify=yes"}, &o, &error));
 }
 
 TEST(OptionsTest, Actions) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "base/number_text.h"
+#include "coordxfer/check_points.h"
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/job_file.h"
+#include "coordxfer/point_check.h"
 #include "coordxfer/point_range.h"
 #include "coordxfer/receive_points.h"
 #include "coordxfer/send_points.h"
@@ -170,11 +172,18 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
     if (range == RangeResult::EndJob) break;
     if (range == RangeResult::Transfer) {
       ctx.console.clearScreen();
+      bool withDescription = job.hp71DescWidth != 0;
+      ReadingDigests reading(withDescription, figureMode ? ctx.status.hp71Count : 0);
       bool done = direction == Direction::Send
                       ? sendPoints(ctx, job, job.firstPoint, job.lastPoint)
-                      : receivePoints(ctx, job, job.firstPoint, job.lastPoint);
+                      : receivePoints(ctx, job, job.firstPoint, job.lastPoint,
+                                      ctx.verify ? &reading : nullptr);
       job.firstPass = false;
       if (!done) break;
+      if (ctx.verify && direction == Direction::Send)
+        checkSentPoints(ctx, job, job.firstPoint, job.lastPoint);
+      if (ctx.verify && direction == Direction::Receive)
+        checkReceivedPoints(ctx, job, reading, job.firstPoint, job.lastPoint);
     }
     askTransferMore(ctx, job);
   }

@@ -7,6 +7,7 @@
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
+#include "coordxfer/point_check.h"
 #include "coordxfer/point_lines.h"
 #include "coordxfer/transfer_listing.h"
 #include "dialogue/dialogue.h"
@@ -100,7 +101,8 @@ class PointStore {
 
 }  // namespace
 
-bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int32_t lastPoint) {
+bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int32_t lastPoint,
+                   ReadingDigests* reading) {
   JobFile& file = *job.pcFile;
   CoordFileMemory& memory = *job.memory;
   ctx.link.sendLine(job.figureMode ? "9" : "6");
@@ -129,6 +131,7 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
   };
   for (std::string line = nextLine(); line != "?"; line = nextLine()) {
     ctx.console.printLine(screenText(line));
+    if (reading) reading->addLine(line);
     switch (lines.add(line)) {
       case PointLines::Refused:
         store.refuse(line);
@@ -143,6 +146,7 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
   }
 
   meter.end();
+  if (reading) reading->end();
   ctx.console.flush();  // the stream stands on the screen during the sync
   bool done = file.endPass(job.firstPass);
   memory.coordFileFirstPoint = file.firstPoint();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class ReadingDigests;
 struct CoordinateJob;
 struct ProgramContext;
 
@@ -10,6 +11,8 @@ struct ProgramContext;
 /// it streams, up to the line "?". A point that cannot be stored is shown as
 /// a line of its own and the stream goes on. False when the PC file could
 /// not be brought up to date at the pass end (the operator has been told).
-bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int32_t lastPoint);
+/// Every line of the stream also goes to `reading`, when given, for a check.
+bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int32_t lastPoint,
+                   ReadingDigests* reading = nullptr);
 
 #endif  // COORDXFER_RECEIVE_POINTS_H_

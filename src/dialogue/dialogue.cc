@@ -8,9 +8,16 @@
 
 void showPendingMessage(ProgramContext& ctx) {
   if (ctx.pendingMessage.empty()) return;
-  supportNote(ctx, "screen: " + ctx.pendingMessage);
   ctx.console.beep();
-  ctx.console.printLine(ctx.pendingMessage);
+  size_t from = 0;
+  for (;;) {
+    size_t end = ctx.pendingMessage.find('\n', from);
+    std::string line = ctx.pendingMessage.substr(from, end - from);
+    supportNote(ctx, "screen: " + line);
+    ctx.console.printLine(line);
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
   ctx.console.printLine("");
   ctx.pendingMessage.clear();
 }

@@ -17,6 +17,14 @@ TEST(DialogueTest, PendingMessageIsShownOnceWithABeep) {
   EXPECT_EQ("", t.ctx.pendingMessage);
 }
 
+TEST(DialogueTest, APendingMessageOfSeveralLinesShowsEachOnALineOfItsOwn) {
+  TestProgram t;
+  t.ctx.pendingMessage = "Bad file name\nA.B.C has a second dot: a name has one at most.";
+  showPendingMessage(t.ctx);
+  EXPECT_EQ("\aBad file name\nA.B.C has a second dot: a name has one at most.\n\n",
+            t.console.screen());
+}
+
 TEST(DialogueTest, PromptWithDefault) {
   EXPECT_EQ("Enter HP-71 text file (default = NOTES) > ",
             promptWithDefault("Enter HP-71 text file", "NOTES"));

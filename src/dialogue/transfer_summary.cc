@@ -42,7 +42,14 @@ void setTransferSummary(ProgramContext& ctx, const std::string& line) {
 
 void showTransferSummary(ProgramContext& ctx) {
   if (ctx.transferSummary.empty()) return;
-  ctx.console.printLine(ctx.transferSummary);
+  // A check of the transfer adds its lines below the summary's own.
+  const std::string& text = ctx.transferSummary;
+  for (size_t start = 0;;) {
+    size_t end = text.find('\n', start);
+    ctx.console.printLine(text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
   ctx.console.printLine("");
 }
 

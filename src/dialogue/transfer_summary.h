@@ -32,7 +32,8 @@ std::string linesSummary(int64_t lines, SummaryWay way, const std::string& pcFil
 /// it in the trace.
 void setTransferSummary(ProgramContext& ctx, const std::string& line);
 
-/// When a summary waits: prints it and an empty line, without a beep. It
+/// When a summary waits: prints it (with the lines a check added below it,
+/// CheckReport) and an empty line, without a beep. It
 /// stays set until takeTransferSummary() (a question redrawn shows it again).
 void showTransferSummary(ProgramContext& ctx);
 

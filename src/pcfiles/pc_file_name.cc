@@ -14,21 +14,31 @@
 
 namespace {
 
-bool fileNameFails(const std::string& name) {
+/// Why a name fails the structural check, as a line for the operator: ""
+/// when it passes. Only the file part (after the last backslash) is looked at.
+std::string fileNameFault(const std::string& name) {
   size_t slash = name.rfind('\\');
   std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-  if (file.size() > 12) return true;
+  std::string count = std::to_string(file.size());
+  if (file.size() > 12)
+    return file + " has " + count +
+           " characters: a name has at most 8, a dot and 3 more.";
   size_t lastDot = 0;  // counted from 1; 0 = no dot
   for (size_t i = 0; i < file.size(); ++i) {
     if (file[i] != '.') continue;
-    if (lastDot != 0) return true;
-    if (i == 0) return true;
-    if (file.size() - (i + 1) > 3) return true;
+    if (lastDot != 0) return file + " has a second dot: a name has one at most.";
+    if (i == 0) return file + " starts with a dot: a name has 1 to 8 characters before it.";
+    size_t after = file.size() - (i + 1);
+    if (after > 3)
+      return file + " has " + std::to_string(after) + " characters after its dot: 3 at most.";
     lastDot = i + 1;
   }
-  if (lastDot > 9) return true;
-  if (lastDot == 0 && file.size() > 8) return true;
-  return false;
+  if (lastDot > 9)
+    return file + " has " + std::to_string(lastDot - 1) +
+           " characters before its dot: 8 at most.";
+  if (lastDot == 0 && file.size() > 8)
+    return file + " has " + count + " characters and no dot: 8 at most without one.";
+  return "";
 }
 
 /// Why a present destination may not be replaced: "" when it may (a file,
@@ -70,8 +80,9 @@ bool deleteAfterYes(ProgramContext& ctx, const std::string& name, const std::str
 }  // namespace
 
 bool checkPcFileName(ProgramContext& ctx, const std::string& name) {
-  if (!fileNameFails(name)) return true;
-  ctx.pendingMessage = "Bad file name";
+  std::string fault = fileNameFault(name);
+  if (fault.empty()) return true;
+  ctx.pendingMessage = "Bad file name\n" + fault;
   return false;
 }
 

@@ -33,7 +33,8 @@ typedef std::function<bool(const PcFileAnswer&, std::string* refusal)> PcFileAcc
 /// The structural check of an upper-cased name: at most 12 characters after
 /// the last backslash, at most one dot, not in the first position, at most 8
 /// characters before it and 3 after it (8 without a dot). Sets
-/// pendingMessage to "Bad file name" when it fails. Touches no file.
+/// pendingMessage to "Bad file name" and, on a line of its own below, why,
+/// when it fails. Touches no file.
 bool checkPcFileName(ProgramContext& ctx, const std::string& name);
 
 /// True when the name leads to a regular file that can be opened for

@@ -19,35 +19,37 @@
 namespace {
 
 TEST(PcFileNameTest, StructuralCheck) {
+  // Each refusal is "Bad file name" and, on a line below it, why.
   struct Case {
     const char* name;
-    bool passes;
+    const char* why;  // nullptr: the name passes
   } cases[] = {
-      {"ABCDEFGH.TXT", true},
-      {"ABCDEFGH", true},
-      {"ABCDEFGHI", false},
-      {"ABCDEFGHI.TX", false},
-      {"FILE.TEXT", false},
-      {"FILE.", true},
-      {".TXT", false},
-      {"A.B.C", false},
-      {"C:\\SURVEY\\JOB12.TXT", true},
-      {"..\\JOB12.TXT", true},
-      {"D:REPORT.TXT", true},
-      {"D:REPORTS.TXT", false},
-      {"C:\\SURVEY\\", true},
-      {"        ", true},
-      {"         ", false},
-      {"A/B/C/D.TXT", true},
-      {"SURVEY.D\\A.B.C", false},
-      {"X.ABCD\\JOB.TXT", true},
-      {"ABCDEFGHIJKLM.T", false},
-      {"AB.CD.", false},
+      {"ABCDEFGH.TXT", nullptr},
+      {"ABCDEFGH", nullptr},
+      {"ABCDEFGHI", "ABCDEFGHI has 9 characters and no dot: 8 at most without one."},
+      {"ABCDEFGHI.TX", "ABCDEFGHI.TX has 9 characters before its dot: 8 at most."},
+      {"FILE.TEXT", "FILE.TEXT has 4 characters after its dot: 3 at most."},
+      {"FILE.", nullptr},
+      {".TXT", ".TXT starts with a dot: a name has 1 to 8 characters before it."},
+      {"A.B.C", "A.B.C has a second dot: a name has one at most."},
+      {"C:\\SURVEY\\JOB12.TXT", nullptr},
+      {"..\\JOB12.TXT", nullptr},
+      {"D:REPORT.TXT", nullptr},
+      {"D:REPORTS.TXT", "D:REPORTS.TXT has 13 characters: a name has at most 8, a dot and 3 more."},
+      {"C:\\SURVEY\\", nullptr},
+      {"        ", nullptr},
+      {"         ", "          has 9 characters and no dot: 8 at most without one."},
+      {"A/B/C/D.TXT", nullptr},
+      {"SURVEY.D\\A.B.C", "A.B.C has a second dot: a name has one at most."},
+      {"X.ABCD\\JOB.TXT", nullptr},
+      {"ABCDEFGHIJKLM.T", "ABCDEFGHIJKLM.T has 15 characters: a name has at most 8, a dot and 3 more."},
+      {"AB.CD.", "AB.CD. has a second dot: a name has one at most."},
   };
   for (const Case& c : cases) {
     TestProgram t;
-    EXPECT_EQ(c.passes, checkPcFileName(t.ctx, c.name)) << c.name;
-    EXPECT_EQ(c.passes ? "" : "Bad file name", t.ctx.pendingMessage) << c.name;
+    EXPECT_EQ(c.why == nullptr, checkPcFileName(t.ctx, c.name)) << c.name;
+    EXPECT_EQ(c.why ? std::string("Bad file name\n") + c.why : "", t.ctx.pendingMessage)
+        << c.name;
   }
 }
 
@@ -83,7 +85,10 @@ TEST(PcFileNameTest, SourcePromptRepeatsWithItsMessages) {
   EXPECT_EQ("Job12.txt", a.path);
   ASSERT_EQ(3, t.console.clears());
   EXPECT_EQ("Enter PC text file name > abcdefghi\n", t.console.screens()[1]);
-  EXPECT_EQ("\aBad file name\n\nEnter PC text file name > missing.txt\n", t.console.screens()[2]);
+  EXPECT_EQ(
+      "\aBad file name\nABCDEFGHI has 9 characters and no dot: 8 at most without one.\n\n"
+      "Enter PC text file name > missing.txt\n",
+      t.console.screens()[2]);
   EXPECT_EQ("\aMISSING.TXT does not exist.\n\nEnter PC text file name > job12.txt\n",
             t.console.screens()[3]);
 }

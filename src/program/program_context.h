@@ -23,11 +23,15 @@ struct ProgramContext {
   Clock& clock;
 
   Hp71Status status;
-  /// The one-line message the next screen of a dialogue shows; "" = none.
+  /// The message the next screen of a dialogue shows, after a beep: one line,
+  /// or a line and lines that explain it, split at "\n"; "" = none.
   std::string pendingMessage;
   /// What the transfer that has just ended moved, in one line, for the next
-  /// question or menu to show without a beep; "" = none.
+  /// question or menu to show without a beep, and below it, one a line
+  /// after a "\n", what a check of the transfer found; "" = none.
   std::string transferSummary;
+  /// Whether every transfer is checked against the HP-71 (--verify).
+  bool verify = false;
   /// The PC file the running transfer has created, as the operator named
   /// it, while the transfer runs; "" = none. A message that ends the program
   /// meanwhile names it.

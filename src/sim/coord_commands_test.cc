@@ -212,6 +212,41 @@ TEST(CoordCommandsTest, UploadWithoutDescriptionsAndFigures) {
   }
 }
 
+TEST(CoordCommandsTest, NumbersComeBackInTheHp71sOwnForm) {
+  struct Case {
+    std::string north, elevation;  // as sent
+    std::string keptNorth, keptElevation;
+  } cases[] = {
+      {"5012.77000000", "101.25", "5012.7700", "101.250"},
+      {" 5000.12345 ", "-5", "5000.1235", "-5.000"},
+      {"7", "", "7.0000", "-999999"},
+      {"-3.5", "-999999", "-3.5000", "-999999"},
+      {"abc", "0", "0.0000", "0.000"},
+  };
+  for (const Case& c : cases) {
+    Hp71Store store = coordStore();
+    SimOptions options;
+    options.storeNumbers = true;
+    Hp71Simulator hp71(store, options);
+    Pc pc(hp71);
+    play(pc, {
+                 {"5", "PT NUMBER?\r\n"},
+                 {"007", "NORTH?\r\n"},
+                 {c.north, "EAST?\r\n"},
+                 {"3000.5", "ELEVATION?\r\n"},
+                 {c.elevation, "DESCRIPTION?\r\n"},
+                 {"IRON PIN  ", "PT NUMBER?\r\n"},
+                 {"?", ""},
+             });
+    EXPECT_EQ("FIRST POINT?\r\n", pc.write("6\r\n"));
+    EXPECT_EQ("LAST POINT?\r\n", pc.write(" 7\r\n"));
+    EXPECT_EQ(
+        "7\r\n" + c.keptNorth + "\r\n3000.5000\r\n" + c.keptElevation + "\r\nIRON PIN  \r\n?\r\n",
+        pc.write(" 7\r\n"))
+        << c.north << " " << c.elevation;
+  }
+}
+
 TEST(CoordCommandsTest, UploadWithoutCurrentFileKeepsNothing) {
   Hp71Store store = coordStore();
   store.currentCoordFile = "?";

@@ -19,7 +19,23 @@ double until(double at, double now) { return at > now ? at - now : 0; }
 Hp71OnCable::Hp71OnCable(Hp71Simulator& hp71, double charsPerSecond, const QuietDetector& quiet)
     : hp71_(hp71), quiet_(quiet), toHp71_(charsPerSecond), toPc_(charsPerSecond) {}
 
-void Hp71OnCable::fromPc(double now, const std::string& bytes) { toHp71_.put(now, bytes); }
+void Hp71OnCable::fromPc(double now, const std::string& bytes) {
+  if (!flipsToHp71_) {
+    toHp71_.put(now, bytes);
+    return;
+  }
+  std::string flipped = bytes;
+  std::vector<std::string> told;
+  flipsToHp71_->apply(&flipped, &told);
+  for (const std::string& line : told) flipNotes_.push_back("to the HP-71: " + line);
+  toHp71_.put(now, flipped);
+}
+
+std::vector<std::string> Hp71OnCable::takeFlipNotes() {
+  std::vector<std::string> notes;
+  notes.swap(flipNotes_);
+  return notes;
+}
 
 void Hp71OnCable::advance(double now) {
   // Each line the PC sends is answered the moment its last byte arrives, so
@@ -52,7 +68,14 @@ void Hp71OnCable::advance(double now) {
 }
 
 void Hp71OnCable::collectReplies(double at) {
-  if (hp71_.hasOutput()) toPc_.put(at, hp71_.takeOutput());
+  if (!hp71_.hasOutput()) return;
+  std::string bytes = hp71_.takeOutput();
+  if (flipsToPc_) {
+    std::vector<std::string> told;
+    flipsToPc_->apply(&bytes, &told);
+    for (const std::string& line : told) flipNotes_.push_back("to the PC: " + line);
+  }
+  toPc_.put(at, bytes);
 }
 
 void Hp71OnCable::sentToPc(double now, size_t n) {

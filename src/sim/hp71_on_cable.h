@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
+#include "sim/bit_flips.h"
 #include "sim/cable_direction.h"
 #include "sim/hp71_simulator.h"
 #include "sim/quiet_detector.h"
@@ -17,6 +19,16 @@
 class Hp71OnCable {
  public:
   Hp71OnCable(Hp71Simulator& hp71, double charsPerSecond, const QuietDetector& quiet);
+
+  /// Makes the cable flip bits: `toHp71` in what the PC sends, `toPc` in the
+  /// replies; null = that direction carries its bytes unchanged. Both must
+  /// outlive this.
+  void flipBits(BitFlips* toHp71, BitFlips* toPc) {
+    flipsToHp71_ = toHp71;
+    flipsToPc_ = toPc;
+  }
+  /// A line for each bit flipped since the last call, with its direction.
+  std::vector<std::string> takeFlipNotes();
 
   /// The PC has written `bytes`; they were read from the device at `now`.
   void fromPc(double now, const std::string& bytes);
@@ -46,6 +58,9 @@ class Hp71OnCable {
   QuietDetector quiet_;
   CableDirection toHp71_;
   CableDirection toPc_;
+  BitFlips* flipsToHp71_ = nullptr;
+  BitFlips* flipsToPc_ = nullptr;
+  std::vector<std::string> flipNotes_;
 };
 
 #endif  // SIM_HP71_ON_CABLE_H_

@@ -87,6 +87,30 @@ TEST(Hp71OnCableTest, ALineReachesTheHp71WhenItsLastByteArrives) {
   EXPECT_TRUE(cable.replying());
 }
 
+TEST(Hp71OnCableTest, FlippedBitsReachTheHp71AndThePc) {
+  Hp71Store store = sampleStore();
+  Hp71Simulator hp71(store);
+  Hp71OnCable cable(hp71, 0, QuietDetector());
+  FlipPlan toHp71, toPc;
+  ASSERT_TRUE(parseFlipPlan("8", &toHp71));  // the O of JOB12
+  ASSERT_TRUE(parseFlipPlan("2", &toPc));    // the O of the reply JOB12
+  BitFlips flipsToHp71(toHp71, 1), flipsToPc(toPc, 1);
+  cable.flipBits(&flipsToHp71, &flipsToPc);
+  Pc pc(cable);
+  std::string reply = pc.write("1\r\n");
+  EXPECT_NE(kConnectReply, reply);
+  EXPECT_EQ(std::string(kConnectReply).substr(2), reply.substr(2));
+  pc.write("4\r\n");
+  pc.write("JOB12\r\n");
+  EXPECT_NE("1\r\n4\r\nJOB12\r\n", hp71.transcript());
+  EXPECT_EQ("1\r\n4\r\nJ", hp71.transcript().substr(0, 7));
+  std::vector<std::string> notes = cable.takeFlipNotes();
+  ASSERT_EQ(2u, notes.size());
+  EXPECT_EQ(0u, notes[0].find("to the PC: flipped bit ")) << notes[0];
+  EXPECT_EQ(0u, notes[1].find("to the HP-71: flipped bit ")) << notes[1];
+  EXPECT_TRUE(cable.takeFlipNotes().empty());
+}
+
 TEST(Hp71OnCableTest, ARepliesBytesFollowEachOtherAfterAnIdleSpell) {
   Hp71Store store = sampleStore();
   Hp71Simulator hp71(store);

@@ -1,9 +1,26 @@
 #include "sim/point_upload_command.h"
 
+#include <cstdio>
+
 #include "base/number_text.h"
 #include "sim/zeb_prompts.h"
 
 namespace {
+
+/// A value as the HP-71 prints a number it holds, with `decimals` decimals.
+std::string asNumber(const std::string& text, int decimals) {
+  char buffer[64];
+  snprintf(buffer, sizeof buffer, "%.*f", decimals, numericValue(text));
+  return buffer;
+}
+
+/// The point as the HP-71 keeps it when it stores numbers, not texts.
+void keepAsNumbers(Hp71Point* point) {
+  point->north = asNumber(point->north, 4);
+  point->east = asNumber(point->east, 4);
+  point->elevation =
+      numericValue(point->elevation) == -999999 ? "-999999" : asNumber(point->elevation, 3);
+}
 
 std::string trimmed(const std::string& text) {
   size_t begin = text.find_first_not_of(' ');
@@ -83,6 +100,7 @@ struct PointUploadCommand : public ZebCommand {
 
   void store(ZebContext& zeb) {
     Hp71CoordFile* file = currentFile(zeb);
+    if (zeb.options.storeNumbers) keepAsNumbers(&point_);
     if (file && point_.number >= 1) {
       if (figures_)
         file->figures[point_.number] = point_;

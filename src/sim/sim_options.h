@@ -44,6 +44,10 @@ struct SimOptions {
   /// Refused names, tried in order before the name is looked up.
   std::vector<NameError> nameErrors;
   SimFaults faults;
+  /// Whether "5" and "10" keep north, east and elevation as numbers and give
+  /// them back in the HP-71's own form (4, 4 and 3 decimals, "-999999" for
+  /// no elevation), not as the texts the PC sent.
+  bool storeNumbers = false;
   /// Whether the simulator keeps every byte received (transcript()): for
   /// in-process tests; a long-running simulator keeps none.
   bool keepTranscript = true;

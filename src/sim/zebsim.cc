@@ -95,6 +95,7 @@ bool Server::run(std::string* err) {
     now = clock_.monotonicSeconds();
     if (deviceReadable_) readFromPc(now);
     cable_.advance(now);
+    for (const std::string& flip : cable_.takeFlipNotes()) trace_.note(flip);
     notes_.look();
   }
 }
@@ -197,6 +198,11 @@ int serve(const ZebsimOptions& options, Hp71Store& store, StoreFolder& folder) {
   Hp71Simulator hp71(store, savingOptions(options, store, folder));
   QuietDetector quiet(options.quietMs / 1000.0, options.emptyLineMs / 1000.0);
   Hp71OnCable cable(hp71, options.baud / 10.0, quiet);
+  BitFlips flipsToHp71(options.flipToHp71, options.flipSeed);
+  // Another stream of the same seed for the other direction.
+  BitFlips flipsToPc(options.flipToPc, options.flipSeed ^ 0x5a5a5a5a5a5a5a5aULL);
+  cable.flipBits(options.flipToHp71.any() ? &flipsToHp71 : nullptr,
+                 options.flipToPc.any() ? &flipsToPc : nullptr);
   ZebsimNotes notes(trace, hp71, options.sim.faults);
   Server server(pty.masterFd(), clock, cable, options.logPath.empty() ? nullptr : &log, trace,
                 notes);

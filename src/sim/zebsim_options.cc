@@ -26,6 +26,14 @@ const char kZebsimUsage[] =
     "  --quiet-ms N          a data line ends after N ms without a byte (30)\n"
     "  --empty-line-ms N     no byte for N ms after a reply is an empty data\n"
     "                        line (500)\n"
+    "  --flip-to-hp71 WHERE  flip a bit in bytes the PC sends: WHERE is rate:R\n"
+    "                        (each byte with chance R, 0 to 1) or byte positions\n"
+    "                        P,P,... counted from 1 since the start\n"
+    "  --flip-to-pc WHERE    the same in the bytes the HP-71 sends\n"
+    "  --flip-seed N         which bits flip, and where a rate hits (default 1)\n"
+    "  --numbers             keep point values sent with \"5\" and \"10\" as numbers\n"
+    "                        and send them back with 4 decimals (north, east)\n"
+    "                        and 3 (elevation)\n"
     "  -h, --help            show this text\n"
     "  -V, --version         show the version\n"
     "\n"
@@ -43,9 +51,10 @@ bool number(const std::string& text, int minimum, int* out) {
 
 bool takesValue(const std::string& option) {
   static const char* const kValued[] = {
-      "--store",        "--link",       "--log",          "--trace",    "--baud",
-      "--free-memory",  "--name-error", "--silent-after", "--cut-line", "--no-line-end",
-      "--garbage-line", "--quiet-ms",   "--empty-line-ms"};
+      "--store",         "--link",         "--log",          "--trace",
+      "--baud",          "--free-memory",  "--name-error",   "--silent-after",
+      "--cut-line",      "--no-line-end",  "--garbage-line", "--quiet-ms",
+      "--empty-line-ms", "--flip-to-hp71", "--flip-to-pc",   "--flip-seed"};
   for (const char* valued : kValued)
     if (option == valued) return true;
   return false;
@@ -67,6 +76,10 @@ bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* opt
     }
     if (option == "--read-only") {
       options->readOnly = true;
+      continue;
+    }
+    if (option == "--numbers") {
+      options->sim.storeNumbers = true;
       continue;
     }
     if (option == "--silent") {
@@ -107,6 +120,14 @@ bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* opt
       ok = number(value, 1, &faults.noLineEnd);
     } else if (option == "--garbage-line") {
       ok = number(value, 1, &faults.garbageLine);
+    } else if (option == "--flip-to-hp71") {
+      ok = parseFlipPlan(value, &options->flipToHp71);
+    } else if (option == "--flip-to-pc") {
+      ok = parseFlipPlan(value, &options->flipToPc);
+    } else if (option == "--flip-seed") {
+      ok = !value.empty() && value.size() <= 18 &&
+           value.find_first_not_of("0123456789") == std::string::npos;
+      if (ok) options->flipSeed = std::stoull(value);
     } else if (option == "--quiet-ms") {
       ok = number(value, 1, &options->quietMs);
     } else {

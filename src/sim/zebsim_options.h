@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/bit_flips.h"
 #include "sim/sim_options.h"
 
 /// The command line of zebsim.
@@ -19,6 +20,11 @@ struct ZebsimOptions {
   bool help = false;     ///< -h, --help
   bool version = false;  ///< -V, --version
   SimOptions sim;
+  /// Bits the cable flips in what the PC sends and in the replies.
+  FlipPlan flipToHp71;
+  FlipPlan flipToPc;
+  /// Picks the bits (and the bytes a rate hits).
+  uint64_t flipSeed = 1;
 };
 
 /// Reads the arguments after the program name; false with the reason in

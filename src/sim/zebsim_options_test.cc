@@ -49,6 +49,23 @@ TEST(ZebsimOptionsTest, SilentMeansNoAnswerAtAll) {
   EXPECT_EQ(0, o.sim.faults.silentAfter);
 }
 
+TEST(ZebsimOptionsTest, ReadsTheCablesFlipsAndTheNumbers) {
+  ZebsimOptions o;
+  std::string error;
+  ASSERT_TRUE(parseZebsimOptions({}, &o, &error));
+  EXPECT_FALSE(o.flipToHp71.any());
+  EXPECT_FALSE(o.flipToPc.any());
+  EXPECT_FALSE(o.sim.storeNumbers);
+  ASSERT_TRUE(parseZebsimOptions(
+      {"--flip-to-hp71", "12,40", "--flip-to-pc", "rate:0.001", "--flip-seed", "99", "--numbers"},
+      &o, &error))
+      << error;
+  EXPECT_EQ((std::vector<uint64_t>{12, 40}), o.flipToHp71.positions);
+  EXPECT_DOUBLE_EQ(0.001, o.flipToPc.rate);
+  EXPECT_EQ(99u, o.flipSeed);
+  EXPECT_TRUE(o.sim.storeNumbers);
+}
+
 TEST(ZebsimOptionsTest, RefusesBadCommandLines) {
   struct Case {
     std::vector<std::string> args;
@@ -61,6 +78,9 @@ TEST(ZebsimOptionsTest, RefusesBadCommandLines) {
       {{"--cut-line", "0"}, "bad value for --cut-line: 0"},
       {{"--name-error", "NOEQUALS"}, "bad value for --name-error: NOEQUALS"},
       {{"--free-memory", "-1"}, "bad value for --free-memory: -1"},
+      {{"--flip-to-hp71", "rate:2"}, "bad value for --flip-to-hp71: rate:2"},
+      {{"--flip-to-pc", "0"}, "bad value for --flip-to-pc: 0"},
+      {{"--flip-seed", "x"}, "bad value for --flip-seed: x"},
   };
   for (const Case& c : cases) {
     ZebsimOptions o;

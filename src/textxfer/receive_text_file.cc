@@ -13,6 +13,7 @@
 #include "platform/fail.h"
 #include "platform/printer.h"
 #include "program/program_context.h"
+#include "textxfer/check_text.h"
 #include "textxfer/pc_text_writer.h"
 
 namespace {
@@ -67,6 +68,7 @@ void receiveTextFile(ProgramContext& ctx) {
   int64_t lines = 0;
   // The HP-71 does not say how long the file is: the line counts what came.
   ProgressMeter meter(ctx, "Receiving " + ctx.status.defaultHp71TextFile, "line", 0, false);
+  TextDigests reading;
   for (;;) {
     // Every line received is in the file before the program waits for more.
     if (!ctx.link.lineReady()) {
@@ -75,6 +77,7 @@ void receiveTextFile(ProgramContext& ctx) {
     }
     std::string line = ctx.link.receiveLine();
     if (line == "?") break;
+    if (ctx.verify) reading.addLine(line);
     file.writeLine(line);
     ++lines;
     std::string shown = displayCopy(line);
@@ -91,9 +94,10 @@ void receiveTextFile(ProgramContext& ctx) {
   ctx.createdFile.clear();
   if (printing) ctx.printer.formFeed();
 
-  if (writeError.empty())
+  if (writeError.empty()) {
     setTransferSummary(ctx, linesSummary(lines, SummaryWay::Stored, destination.name));
-  else
+    if (ctx.verify) checkReceivedText(ctx, reading, destination.name);
+  } else
     showNoticeScreen(ctx,
                      {destination.name + " could not be written to its end: " + writeError + ".",
                       "It holds the lines received before the failure."});

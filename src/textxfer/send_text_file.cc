@@ -14,6 +14,7 @@
 #include "pcfiles/pc_file_name.h"
 #include "platform/console.h"
 #include "program/program_context.h"
+#include "textxfer/check_text.h"
 #include "textxfer/pc_text_reader.h"
 
 namespace {
@@ -106,9 +107,10 @@ void sendTextFile(ProgramContext& ctx) {
   link.sendLineExtraCr("?");
   std::string readError = reader.error();
   reader.close();
-  if (readError.empty())
+  if (readError.empty()) {
     setTransferSummary(ctx, linesSummary(lines, SummaryWay::Sent, source.name));
-  else
+    if (ctx.verify) checkSentText(ctx, source.path, source.name, ctx.status.defaultHp71TextFile);
+  } else
     showNoticeScreen(ctx, {source.name + " could not be read to its end: " + readError + ".",
                            "The HP-71 file holds the lines sent before the failure."});
 }

@@ -1,0 +1,242 @@
+#include "coordxfer/check_points.h"
+
+#include <map>
+#include <set>
+
+#include "base/number_text.h"
+#include "coordxfer/coordinate_job.h"
+#include "coordxfer/job_file.h"
+#include "coordxfer/point_check.h"
+#include "coordxfer/send_points.h"
+#include "dialogue/check_report.h"
+#include "link/exchange.h"
+#include "link/link_port.h"
+#include "link/support_note.h"
+#include "platform/console.h"
+#include "program/program_context.h"
+#include "program/program_exit.h"
+
+namespace {
+
+/// The most point numbers the advice to receive again names.
+const size_t kNamedAgain = 10;
+
+/// Asks the HP-71 for first..last, as a receive pass does.
+void requestPoints(ProgramContext& ctx, const CoordinateJob& job, int32_t firstPoint,
+                   int32_t lastPoint) {
+  ctx.link.sendLine(job.figureMode ? "9" : "6");
+  answerRequest(ctx, decimalText(firstPoint));
+  answerRequest(ctx, decimalText(lastPoint));
+}
+
+/// The points a send pass sent, read from the PC file once more as the
+/// pass read them, in the order of the HP-71's reading: the next one by
+/// number while the file lists them in increasing order, else from the
+/// texts collected in a first run over the file.
+class SentPoints {
+ public:
+  SentPoints(CoordinateJob& job, int32_t firstPoint, int32_t lastPoint)
+      : job_(job), first_(firstPoint), last_(lastPoint) {
+    width_ = job.hp71DescWidth > 0 ? static_cast<size_t>(job.hp71DescWidth) : 0;
+    // A first run over the file finds out whether it lists its points in
+    // increasing order, which a fixed-record file always does.
+    int32_t previous = 0;
+    bool any = false;
+    begin();
+    PointTexts point;
+    while (inOrder_ && next(&point)) {
+      int32_t n = int32Value(point.number);
+      if (any && n <= previous) inOrder_ = false;
+      previous = n;
+      any = true;
+    }
+    begin();
+    if (inOrder_) {
+      haveNext_ = next(&next_);
+      return;
+    }
+    // The last one sent of a number is what the HP-71 keeps.
+    while (next(&point)) byNumber_[int32Value(point.number)] = point;
+  }
+
+  /// Every sent point numbered below `number` that is still to come, in
+  /// order; then the one numbered `number`, if any, in *found.
+  template <typename Missing>
+  bool find(int32_t number, PointTexts* found, Missing missing) {
+    if (!inOrder_) {
+      auto below = byNumber_.lower_bound(number);
+      for (auto it = byNumber_.begin(); it != below; ++it) missing(it->first, it->second);
+      byNumber_.erase(byNumber_.begin(), below);
+      if (below == byNumber_.end() || below->first != number) return false;
+      *found = below->second;
+      byNumber_.erase(below);
+      return true;
+    }
+    while (haveNext_ && int32Value(next_.number) < number) {
+      missing(int32Value(next_.number), next_);
+      haveNext_ = next(&next_);
+    }
+    if (!haveNext_ || int32Value(next_.number) != number) return false;
+    *found = next_;
+    haveNext_ = next(&next_);
+    return true;
+  }
+
+  /// Every sent point not yet found.
+  template <typename Missing>
+  void rest(Missing missing) {
+    for (; haveNext_; haveNext_ = next(&next_)) missing(int32Value(next_.number), next_);
+    for (auto& [number, point] : byNumber_) missing(number, point);
+    byNumber_.clear();
+  }
+
+ private:
+  void begin() { readable_ = job_.pcFile->beginSending(first_, last_, job_.figureMode); }
+  bool next(PointTexts* point) {
+    bool more = readable_ && job_.pcFile->nextPoint(point);
+    job_.pcFile->takePassedOver();  // told in the pass already
+    if (more) preparePointForLink(point, width_);
+    return more;
+  }
+
+  CoordinateJob& job_;
+  int32_t first_, last_;
+  size_t width_ = 0;
+  bool readable_ = false;
+  bool inOrder_ = true;
+  std::map<int32_t, PointTexts> byNumber_;
+  PointTexts next_;
+  bool haveNext_ = false;
+};
+
+std::string pointNoun(const CoordinateJob& job) {
+  return job.figureMode ? "figure point" : "point";
+}
+
+/// Runs a check; ending the program meanwhile says the check was cut short.
+template <typename Check>
+void cutShortTold(ProgramContext& ctx, Check check) {
+  try {
+    check();
+  } catch (ProgramExit& exit) {
+    exit.reason = cutShortReason(ctx, exit.reason);
+    throw;
+  }
+}
+
+/// "receive point 7 again", "receive points 3, 7 and 9 again", naming at
+/// most kNamedAgain of them.
+std::string receiveAgain(const std::set<int32_t>& numbers) {
+  std::string named;
+  size_t i = 0;
+  for (int32_t n : numbers) {
+    if (i == kNamedAgain) break;
+    if (i > 0) named += i + 1 == numbers.size() ? " and " : ", ";
+    named += std::to_string(n);
+    ++i;
+  }
+  if (numbers.size() > kNamedAgain)
+    named += " and " + std::to_string(numbers.size() - kNamedAgain) + " more";
+  return (numbers.size() == 1 ? "receive point " : "receive points ") + named + " again.";
+}
+
+}  // namespace
+
+void checkSentPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint,
+                     int32_t lastPoint) {
+  cutShortTold(ctx, [&] {
+    supportNote(ctx, "check: reading " + std::to_string(firstPoint) + " to " +
+                         std::to_string(lastPoint) + " back from the HP-71");
+    ctx.console.printLine("");
+    ctx.console.printLine("Reading the points back from the HP-71 to check them.");
+    bool withDescription = job.hp71DescWidth != 0;
+    int32_t offset = job.figureMode ? ctx.status.hp71Count : 0;
+    SentPoints sent(job, firstPoint, lastPoint);
+    CheckReport report(ctx);
+    int64_t checked = 0;
+    std::set<int32_t> differing;
+    auto missing = [&](int32_t number, const PointTexts&) {
+      ++checked;
+      differing.insert(number);
+      report.difference("Point " + std::to_string(number) + ": not on the HP-71.");
+    };
+    requestPoints(ctx, job, firstPoint, lastPoint);
+    StreamPoints lines(withDescription);
+    for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine()) {
+      if (!lines.add(line)) continue;
+      int32_t number = streamNumber(lines.point().number, offset);
+      PointTexts point;
+      if (!sent.find(number, &point, missing)) continue;  // not sent in this pass
+      ++checked;
+      std::vector<FieldDifference> differences =
+          comparePoint(point, lines.point(), withDescription);
+      if (!differences.empty()) differing.insert(number);
+      for (const FieldDifference& d : differences) report.difference(differenceLine(number, d));
+    }
+    sent.rest(missing);
+    std::string noun = pointNoun(job);
+    std::string result = countOf(checked, noun) + " checked on the HP-71: ";
+    if (differing.empty())
+      result += checked == 1 ? "as sent." : "all as sent.";
+    else
+      result += std::to_string(differing.size()) +
+                (differing.size() == 1 ? " differs" : " differ") + " from what was sent.";
+    if (checked == 0) result = "No " + noun + "s to check on the HP-71.";
+    report.finish(result);
+  });
+}
+
+void checkReceivedPoints(ProgramContext& ctx, CoordinateJob& job, const ReadingDigests& first,
+                         int32_t firstPoint, int32_t lastPoint) {
+  cutShortTold(ctx, [&] {
+    supportNote(ctx, "check: reading " + std::to_string(firstPoint) + " to " +
+                         std::to_string(lastPoint) + " a second time");
+    ctx.console.printLine("");
+    ctx.console.printLine("Reading the points a second time to check them.");
+    bool withDescription = job.hp71DescWidth != 0;
+    int32_t offset = job.figureMode ? ctx.status.hp71Count : 0;
+    const std::vector<ReadingDigests::Entry>& entries = first.entries();
+    CheckReport report(ctx);
+    std::set<int32_t> differing;
+    size_t at = 0;
+    auto compare = [&](const PointTexts& point) {
+      int32_t number = streamNumber(point.number, offset);
+      if (at >= entries.size()) {
+        differing.insert(number);
+        report.difference("Point " + std::to_string(number) + ": only in the second reading.");
+        return;
+      }
+      const ReadingDigests::Entry& entry = entries[at++];
+      if (entry.number == number && entry.digest == ReadingDigests::digestOf(point)) return;
+      differing.insert(entry.number);
+      differing.insert(number);
+      report.difference(entry.number == number
+                            ? "Point " + std::to_string(number) + ": the two readings differ."
+                            : "Point " + std::to_string(entry.number) +
+                                  " of the first reading came as point " + std::to_string(number) +
+                                  " in the second.");
+    };
+    requestPoints(ctx, job, firstPoint, lastPoint);
+    StreamPoints lines(withDescription);
+    for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine())
+      if (lines.add(line)) compare(lines.point());
+    if (lines.partial()) compare(lines.point());
+    for (; at < entries.size(); ++at) {
+      differing.insert(entries[at].number);
+      report.difference("Point " + std::to_string(entries[at].number) +
+                        ": only in the first reading.");
+    }
+    std::string noun = pointNoun(job);
+    std::string result =
+        countOf(static_cast<int64_t>(entries.size()), noun) + " read twice from the HP-71: ";
+    if (differing.empty())
+      result += "both readings alike.";
+    else
+      result += std::to_string(differing.size()) +
+                (differing.size() == 1 ? " differs" : " differ") + "; " + job.pcFileName +
+                " keeps the first reading: " + receiveAgain(differing);
+    if (entries.empty() && differing.empty())
+      result = "No " + noun + "s in either reading from the HP-71.";
+    report.finish(result);
+  });
+}

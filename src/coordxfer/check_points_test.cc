@@ -1,0 +1,112 @@
+// The checks of --verify against the simulated HP-71, in process.
+
+#include "coordxfer/check_points.h"
+
+#include <gtest/gtest.h>
+
+#include "coordxfer/coord_file_memory.h"
+#include "coordxfer/csv_job_file.h"
+#include "coordxfer/fixed_job_file.h"
+#include "testing/coordinate_test_support.h"
+#include "testing/simulated_hp71.h"
+
+namespace {
+
+/// An HP-71 that keeps numbers, whose current file JOB (width 8) has room
+/// for 20 points and holds point 4, which the PC file lacks.
+Hp71Store jobStore() {
+  Hp71Store store;
+  store.coordFiles["JOB"].descWidth = 8;
+  store.coordFiles["JOB"].count = 20;
+  store.coordFiles["JOB"].putPoint({4, "1.0000", "2.0000", "3.000", "OLD"});
+  store.currentCoordFile = "JOB";
+  return store;
+}
+
+SimOptions numbers() {
+  SimOptions options;
+  options.storeNumbers = true;
+  return options;
+}
+
+/// Sends `file` (as SRC.CSV, the whole range) with --verify; the summary
+/// lines the repeat question showed.
+std::string checkedSend(const std::string& file) {
+  ScratchDir dir;
+  dir.write("SRC.CSV", file);
+  TestProgram t;
+  t.ctx.verify = true;
+  SimulatedHp71 sim(t, jobStore(), numbers());
+  CoordFileMemory memory;
+  t.console.typeLine("job");
+  t.console.typeLine("src.csv");
+  t.console.typeLine("");
+  t.console.typeLine("");
+  t.console.type("N");
+  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Send, false); }));
+  EXPECT_TRUE(t.console.scriptUsedUp());
+  // Nothing of the check stays for the menu.
+  EXPECT_EQ("", t.ctx.transferSummary);
+  for (const std::string& screen : t.console.screens())
+    if (screen.find("Do you wish to transfer more?") != std::string::npos) return screen;
+  return "";
+}
+
+TEST(CheckPointsTest, ASendIsComparedPointByPointWhateverTheFilesOrder) {
+  struct Case {
+    std::string file, report;
+  } cases[] = {
+      // In order: the HP-71 keeps four decimals, the description cut to 8;
+      // its own point 4 was not sent and is not looked at.
+      {"1,5000.12340000,3000.5,101.25,IRON PIN AT CURB\r\n3,5,6,,X\r\n",
+       "2 points, 1 to 3, sent from SRC.CSV to the HP-71.\n"
+       "2 points checked on the HP-71: all as sent.\n"},
+      // Out of order, with a number sent twice: the HP-71 keeps the last.
+      {"3,5,6,7,X\r\n1,10,20,30,A\r\n3,8,9,10,Y\r\n",
+       "3 points, 1 to 3, sent from SRC.CSV to the HP-71.\n"
+       "2 points checked on the HP-71: all as sent.\n"},
+      // What the HP-71 could not keep: text where a number belongs.
+      {"1,abc,20,30,A\r\n2,1,2,3,C\r\n",
+       "2 points, 1 to 2, sent from SRC.CSV to the HP-71.\n"
+       "Point 1: north 0.0000 on the HP-71, abc sent.\n"
+       "2 points checked on the HP-71: 1 differs from what was sent.\n"},
+  };
+  for (const Case& c : cases) {
+    std::string screen = checkedSend(c.file);
+    EXPECT_NE(std::string::npos, screen.find(c.report + "\nDo you wish to transfer more?"))
+        << c.file << "\n"
+        << screen;
+  }
+}
+
+TEST(CheckPointsTest, AReceiveReadsTheRangeASecondTimeAndLeavesTheFileAsTheFirst) {
+  Hp71Store store = jobStore();
+  store.coordFiles["JOB"].putPoint({2, "5012.77", "3004.125", "101.48", "IRON PIN"});
+  ScratchDir dir;
+  TestProgram t;
+  t.ctx.verify = true;
+  SimulatedHp71 sim(t, store);
+  CoordFileMemory memory;
+  t.console.typeLine("job");
+  t.console.typeLine("back.csv");
+  t.console.type("N");
+  t.console.typeLine("1");
+  t.console.typeLine("5");
+  t.console.type("N");
+  EXPECT_EQ(-1, t.run([&] { runCsvCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
+  EXPECT_EQ("2,5012.77,3004.125,101.48,IRON PIN\r\n4,1.0000,2.0000,3.000,OLD\r\n",
+            dir.read("BACK.CSV"));
+  std::string transcript = sim.hp71.transcript();
+  EXPECT_NE(std::string::npos, transcript.find("6\r\n 1\r\n 5\r\n6\r\n 1\r\n 5\r\n")) << transcript;
+  bool told = false;
+  for (const std::string& screen : t.console.screens())
+    told |= screen.find(
+                "2 points, 2 to 4, stored in BACK.CSV.\n"
+                "2 points read twice from the HP-71: both readings alike.\n") != std::string::npos;
+  EXPECT_TRUE(told) << t.console.screen();
+  // The second reading is not on the screen: each value shows once.
+  std::string shown = t.console.transcript();
+  EXPECT_EQ(shown.find("5012.77"), shown.rfind("5012.77")) << shown;
+}
+
+}  // namespace

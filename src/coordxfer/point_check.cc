@@ -1,0 +1,89 @@
+#include "coordxfer/point_check.h"
+
+#include <algorithm>
+
+#include "base/number_text.h"
+#include "base/reading_match.h"
+
+namespace {
+
+std::string withoutTrailingBlanks(const std::string& text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+/// An elevation the HP-71 keeps as none.
+bool noElevationSent(const std::string& text) {
+  return removeBlanks(text).empty() || isLinkNoElevation(text);
+}
+
+void fnv(uint64_t* hash, const std::string& text) {
+  for (unsigned char c : text) {
+    *hash ^= c;
+    *hash *= 0x100000001b3ULL;
+  }
+  // A separator that no line holds, so that lines cannot trade bytes.
+  *hash ^= 0x100;
+  *hash *= 0x100000001b3ULL;
+}
+
+}  // namespace
+
+std::vector<FieldDifference> comparePoint(const PointTexts& sent, const PointTexts& reading,
+                                          bool withDescription) {
+  std::vector<FieldDifference> differences;
+  if (!matchesAtReadingPrecision(sent.north, reading.north))
+    differences.push_back({"north", reading.north, sent.north});
+  if (!matchesAtReadingPrecision(sent.east, reading.east))
+    differences.push_back({"east", reading.east, sent.east});
+  bool elevationMatches = noElevationSent(sent.elevation)
+                              ? isLinkNoElevation(reading.elevation)
+                              : !isLinkNoElevation(reading.elevation) &&
+                                    matchesAtReadingPrecision(sent.elevation, reading.elevation);
+  if (!elevationMatches) differences.push_back({"elevation", reading.elevation, sent.elevation});
+  if (withDescription &&
+      withoutTrailingBlanks(sent.description) != withoutTrailingBlanks(reading.description))
+    differences.push_back({"description", reading.description, sent.description});
+  return differences;
+}
+
+std::string differenceLine(int32_t number, const FieldDifference& difference) {
+  bool quote = difference.field == "description";
+  auto shown = [quote](const std::string& text) { return quote ? "\"" + text + "\"" : text; };
+  return "Point " + std::to_string(number) + ": " + difference.field + " " +
+         shown(difference.onHp71) + " on the HP-71, " + shown(difference.sent) + " sent.";
+}
+
+bool StreamPoints::add(const std::string& line) {
+  std::string* fields[] = {&point_.number, &point_.north, &point_.east, &point_.elevation,
+                           &point_.description};
+  if (index_ == 0) point_ = PointTexts{};
+  *fields[index_] = line;
+  index_ = (index_ + 1) % perPoint_;
+  return index_ == 0;
+}
+
+int32_t streamNumber(const std::string& line, int32_t offset) {
+  int64_t n = static_cast<int64_t>(int32Value(line)) - offset;
+  return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
+}
+
+uint64_t ReadingDigests::digestOf(const PointTexts& point) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const std::string* text :
+       {&point.number, &point.north, &point.east, &point.elevation, &point.description})
+    fnv(&hash, *text);
+  return hash;
+}
+
+void ReadingDigests::addLine(const std::string& line) {
+  if (!lines_.add(line)) return;
+  entries_.push_back(
+      {streamNumber(lines_.point().number, numberOffset_), digestOf(lines_.point())});
+}
+
+void ReadingDigests::end() {
+  if (!lines_.partial()) return;
+  entries_.push_back(
+      {streamNumber(lines_.point().number, numberOffset_), digestOf(lines_.point())});
+}

@@ -1,0 +1,135 @@
+#include "textxfer/check_text.h"
+
+#include "base/screen_text.h"
+#include "dialogue/check_report.h"
+#include "link/exchange.h"
+#include "link/link_port.h"
+#include "link/pace_wait.h"
+#include "link/support_note.h"
+#include "platform/console.h"
+#include "program/program_context.h"
+#include "program/program_exit.h"
+#include "textxfer/pc_text_reader.h"
+
+namespace {
+
+/// The longest part of a line that a difference shows.
+const size_t kShownChars = 24;
+
+/// A line as a difference shows it: in double quotes, cut when long.
+std::string shownLine(const std::string& line) {
+  std::string shown = screenText(line);
+  if (shown.size() > kShownChars) shown = shown.substr(0, kShownChars) + "...";
+  return "\"" + shown + "\"";
+}
+
+template <typename Check>
+void cutShortTold(ProgramContext& ctx, Check check) {
+  try {
+    check();
+  } catch (ProgramExit& exit) {
+    exit.reason = cutShortReason(ctx, exit.reason);
+    throw;
+  }
+}
+
+std::string differResult(int64_t differing, const std::string& what) {
+  return std::to_string(differing) + (differing == 1 ? " differs" : " differ") + what;
+}
+
+}  // namespace
+
+void checkSentText(ProgramContext& ctx, const std::string& sourcePath,
+                   const std::string& sourceName, const std::string& hp71Name) {
+  cutShortTold(ctx, [&] {
+    supportNote(ctx, "check: reading " + hp71Name + " back from the HP-71");
+    ctx.console.printLine("");
+    ctx.console.printLine("Reading " + hp71Name + " back from the HP-71 to check it.");
+    CheckReport report(ctx);
+    paceWait(ctx.clock);
+    ctx.link.sendLine("2");
+    answerRequest(ctx, hp71Name);
+    if (receivePaced(ctx) == "?") {
+      report.finish(hp71Name + " is not on the HP-71.");
+      return;
+    }
+    PcTextReader reader;
+    std::string openError;
+    bool readable = reader.open(sourcePath, &openError);
+    ctx.link.sendLine("3");
+    int64_t number = 0, differing = 0;
+    std::string sent;
+    for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine()) {
+      ++number;
+      if (!readable) continue;
+      std::string at = "Line " + std::to_string(number) + ": ";
+      if (!reader.nextLine(&sent)) {
+        ++differing;
+        report.difference(at + shownLine(line) + " on the HP-71, not sent.");
+      } else if (sent != line) {
+        ++differing;
+        report.difference(at + shownLine(line) + " on the HP-71, " + shownLine(sent) + " sent.");
+      }
+    }
+    if (!readable) {
+      report.finish(sourceName + " could not be read for the check: " + openError + ".");
+      return;
+    }
+    int64_t checked = number;
+    for (; reader.nextLine(&sent); ++differing, ++checked)
+      report.difference("Line " + std::to_string(checked + 1) + ": not on the HP-71.");
+    if (!reader.error().empty()) {
+      report.finish(sourceName + " could not be read to its end for the check: " + reader.error() +
+                    ".");
+      return;
+    }
+    std::string result = countOf(checked, "line") + " checked on the HP-71: ";
+    result += differing == 0 ? (checked == 1 ? "as sent." : "all as sent.")
+                             : differResult(differing, " from what was sent.");
+    if (checked == 0) result = hp71Name + " on the HP-71 is empty, as sent.";
+    report.finish(result);
+  });
+}
+
+uint64_t TextDigests::digestOf(const std::string& line) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (unsigned char c : line) {
+    hash ^= c;
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+void checkReceivedText(ProgramContext& ctx, const TextDigests& first, const std::string& pcName) {
+  cutShortTold(ctx, [&] {
+    supportNote(ctx, "check: reading the file a second time");
+    ctx.console.printLine("");
+    ctx.console.printLine("Reading the file a second time to check it.");
+    CheckReport report(ctx);
+    const std::vector<uint64_t>& digests = first.digests();
+    paceWait(ctx.clock);
+    ctx.link.sendLine("3");
+    size_t at = 0;
+    int64_t differing = 0;
+    for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine()) {
+      std::string where = "Line " + std::to_string(at + 1) + ": ";
+      if (at >= digests.size()) {
+        ++differing;
+        report.difference(where + "only in the second reading.");
+      } else if (digests[at] != TextDigests::digestOf(line)) {
+        ++differing;
+        report.difference(where + "the two readings differ.");
+      }
+      ++at;
+    }
+    for (; at < digests.size(); ++at, ++differing)
+      report.difference("Line " + std::to_string(at + 1) + ": only in the first reading.");
+    int64_t lines = static_cast<int64_t>(digests.size());
+    std::string result = countOf(lines, "line") + " read twice from the HP-71: ";
+    result += differing == 0
+                  ? "both readings alike."
+                  : differResult(differing,
+                                 "; " + pcName + " keeps the first reading: receive it again.");
+    report.finish(result);
+  });
+}
