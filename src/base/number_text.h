@@ -17,6 +17,9 @@ std::string decimalText(int64_t value);
 /// cannot continue the number. A text that does not begin with a number is 0.
 /// Values too large for a double come back as an infinity of the right sign.
 double numericValue(const std::string& text);
+/// The same reading, always through strtod (numericValue takes this way for
+/// numbers of many digits or a large exponent).
+double numericValueByStrtod(const std::string& text);
 
 /// Rounds to the nearest integer, halves to even. Returns false when the
 /// rounded value lies outside the 32-bit range (or is not a number); *out then

@@ -1,12 +1,24 @@
 #include "base/screen_text.h"
 
+namespace {
+
+bool shownAsItIs(unsigned char b) {
+  return static_cast<unsigned char>(b - 0x20) < 0x5F || b >= 0xA0 || b == '\t';
+}
+
+}  // namespace
+
 std::string screenText(const std::string& bytes) {
+  // Most lines hold nothing to change.
+  size_t plain = 0;
+  while (plain < bytes.size() && shownAsItIs(static_cast<unsigned char>(bytes[plain]))) ++plain;
+  if (plain == bytes.size()) return bytes;
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
     unsigned char b = static_cast<unsigned char>(c);
-    if (b == '\t' || (b >= 0x20 && b < 0x7F) || b >= 0xA0) {
+    if (shownAsItIs(b)) {
       out += c;
     } else if (b < 0x20 || b == 0x7F) {
       out += '^';

@@ -32,7 +32,7 @@ PointLines::Outcome PointLines::add(const std::string& line) {
   switch (at) {
     case 1:
       refused_ = !pointNumber(line, figureMode_, hp71Count_, &values.number);
-      texts.number = removeBlanks(decimalText(values.number));
+      texts.number = std::to_string(values.number);  // as decimalText, without its blank
       break;
     case 2:
       values.north = numericValue(line);

@@ -19,14 +19,15 @@
 #include "link/support_note.h"
 #include "platform/console.h"
 #include "program/program_context.h"
+#include "program/program_exit.h"
 
 namespace {
 
 /// Received points reach the system at least this often while they arrive:
-/// half a second, so that with what the port has read ahead (at most 1 MB,
-/// a tenth of a second at full pseudo-terminal speed) a kill loses less
-/// than the last second of the stream.
-const double kSaveSeconds = 0.5;
+/// a tenth of a second, so that with what the port has read ahead (at most
+/// 512 KB, less than a tenth of a second at full pseudo-terminal speed) a
+/// kill loses less than the last quarter of a second of the stream.
+const double kSaveSeconds = 0.1;
 
 /// Where a pass's received points go: into the PC file, onto the listing,
 /// and from the file to the system. Why the file refused something is shown
@@ -48,15 +49,14 @@ class PointStore {
   /// point reaches the system at once, with what names it in the file, and
   /// the others every kSaveSeconds while they stream.
   void store(const ReceivedPoint& point) {
-    PointValues kept;
     std::string why;
-    if (!job_.pcFile->storePoint(point, &kept, &why)) {
+    if (!job_.pcFile->storePoint(point, &kept_, &why)) {
       show(why);
     } else {
-      stored_.add(kept.number);
-      if (job_.listing)
-        job_.listingPrinter->printPoint(kept.number, kept.north, kept.east, kept.elevation,
-                                        kept.description);
+      stored_.add(kept_.number);
+      if (job_.listing && !quiet_)
+        job_.listingPrinter->printPoint(kept_.number, kept_.north, kept_.east, kept_.elevation,
+                                        kept_.description);
     }
     unsaved_ = true;
     if (!saved_ || ctx_.clock.monotonicSeconds() - lastSave_ >= kSaveSeconds) save();
@@ -67,6 +67,15 @@ class PointStore {
   void beforeWait() {
     if (unsaved_ && !ctx_.link.lineReady()) save();
   }
+
+  /// Hands what is stored to the system now.
+  void saveStored() {
+    if (unsaved_) save();
+  }
+
+  /// From now on nothing is shown or listed: the abort sequence has cleared
+  /// the screen, and a printer is not waited for on the way out.
+  void quiet() { quiet_ = true; }
 
   /// The points this pass put into the PC file.
   const PointTally& stored() const { return stored_; }
@@ -85,7 +94,7 @@ class PointStore {
     saved_ = true;
   }
   void show(const std::string& problem) {
-    if (problem == lastProblem_) return;
+    if (quiet_ || problem == lastProblem_) return;
     lastProblem_ = problem;
     tellLine(ctx_, problem);
   }
@@ -93,9 +102,11 @@ class PointStore {
   ProgramContext& ctx_;
   CoordinateJob& job_;
   PointTally stored_;
+  PointValues kept_;  ///< the last point as the file keeps it, kept for its room
   double lastSave_;
   bool unsaved_ = false;
   bool saved_ = false;  ///< a save has come in this pass
+  bool quiet_ = false;
   std::string lastProblem_;
 };
 
@@ -129,9 +140,7 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
     store.beforeWait();
     return ctx.link.receiveLine();
   };
-  for (std::string line = nextLine(); line != "?"; line = nextLine()) {
-    ctx.console.printLine(screenText(line));
-    if (reading) reading->addLine(line);
+  auto take = [&](const std::string& line) {
     switch (lines.add(line)) {
       case PointLines::Refused:
         store.refuse(line);
@@ -143,6 +152,22 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
       case PointLines::More:
         break;
     }
+  };
+  try {
+    for (std::string line = nextLine(); line != "?"; line = nextLine()) {
+      ctx.console.printLine(screenText(line));
+      if (reading) reading->addLine(line);
+      take(line);
+    }
+  } catch (const ProgramExit&) {
+    // A stop (ESC, a signal, a port gone) ends the program, but the whole
+    // points that had already arrived are stored before the file is closed;
+    // a point cut off in the middle never completes.
+    store.quiet();
+    std::string line;
+    while (ctx.link.takeKeptLine(&line) && line != "?") take(line);
+    store.saveStored();
+    throw;
   }
 
   meter.end();

@@ -359,11 +359,13 @@ TEST_F(ReceiveTest, EscDuringTheStreamKeepsThePointsWritten) {
     std::string file;
     std::string held;
   } cases[] = {
-      // The header names the point on disk.
+      // Point 2 had arrived whole when ESC came: it is stored too, and the
+      // header names both points on disk.
       {"fixed", runFixedCoordinateJob, "OUT.CRD",
-       fixedHeader(10, "     1", "    1") +
-           fixedRecord("1.00000000", "2.00000000", "3.00000", "A         ") + " "},
-      {"csv", runCsvCoordinateJob, "OUT.CSV", "1,1,2,3,A\r\n"},
+       fixedHeader(10, "     2", "    1") +
+           fixedRecord("1.00000000", "2.00000000", "3.00000", "A         ") +
+           fixedRecord("1.00000000", "2.00000000", "3.00000", "B         ") + " "},
+      {"csv", runCsvCoordinateJob, "OUT.CSV", "1,1,2,3,A\r\n2,1,2,3,B\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -409,11 +411,11 @@ class SnapshotPrinter : public StringPrinter {
   double step_;
 };
 
-TEST_F(ReceiveTest, PointsReachTheFileWithTheFirstPointAndTwiceASecondAfter) {
-  // A stream at full speed (no wait between its lines), 0.3 s passing with
+TEST_F(ReceiveTest, PointsReachTheFileWithTheFirstPointAndTenTimesASecondAfter) {
+  // A stream at full speed (no wait between its lines), 0.04 s passing with
   // each listing line: the first point is saved at once, with what names
-  // it, then the points stored every half second.
-  const int kSavedWhenListed[] = {0, 1, 1, 3, 3, 5};  // points on disk as point n is listed
+  // it, then the points stored every tenth of a second.
+  const int kSavedWhenListed[] = {0, 1, 1, 1, 4, 4};  // points on disk as point n is listed
   const struct {
     const char* name;
     void (*job)(ProgramContext&, CoordFileMemory&, Direction, bool);
@@ -445,7 +447,7 @@ TEST_F(ReceiveTest, PointsReachTheFileWithTheFirstPointAndTwiceASecondAfter) {
     ScratchDir caseDir;
     TestProgram p;
     CoordFileMemory memory;
-    SnapshotPrinter printer(p.clock, caseDir, c.file, 0.3);
+    SnapshotPrinter printer(p.clock, caseDir, c.file, 0.04);
     ProgramContext ctx(p.console, p.link, printer, p.clock);
     ctx.status = {"JOB", 6, 10, "?"};
     std::vector<std::string> stream;

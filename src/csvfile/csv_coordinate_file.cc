@@ -86,11 +86,20 @@ bool CsvCoordinateFile::createForReceiving(const std::string& path) {
 bool CsvCoordinateFile::writePoint(const PointTexts& point) {
   if (!error_.empty()) return false;
   line_.clear();
+  // A field without a line end, a comma or a quote is written as it is.
+  auto add = [&](const std::string& field) {
+    bool plain = true;
+    for (char c : field) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
+    if (plain)
+      line_ += field;
+    else
+      line_ += csvField(lineEndsAsBlanks(field));
+  };
   for (const std::string* field : {&point.number, &point.north, &point.east, &point.elevation}) {
-    line_ += csvField(lineEndsAsBlanks(*field));
+    add(*field);
     line_ += ',';
   }
-  line_ += csvField(lineEndsAsBlanks(point.description));
+  add(point.description);
   line_ += "\r\n";
   if (!writer_.append(line_)) return fail(&error_, writer_.error());
   return true;

@@ -22,4 +22,9 @@ FieldText formatCoordinate(double value);
 /// stored as -9999 (no elevation).
 FieldText formatElevation(double value);
 
+/// The same texts appended to *out, without a string of their own; they
+/// return the value the file then holds.
+double appendCoordinate(double value, std::string* out);
+double appendElevation(double value, std::string* out);
+
 #endif  // FIXEDFILE_COORDINATE_TEXT_H_

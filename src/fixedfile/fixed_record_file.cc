@@ -186,24 +186,24 @@ bool FixedRecordFile::writeHeader(bool figures, int width, int32_t firstPoint) {
 }
 
 bool FixedRecordFile::checkStorable(int32_t n, std::string* err) const {
+  bool below = first_ != 0 && n < first_;
+  if (n >= 1 && n <= kHighestPoint && (first_ != 0 || n <= kHighestFirstPoint) && !below)
+    return true;
   std::string number = std::to_string(n);
   if (n < 1)
     return fail(err, "Point " + number + " has no place in the PC file and is not stored.");
   if (n > kHighestPoint)
     return fail(err, "Point " + number + " is above " + std::to_string(kHighestPoint) +
                          " and is not stored.");
-  if (first_ == 0 && n > kHighestFirstPoint)
+  if (first_ == 0)
     return fail(err, "Point " + number + " cannot begin the PC file (at most " +
                          std::to_string(kHighestFirstPoint) + ") and is not stored.");
-  if (first_ != 0 && n < first_)
-    return fail(err, "Point " + number + " lies below the file's first point " +
-                         std::to_string(first_) + " and is not stored.");
-  return true;
+  return fail(err, "Point " + number + " lies below the file's first point " +
+                       std::to_string(first_) + " and is not stored.");
 }
 
-bool FixedRecordFile::writeRecord(int32_t n, const std::string& northText,
-                                  const std::string& eastText, const std::string& elevationText,
-                                  const std::string& description) {
+bool FixedRecordFile::writeRecord(int32_t n, std::string_view northText, std::string_view eastText,
+                                  std::string_view elevationText, const std::string& description) {
   if (!error_.empty()) return false;
   if (northText.size() != 18 || eastText.size() != 18 || elevationText.size() != 12)
     return fail(&error_, "Malformed record fields for point " + std::to_string(n) + ".");
@@ -213,28 +213,35 @@ bool FixedRecordFile::writeRecord(int32_t n, const std::string& northText,
   int64_t size = file_.size();
   if (at > size - 1)
     return fail(&error_, "Point " + std::to_string(n) + " lies beyond the end of the PC file.");
-  std::string record = northText + eastText + elevationText;
-  record += description.substr(0, static_cast<size_t>(width_));
-  record.append(static_cast<size_t>(width_) + 48 - record.size(), ' ');
-  record += "\r\n";
+  record_.assign(northText);
+  record_ += eastText;
+  record_ += elevationText;
+  record_.append(description, 0, static_cast<size_t>(width_));
+  record_.append(static_cast<size_t>(width_) + 48 - record_.size(), ' ');
+  record_ += "\r\n";
   // The last record keeps the file's final blank behind it.
-  if (at + static_cast<int64_t>(record.size()) >= size - 1) record += ' ';
-  if (!file_.writeAt(at, record)) return fail(&error_, file_.error());
+  if (at + static_cast<int64_t>(record_.size()) >= size - 1) record_ += ' ';
+  int64_t onDisk = file_.diskSize();
+  if (!file_.writeAt(at, record_)) return fail(&error_, file_.error());
+  // Records that reached the system because the buffer was full are named
+  // at once, so that the header never lags behind the disk by more than
+  // this write.
+  if (first_ != 0 && file_.diskSize() > onDisk) return writeHeaderFields(false, false);
   return true;
 }
 
 bool FixedRecordFile::updateHeader() {
-  bool ok = writeHeaderFields(true);
+  bool ok = writeHeaderFields(true, true);
   firstPass_ = false;
   return ok;
 }
 
-bool FixedRecordFile::saveProgress() { return writeHeaderFields(false); }
+bool FixedRecordFile::saveProgress() { return writeHeaderFields(false, true); }
 
-bool FixedRecordFile::writeHeaderFields(bool toDisk) {
+bool FixedRecordFile::writeHeaderFields(bool toDisk, bool flushFirst) {
   if (!file_.isOpen()) return error_.empty();
-  bool recordsOut = error_.empty() && file_.flush();
-  if (!recordsOut && error_.empty()) fail(&error_, file_.error());
+  bool recordsOut = flushFirst && error_.empty() && file_.flush();
+  if (flushFirst && !recordsOut && error_.empty()) fail(&error_, file_.error());
   int64_t last = last_;
   if (!recordsOut && first_ != 0) {
     // Only the records that reached the disk whole may be named.
@@ -257,14 +264,16 @@ bool FixedRecordFile::writeHeaderFields(bool toDisk) {
 bool FixedRecordFile::writePoint(int32_t n, double* north, double* east, double* elevation,
                                  const std::string& description, std::string* err) {
   if (!checkStorable(n, err)) return false;
-  FieldText northText = formatCoordinate(*north);
-  FieldText eastText = formatCoordinate(*east);
-  FieldText elevationText = formatElevation(*elevation);
-  if (!writeRecord(n, northText.text, eastText.text, elevationText.text, description))
+  fields_.clear();
+  double northKept = appendCoordinate(*north, &fields_);
+  double eastKept = appendCoordinate(*east, &fields_);
+  double elevationKept = appendElevation(*elevation, &fields_);
+  std::string_view fields = fields_;
+  if (!writeRecord(n, fields.substr(0, 18), fields.substr(18, 18), fields.substr(36), description))
     return fail(err, error_);
-  *north = northText.value;
-  *east = eastText.value;
-  *elevation = elevationText.value;
+  *north = northKept;
+  *east = eastKept;
+  *elevation = elevationKept;
   return true;
 }
 
@@ -299,7 +308,7 @@ bool FixedRecordFile::close() {
   bool saved = true;
   if (receiving_) {
     receiving_ = false;
-    saved = writeHeaderFields(true);
+    saved = writeHeaderFields(true, true);
   }
   if (file_.close() && saved) return true;
   if (error_.empty()) fail(&error_, file_.error());

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/point_texts.h"
 #include "platform/positional_file.h"
@@ -83,8 +84,8 @@ class FixedRecordFile {
   /// Writes the record of point n from its three field texts (18, 18 and 12
   /// characters, each ending in ",") and the description fitted to w. The
   /// point must have a record position at or before the end of the file.
-  bool writeRecord(int32_t n, const std::string& northText, const std::string& eastText,
-                   const std::string& elevationText, const std::string& description);
+  bool writeRecord(int32_t n, std::string_view northText, std::string_view eastText,
+                   std::string_view elevationText, const std::string& description);
   /// Hands the records to the system, then writes F (in a later pass only
   /// once the file has a first point) and L into the header, L naming only records wholly on
   /// disk, and has the system put it all on the disk.
@@ -122,10 +123,14 @@ class FixedRecordFile {
   int64_t recordSize() const { return static_cast<int64_t>(slotWidth_) + 50; }
   int64_t recordOffset(int64_t n) const { return (n - first_) * recordSize() + headerSize(); }
   bool checkStorable(int32_t n, std::string* err) const;
-  bool writeHeaderFields(bool toDisk);
+  /// Writes F and L; L names only records wholly on disk unless the records
+  /// are flushed first (`flushFirst`) and all got there.
+  bool writeHeaderFields(bool toDisk, bool flushFirst);
 
   PositionalFile file_;
   std::string error_;
+  std::string fields_;  ///< writePoint's field texts, kept for their room
+  std::string record_;  ///< writeRecord's record, kept for its room
   int width_ = 10;      ///< description width of the records
   int slotWidth_ = 10;  ///< the width the record positions follow
   int32_t first_ = 0;

@@ -30,7 +30,11 @@ void LineSplitter::add(const std::string& bytes) {
 }
 
 bool LineSplitter::next(std::string* line) {
-  size_t end = buffer_.find("\r\n", std::max(scanned_, head_));
+  size_t from = std::max(scanned_, head_);
+  // hasLine() may have left scanned_ on the line's end.
+  size_t end = from + 1 < buffer_.size() && buffer_[from] == '\r' && buffer_[from + 1] == '\n'
+                   ? from
+                   : buffer_.find("\r\n", from);
   if (end == std::string::npos) {
     // A CR at the end may yet be met by its LF.
     scanned_ = std::max(head_, buffer_.empty() ? 0 : buffer_.size() - 1);
@@ -53,7 +57,11 @@ bool LineSplitter::next(std::string* line) {
 }
 
 bool LineSplitter::hasLine() {
-  if (buffer_.find("\r\n", std::max(scanned_, head_)) != std::string::npos) return true;
+  size_t end = buffer_.find("\r\n", std::max(scanned_, head_));
+  if (end != std::string::npos) {
+    scanned_ = end;  // next() finds it here without searching again
+    return true;
+  }
   // A CR at the end may yet be met by its LF.
   scanned_ = std::max(head_, buffer_.empty() ? 0 : buffer_.size() - 1);
   return false;

@@ -1,38 +1,12 @@
 #include "link/link_port.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/serial_port.h"
 #include "platform/wire_trace.h"
 #include "program/program_exit.h"
-
-LinkPort::LinkPort(SerialPort& port, Console& console, Clock& clock, PortDevices devices)
-    : port_(port), console_(console), clock_(clock), devices_(std::move(devices)) {}
-
-const std::string& LinkPort::device() const {
-  return portName_ == "com1" ? devices_.com1 : devices_.com2;
-}
-
-bool LinkPort::open(std::string* err) {
-  lines_.clear();
-  return port_.open(device(), err);
-}
-
-void LinkPort::close() { port_.close(); }
-
-bool LinkPort::isOpen() const { return port_.isOpen(); }
-
-bool LinkPort::switchPort(std::string* err) {
-  close();
-  portName_ = portName_ == "com1" ? "com2" : "com1";
-  return open(err);
-}
-
-void LinkPort::sendLine(const std::string& text) { send(text + "\r\n"); }
-
-void LinkPort::sendLineExtraCr(const std::string& text) { send(text + "\r\n\r"); }
-
-void LinkPort::sendRaw(const std::string& text) { send(text); }
 
 namespace {
 
@@ -48,6 +22,46 @@ const char kCutLineNotice[] =
     "A line from the HP-71 is longer than 1 MB: the rest of that line is dropped.";
 
 }  // namespace
+
+LinkPort::LinkPort(SerialPort& port, Console& console, Clock& clock, PortDevices devices)
+    : port_(port), console_(console), clock_(clock), devices_(std::move(devices)) {}
+
+const std::string& LinkPort::device() const {
+  return portName_ == "com1" ? devices_.com1 : devices_.com2;
+}
+
+bool LinkPort::open(std::string* err) {
+  lines_.clear();
+  return port_.open(device(), err);
+}
+
+void LinkPort::close() {
+  // What the port has received and not handed out stays for takeKeptLine().
+  size_t waiting = port_.isOpen() ? port_.available() : 0;
+  while (waiting > 0) {
+    std::string piece = port_.take(std::min(waiting, kReadPiece));
+    if (piece.empty()) break;
+    waiting -= piece.size();
+    lines_.add(piece);
+  }
+  port_.close();
+}
+
+bool LinkPort::takeKeptLine(std::string* line) { return lines_.next(line); }
+
+bool LinkPort::isOpen() const { return port_.isOpen(); }
+
+bool LinkPort::switchPort(std::string* err) {
+  close();
+  portName_ = portName_ == "com1" ? "com2" : "com1";
+  return open(err);
+}
+
+void LinkPort::sendLine(const std::string& text) { send(text + "\r\n"); }
+
+void LinkPort::sendLineExtraCr(const std::string& text) { send(text + "\r\n\r"); }
+
+void LinkPort::sendRaw(const std::string& text) { send(text); }
 
 void LinkPort::send(std::string_view bytes) {
   if (!port_.isOpen()) return;
@@ -111,22 +125,24 @@ Key LinkPort::lookAtKeyboard() {
 }
 
 std::string LinkPort::receiveLine() {
-  tellTraceFailure();
+  if (trace != nullptr) tellTraceFailure();
   double quietSince = clock_.monotonicSeconds();
   bool toldSilent = false;
   std::string line;
   for (;;) {
+    if (lines_.hasLine()) {
+      // Looked at before the line is taken: an abort here leaves it for
+      // takeKeptLine().
+      if (++linesSinceKeyLook_ >= kLinesPerKeyLook) lookAtKeyboard();
+      if (console_.stopStatus() > 0) abortAndExit(*this, console_.stopStatus());
+    }
     bool complete = lines_.next(&line);
     if (lines_.cutLines() > cutLinesTold_) {
       cutLinesTold_ = lines_.cutLines();
       if (trace != nullptr) trace->note(std::string("screen: ") + kCutLineNotice);
       console_.printLine(kCutLineNotice);
     }
-    if (complete) {
-      if (++linesSinceKeyLook_ >= kLinesPerKeyLook) lookAtKeyboard();
-      if (console_.stopStatus() > 0) abortAndExit(*this, console_.stopStatus());
-      return line;
-    }
+    if (complete) return line;
     if (port_.available() > 0) {
       lines_.add(port_.take(kReadPiece));
       quietSince = clock_.monotonicSeconds();

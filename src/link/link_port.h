@@ -26,8 +26,14 @@ class LinkPort {
   /// Opens the device of portName(); false, with the reason to show the
   /// operator in *err, when it cannot be opened.
   bool open(std::string* err = nullptr);
+  /// Closes the port; the characters it had received and not yet handed
+  /// out are kept for takeKeptLine() until the next open().
   void close();
   bool isOpen() const;
+  /// After close(), and so after the abort sequence: moves the next whole
+  /// line among the kept characters into *line; false when none is left (a
+  /// line cut off by the close is never returned).
+  bool takeKeptLine(std::string* line);
   /// Closes the channel, moves to the other port and opens that one, with
   /// open()'s result.
   bool switchPort(std::string* err = nullptr);

@@ -56,10 +56,11 @@ class PositionalFile {
 
   const std::string& error() const { return error_; }
 
+  /// How much is written at most in one go: 64 KB, a thousand records.
+  static constexpr size_t kBufferSize = 64 * 1024;
+
  private:
   bool writeOut(int64_t offset, const char* data, size_t count);
-
-  static constexpr size_t kBufferSize = 1 << 20;
 
   File systemFile_;
   FileHandle* file_ = &systemFile_;

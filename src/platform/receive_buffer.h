@@ -10,8 +10,10 @@
 class ReceiveBuffer {
  public:
   /// How many received characters may wait unread before the port stops
-  /// reading the device; far more than any HP-71 sends in one go.
-  static constexpr size_t kReadAhead = 1 << 20;
+  /// reading the device: 512 KB, half an hour of the HP-71's 2400 bit/s and
+  /// less than a tenth of a second of a full-speed pseudo-terminal, so that
+  /// what a kill finds read but not yet stored stays small.
+  static constexpr size_t kReadAhead = 512 * 1024;
 
   /// How many characters wait unread.
   size_t waiting() const { return received_.size() - head_; }

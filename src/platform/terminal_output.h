@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 /// Output on its way to the operator's terminal, which may stop taking it at
 /// any time (output stopped from the terminal's side, a window that hangs, a
@@ -38,7 +39,7 @@ class TerminalOutput {
 
   /// Holds the bytes for the terminal; past the limit, first hands it what
   /// it takes now, then drops what is still too much.
-  void add(const std::string& bytes);
+  void add(std::string_view bytes);
   /// Hands the terminal what it takes now, without waiting.
   void write();
   /// Whether bytes are held (the line on dropped lines included).

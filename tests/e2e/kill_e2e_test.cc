@@ -1,8 +1,8 @@
-// The built programs killed (SIGKILL) while the HP-71 streams points at full
-// pseudo-terminal speed, with and without a trace: what the PC file names
-// afterwards, and how much of the stream before the kill it lacks. The test
-// plays the HP-71 itself, so that it knows where in the stream every point
-// lies and how far the stream had got when the kill came.
+// The built programs killed (SIGKILL) or stopped (a stop signal, ESC) while
+// the HP-71 streams points at full pseudo-terminal speed: what the PC file
+// names afterwards, and how much of the stream before the end it lacks. The
+// test plays the HP-71 itself, so that it knows where in the stream every
+// point lies and how far the stream had got when the end came.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/positional_file.h"
 #include "platform/posix/posix_serial_port.h"
 #include "platform/system_clock.h"
 #include "testing/file_bytes.h"
@@ -106,6 +107,53 @@ int lastPointNamed(const std::string& file, bool fixed) {
   return std::stoi(file.substr(start, end - start));
 }
 
+/// Takes the program from its start to the stream of points 1..count into
+/// kill.dat, with the screen on `pty` and the HP-71's end of the cable on
+/// `line`.
+void startReceive(PtySession& pty, Hp71Line& line, const ProgramUnderTest& program, int count) {
+  ASSERT_TRUE(pty.expect("Okay? (Y/N)")) << pty.output();
+  pty.send("y");
+  ASSERT_TRUE(pty.expect("Touch any key when ready.")) << pty.output();
+  pty.send(" ");
+  ASSERT_EQ("1\r\n", line.receiveUntil("1\r\n"));
+  line.send("BIG\r\n " + std::to_string(count) + "\r\n 16\r\nNOTES\r\n");
+  ASSERT_TRUE(pty.expect("<ESC> = EXIT")) << pty.output();
+  pty.send("2");
+  ASSERT_TRUE(pty.expect("(default = BIG) > ")) << pty.output();
+  pty.send("\r");
+  ASSERT_TRUE(pty.expect(program.destinationPrompt)) << pty.output();
+  pty.send("kill.dat\r");
+  ASSERT_TRUE(pty.expect("print a listing of the transferred points? (Y/N)"));
+  pty.send("n");
+  ASSERT_TRUE(pty.expect("Enter first point to transfer (default = 1) > "));
+  pty.send("\r");
+  ASSERT_TRUE(pty.expect("(default = " + std::to_string(count) + ") > "));
+  pty.send("\r");
+  ASSERT_EQ("6\r\n", line.receiveUntil("6\r\n"));
+  line.send("FIRST POINT?\r\n");
+  ASSERT_EQ(" 1\r\n", line.receiveUntil(" 1\r\n"));
+  line.send("LAST POINT?\r\n");
+  const std::string last = " " + std::to_string(count) + "\r\n";
+  ASSERT_EQ(last, line.receiveUntil(last));
+}
+
+/// How far into the stream the program read from the line before it ended:
+/// what the line still holds is the rest of the stream from there, and its
+/// first characters tell where that is (every point's number is its own).
+/// npos when the line holds too little to tell.
+size_t readUpTo(Hp71Line& line, const std::string& stream) {
+  std::string rest;
+  const double giveUp = monotonicSeconds() + 20;  // a guard against hanging
+  while (rest.size() < 256 && monotonicSeconds() < giveUp) {
+    pollfd p = {line.slave, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buf[256];
+    ssize_t n = read(line.slave, buf, sizeof buf - rest.size());
+    if (n > 0) rest.append(buf, static_cast<size_t>(n));
+  }
+  return rest.size() < 256 ? std::string::npos : stream.find(rest);
+}
+
 struct KillE2eTest : testing::TestWithParam<ProgramUnderTest> {};
 
 TEST_P(KillE2eTest, AKillAtFullSpeedLosesAtMostTheLastSecondAndTheHeaderNamesWhatIsOnDisk) {
@@ -129,31 +177,7 @@ TEST_P(KillE2eTest, AKillAtFullSpeedLosesAtMostTheLastSecondAndTheHeaderNamesWha
       if (traced) argv.insert(argv.end(), {"--trace", dir + "/trace.log"});
       PtySession pty;
       pty.start(argv, dir);
-      ASSERT_TRUE(pty.expect("Okay? (Y/N)")) << pty.output();
-      pty.send("y");
-      ASSERT_TRUE(pty.expect("Touch any key when ready.")) << pty.output();
-      pty.send(" ");
-      ASSERT_EQ("1\r\n", line.receiveUntil("1\r\n"));
-      line.send("BIG\r\n " + std::to_string(kPoints) + "\r\n 16\r\nNOTES\r\n");
-      ASSERT_TRUE(pty.expect("<ESC> = EXIT")) << pty.output();
-      pty.send("2");
-      ASSERT_TRUE(pty.expect("(default = BIG) > ")) << pty.output();
-      pty.send("\r");
-      ASSERT_TRUE(pty.expect(program.destinationPrompt)) << pty.output();
-      pty.send("kill.dat\r");
-      ASSERT_TRUE(pty.expect("print a listing of the transferred points? (Y/N)"));
-      pty.send("n");
-      ASSERT_TRUE(pty.expect("Enter first point to transfer (default = 1) > "));
-      pty.send("\r");
-      ASSERT_TRUE(pty.expect("(default = " + std::to_string(kPoints) + ") > "));
-      pty.send("\r");
-      ASSERT_EQ("6\r\n", line.receiveUntil("6\r\n"));
-      line.send("FIRST POINT?\r\n");
-      ASSERT_EQ(" 1\r\n", line.receiveUntil(" 1\r\n"));
-      line.send("LAST POINT?\r\n");
-      const std::string last = " " + std::to_string(kPoints) + "\r\n";
-      ASSERT_EQ(last, line.receiveUntil(last));
-
+      ASSERT_NO_FATAL_FAILURE(startReceive(pty, line, program, kPoints));
       fcntl(line.master, F_SETFL, fcntl(line.master, F_GETFL) | O_NONBLOCK);
       StreamWriter writer(line.master, stream.bytes);
       // The kill comes once the line has taken point `at`; the screen may
@@ -177,6 +201,10 @@ TEST_P(KillE2eTest, AKillAtFullSpeedLosesAtMostTheLastSecondAndTheHeaderNamesWha
           EXPECT_GE(named, 1) << records << " records on disk, none named";
         }
         EXPECT_GE(records, static_cast<size_t>(named));
+        // Records that reach the disk are named with the same write: a kill
+        // between the two finds at most one write's records unnamed.
+        EXPECT_LE(records, static_cast<size_t>(named) + PositionalFile::kBufferSize / 66 + 1)
+            << records << " records on disk, " << named << " named";
       }
       ASSERT_LT(static_cast<size_t>(named), stream.startOf.size() - 1);
       size_t lost = sent > stream.startOf[named + 1] ? sent - stream.startOf[named + 1] : 0;
@@ -194,6 +222,62 @@ TEST_P(KillE2eTest, AKillAtFullSpeedLosesAtMostTheLastSecondAndTheHeaderNamesWha
   }
   std::printf("%s: worst case %.3f s of stream lost by a kill at full speed\n", program.name,
               worst);
+}
+
+TEST_P(KillE2eTest, AStopAtFullSpeedStoresEveryPointReadUnderATrueHeader) {
+  const ProgramUnderTest& program = GetParam();
+  const int kPoints = 400000;
+  const PointStream stream(kPoints);
+  struct Stop {
+    const char* name;
+    int signal;  ///< 0: ESC at the keyboard
+    int status;
+  } stops[] = {
+      {"SIGTERM", SIGTERM, 128 + SIGTERM},
+      {"SIGINT", SIGINT, 128 + SIGINT},
+      {"SIGHUP", SIGHUP, 128 + SIGHUP},
+      {"ESC", 0, 0},
+  };
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.name);
+    ScratchDir scratch;
+    const std::string dir = scratch.path();
+    Hp71Line line;
+    ASSERT_TRUE(line.ok());
+    PtySession pty;
+    pty.start({buildDir() + "/" + program.name, "--com1", line.slavePath, "--printer",
+               dir + "/printed.txt"},
+              dir);
+    ASSERT_NO_FATAL_FAILURE(startReceive(pty, line, program, kPoints));
+    fcntl(line.master, F_SETFL, fcntl(line.master, F_GETFL) | O_NONBLOCK);
+    StreamWriter writer(line.master, stream.bytes);
+    const double giveUp = monotonicSeconds() + 60;  // a guard against hanging
+    while (writer.written() < stream.startOf[30000] && monotonicSeconds() < giveUp) usleep(1000);
+    ASSERT_GE(writer.written(), stream.startOf[30000]) << "the stream stalled";
+    // The stream goes on while the program stops.
+    if (stop.signal != 0)
+      pty.kill(stop.signal);
+    else
+      pty.send("\x1b");
+    ASSERT_EQ(stop.status, pty.wait());
+    writer.stop();
+    // The whole points among what the program had read; the stream went on
+    // until the program had gone, so the line holds the rest of it.
+    size_t read = readUpTo(line, stream.bytes);
+    ASSERT_NE(std::string::npos, read) << "the line holds too little of the stream";
+    int whole = 0;
+    while (whole < kPoints && stream.startOf[whole + 2] <= read) ++whole;
+    ASSERT_GT(whole, 0);
+
+    std::string file = readFile(dir + "/KILL.DAT");
+    EXPECT_EQ(whole, lastPointNamed(file, program.fixed)) << read << " bytes read";
+    if (program.fixed) {
+      EXPECT_EQ(132 + 66 * static_cast<size_t>(whole) + 1, file.size());
+    } else {
+      EXPECT_EQ(static_cast<size_t>(whole),
+                static_cast<size_t>(std::count(file.begin(), file.end(), '\n')));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, KillE2eTest, testing::ValuesIn(kBothPrograms), programName);

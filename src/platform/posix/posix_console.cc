@@ -98,7 +98,7 @@ void PosixConsole::restore() {
   raw_ = false;
 }
 
-void PosixConsole::write(const std::string& bytes) {
+void PosixConsole::write(std::string_view bytes) {
   screenOut_.add(bytes);
   // A terminal that took nothing last time is written again when a wait
   // finds it ready.
@@ -107,13 +107,15 @@ void PosixConsole::write(const std::string& bytes) {
 
 void PosixConsole::flush() { screenOut_.write(); }
 
-void PosixConsole::show(const std::string& text) {
+void PosixConsole::show(std::string_view text, std::string_view more) {
   screen_ += text;
+  screen_ += more;
   if (screen_.size() > kScreenKeep) {
     size_t cut = screen_.find('\n', screen_.size() - kScreenKeep / 2);
     screen_.erase(0, cut == std::string::npos ? screen_.size() - kScreenKeep / 2 : cut + 1);
   }
-  write(text);
+  screenOut_.add(text);
+  write(more);
 }
 
 void PosixConsole::resumeIfContinued() {
@@ -180,7 +182,7 @@ void PosixConsole::clearScreen() {
   if (progressUp_) drawProgress();
 }
 
-void PosixConsole::printLine(const std::string& text) { show(text + lineEnd_); }
+void PosixConsole::printLine(const std::string& text) { show(text, lineEnd_); }
 
 void PosixConsole::print(const std::string& text) { show(text); }
 

@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/key_bytes.h"
@@ -103,9 +104,10 @@ class PosixConsole : public MachineConsole {
   void drawProgress();
   /// After a window size change: the region again, and the line redrawn.
   void redrawIfResized();
-  void write(const std::string& bytes);
+  void write(std::string_view bytes);
   /// Writes text that belongs to the screen, kept for a redraw.
-  void show(const std::string& text);
+  /// Shows `text`, then `more`.
+  void show(std::string_view text, std::string_view more = {});
   /// After a SIGCONT: raw mode again, and the screen redrawn.
   void resumeIfContinued();
   /// Reads what the input has, waiting at most `timeoutMs` (-1: no limit)

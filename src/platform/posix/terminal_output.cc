@@ -46,7 +46,7 @@ int TerminalOutput::pollFd() const {
   return own_ >= 0 ? own_ : fd_;
 }
 
-void TerminalOutput::add(const std::string& bytes) {
+void TerminalOutput::add(std::string_view bytes) {
   if (gone_) return;
   held_ += bytes;
   if (held_.size() <= heldLimit_) return;
