@@ -1,5 +1,5 @@
 # What `cmake --install` puts where, in two components:
-#   linkfix  linkfix, linkcsv, their manual pages, a README, the changelog,
+#   linkfix  linkfix, linkcsv, linkjob, their manual pages, a README, the changelog,
 #            the copyright file and the bash completion (installed by default);
 #   zebsim   the simulator, its manual page, documents and sample store (installed only with
 #            -DLINK_INSTALL_ZEBSIM=ON or `cmake --install BUILD --component zebsim`).
@@ -12,7 +12,7 @@ set(LINK_COMPLETION_DIR ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
 # Manual pages go out compressed, as Debian's policy asks, where gzip exists.
 find_program(LINK_GZIP gzip)
 set(link_man_files)
-foreach(page linkfix linkcsv zebsim)
+foreach(page linkfix linkcsv linkjob zebsim)
   set(source ${CMAKE_SOURCE_DIR}/man/${page}.1)
   if(LINK_GZIP)
     set(built ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
@@ -60,11 +60,11 @@ foreach(package linkfix zebsim)
 endforeach()
 add_custom_target(package_docs ALL DEPENDS ${link_doc_files})
 
-install(FILES ${link_man_linkfix} ${link_man_linkcsv} DESTINATION ${LINK_MAN1_DIR}
+install(FILES ${link_man_linkfix} ${link_man_linkcsv} ${link_man_linkjob} DESTINATION ${LINK_MAN1_DIR}
   COMPONENT linkfix)
 install(FILES ${link_docs_linkfix}
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/linkfix COMPONENT linkfix)
-foreach(program linkfix linkcsv)
+foreach(program linkfix linkcsv linkjob)
   install(FILES ${CMAKE_SOURCE_DIR}/completion/linkfix.bash DESTINATION ${LINK_COMPLETION_DIR}
     RENAME ${program} COMPONENT linkfix)
 endforeach()
@@ -80,7 +80,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/completion/linkfix.bash DESTINATION ${LINK_COM
   RENAME zebsim COMPONENT zebsim ${LINK_ZEBSIM_EXCLUDE})
 
 if(LINK_TESTS)
-  foreach(program linkfix linkcsv zebsim)
+  foreach(program linkfix linkcsv linkjob zebsim)
     add_test(NAME man_page_${program}
       COMMAND ${CMAKE_SOURCE_DIR}/man/check-page ${CMAKE_SOURCE_DIR}/man/${program}.1
               $<TARGET_FILE:${program}>)

@@ -36,7 +36,9 @@ print a listing of the received points or a received text file.
 
 linkfix keeps the points in fixed-record coordinate files; linkcsv keeps
 them in comma-separated files, one line per point, that a spreadsheet or
-CAD program reads.")
+CAD program reads. linkjob tells what a received file holds, converts it to
+DXF, LandXML and separated point lists in several column orders, and draws
+it as an SVG picture.")
 
 set(CPACK_DEBIAN_ZEBSIM_PACKAGE_NAME zebsim)
 set(CPACK_COMPONENT_ZEBSIM_DESCRIPTION

@@ -1,5 +1,5 @@
-# Bash completion for linkfix, linkcsv and zebsim.
-# Installed once per program name; each copy registers all three.
+# Bash completion for linkfix, linkcsv, linkjob and zebsim.
+# Installed once per program name; each copy registers all four.
 
 # Serial devices of this machine: the stable USB names first, then the
 # kernel names; never the kernel's console (a virtual machine's ttyS0, say),
@@ -89,5 +89,39 @@ _hp71link_zebsim() {
   _hp71link_reply $'--store\n--read-only\n--link\n--log\n--trace\n--baud\n--free-memory\n--name-error\n--silent\n--silent-after\n--cut-line\n--no-line-end\n--garbage-line\n--quiet-ms\n--empty-line-ms\n--flip-to-hp71\n--flip-to-pc\n--flip-seed\n--numbers\n-h\n--help\n-V\n--version' "$cur"
 }
 
+_hp71link_job() {
+  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}"
+  case "$prev" in
+    --to)
+      _hp71link_reply $'fixed\ncsv\ndxf\nlandxml' "$cur"
+      return
+      ;;
+    --layout)
+      _hp71link_reply $'PNEZD\nPENZD\nPNEZ\nPENZ' "$cur"
+      return
+      ;;
+    --units)
+      _hp71link_reply $'metre\nfoot' "$cur"
+      return
+      ;;
+    --labels)
+      _hp71link_reply $'number\ndescription\nboth' "$cur"
+      return
+      ;;
+    --width)
+      COMPREPLY=()
+      return
+      ;;
+  esac
+  if [[ "$cur" == -* ]]; then
+    _hp71link_reply $'--to\n--width\n--layout\n--tab\n--space\n--header\n--units\n--labels\n--force\n-h\n--help\n-V\n--version\n--' "$cur"
+  elif [ "$COMP_CWORD" -eq 1 ]; then
+    _hp71link_reply $'info\nconvert\nplot' "$cur"
+  else
+    _hp71link_files "$cur"
+  fi
+}
+
 complete -F _hp71link_pc linkfix linkcsv
+complete -F _hp71link_job linkjob
 complete -F _hp71link_zebsim zebsim

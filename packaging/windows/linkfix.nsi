@@ -1,6 +1,6 @@
-; The Windows installer of linkfix and linkcsv, made by scripts/package-windows:
+; The Windows installer of linkfix, linkcsv and linkjob, made by scripts/package-windows:
 ;   makensis -DVERSION=0.1.0 -DSTAGE=folder -DOUTFILE=setup.exe linkfix.nsi
-; STAGE holds linkfix.exe, linkcsv.exe, README.txt and LICENSE.txt.
+; STAGE holds linkfix.exe, linkcsv.exe, linkjob.exe, README.txt and LICENSE.txt.
 ; Installs into Program Files for every user of the PC, puts that folder on
 ; the system PATH, and makes Start-menu entries that open a console in the
 ; user's Documents folder; the uninstaller takes all of it away again.
@@ -61,6 +61,7 @@ Section "linkfix"
   SetOutPath "$INSTDIR"
   File "${STAGE}\linkfix.exe"
   File "${STAGE}\linkcsv.exe"
+  File "${STAGE}\linkjob.exe"
   File "${STAGE}\README.txt"
   File "${STAGE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -117,6 +118,7 @@ Section "Uninstall"
 
   Delete "$INSTDIR\linkfix.exe"
   Delete "$INSTDIR\linkcsv.exe"
+  Delete "$INSTDIR\linkjob.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"

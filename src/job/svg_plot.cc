@@ -8,7 +8,7 @@
 
 namespace {
 
-const double kMarginLeft = 100, kMarginRight = 40, kMarginTop = 70, kMarginBottom = 80;
+const double kMarginLeft = 100, kMarginRight = 130, kMarginTop = 70, kMarginBottom = 80;
 /// The largest and the smallest side of the drawing area, in pixels.
 const double kMostArea = 900, kLeastArea = 240;
 const double kFontSize = 11;

@@ -8,9 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -270,5 +272,69 @@ TEST_P(WineE2eTest, CtrlCRunsTheAbortSequence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, WineE2eTest, testing::ValuesIn(kBothPrograms), programName);
+
+/// The file as it is, but the time a LandXML file is dated with.
+std::string withoutDate(std::string bytes) {
+  for (const char* attribute : {" date=\"", " time=\""}) {
+    size_t at = bytes.find(attribute);
+    if (at != std::string::npos) bytes.erase(at, bytes.find('"', at + 7) - at + 1);
+  }
+  return bytes;
+}
+
+std::vector<std::string> sortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+TEST(WineLinkjobTest, ConversionsAreTheSameAsOnLinux) {
+  std::string exe = windowsBuildDir() + "/linkjob.exe";
+  if (access(exe.c_str(), X_OK) != 0) GTEST_SKIP() << "no linkjob.exe in " << windowsBuildDir();
+  std::string out;
+  if (runPiped({wineRun(), "--check"}, "", ".", &out) != 0)
+    GTEST_SKIP() << "wine cannot run here: " << out;
+  // linkcsv's lines of the sample job, one point again and a line that is
+  // no point; the fixed-record file made from it on Linux.
+  std::string csv =
+      "1,5000.1234,3000.5000,101.250,IRON PIN\r\n"
+      "2,5012.7700,3004.1250,101.480,\"PIN, NE\"\r\n"
+      "5,5030.2500,3041.3300,-999999,FENCE CORNER\r\n"
+      "2,5012.7700,3004.1250,101.480,AGAIN\r\n"
+      "TOTAL\r\n";
+  const std::vector<std::string> conversions[] = {
+      {"convert", "JOB.CSV", "OUT.CRD"},
+      {"convert", "--width", "12", "JOB.CSV", "OUT.CRD"},
+      {"convert", "--layout", "PENZD", "--tab", "--header", "JOB.CSV", "OUT.TXT"},
+      {"convert", "JOB.CSV", "OUT.DXF"},
+      {"convert", "--units", "foot", "JOB.CSV", "OUT.XML"},
+      {"plot", "--labels", "both", "JOB.CSV", "OUT.SVG"},
+      {"info", "JOB.CSV"},
+  };
+  for (const auto& args : conversions) {
+    std::string results[2], files[2];
+    int status[2];
+    for (int wine = 0; wine < 2; ++wine) {
+      ScratchDir scratch;
+      writeFile(scratch.path() + "/JOB.CSV", csv);
+      std::vector<std::string> argv = {buildDir() + "/linkjob"};
+      if (wine) argv = {wineRun(), "--prefix", windowsBuildDir() + "/wine-prefix", exe};
+      argv.insert(argv.end(), args.begin(), args.end());
+      status[wine] = runPiped(argv, "", scratch.path(), &results[wine], 60);
+      files[wine] =
+          args.size() > 2 ? withoutDate(readFile(scratch.path() + "/" + args.back())) : "";
+    }
+    std::string line = args[0] + " " + args[args.size() - 1];
+    // A conversion tells the second 2 and the last line.
+    EXPECT_EQ(args[0] == "convert" ? 1 : 0, status[0]) << line;
+    EXPECT_EQ(status[0], status[1]) << line;
+    // Standard output and error share the pipe; wine may order them
+    // otherwise, each stream's lines in their order.
+    EXPECT_EQ(sortedLines(results[0]), sortedLines(results[1])) << line;
+    EXPECT_EQ(files[0], files[1]) << line;
+  }
+}
 
 }  // namespace

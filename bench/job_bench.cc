@@ -1,0 +1,86 @@
+// linkjob convert on 1,000,000 points and linkjob plot on 100,000: the time
+// beside a plain copy of the same file (the speed of reading and writing
+// it), and the peak memory at 100,000 and at 1,000,000 points, which for
+// the text layouts should not grow with the points.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "files_bench_util.h"
+
+namespace {
+
+/// Runs argv; the seconds it took and its peak memory in MB.
+void runTimed(const std::vector<std::string>& argv, double* seconds, double* peakMb) {
+  std::fflush(stdout);
+  double start = monotonicSeconds();
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // Standard output and error go nowhere: the figures are the point.
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  *seconds = secondsSince(start);
+  *peakMb = usage.ru_maxrss / 1024.0;
+  // Status 1: something was told (the fixed layout holds points up to
+  // 999999, so the last point of 1,000,000 is left out and told).
+  check(WIFEXITED(status) && WEXITSTATUS(status) <= 1, "a run failed: " + argv[1]);
+}
+
+/// linkcsv's lines for points 1..count.
+void writeJob(const std::string& path, int count) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  check(f != nullptr, "cannot create " + path);
+  for (int n = 1; n <= count; ++n)
+    std::fprintf(f, "%d,%.4f,%.4f,%.3f,IRON PIN %d\r\n", n, 5000 + (n % 1000) * 0.731,
+                 3000 + (n / 1000) * 0.587, 100 + (n % 97) * 0.013, n % 50);
+  std::fclose(f);
+}
+
+}  // namespace
+
+int main() {
+  static ScratchDir dir;  // static: removed even when check() exits
+  std::string small = dir.path() + "/SMALL.CSV", large = dir.path() + "/LARGE.CSV";
+  writeJob(small, 100000);
+  writeJob(large, 1000000);
+  double copySeconds, copyMb;
+  runTimed({"/bin/cp", large, dir.path() + "/COPY.CSV"}, &copySeconds, &copyMb);
+  std::printf("cp of the 1,000,000-point file: %.2f s\n", copySeconds);
+  const char* formats[][2] = {{"csv", "OUT.TXT"}, {"dxf", "OUT.DXF"}, {"landxml", "OUT.XML"},
+                              {"fixed", "OUT.CRD"}};
+  for (const auto& format : formats) {
+    double seconds[2], mb[2];
+    int i = 0;
+    for (const std::string& in : {small, large}) {
+      runTimed({LINKJOB, "convert", "--force", "--to", format[0], in, dir.path() + "/" + format[1]},
+               &seconds[i], &mb[i]);
+      ++i;
+    }
+    std::printf(
+        "convert to %-7s 1,000,000 points: %.2f s (goal: the order of cp, %.1f x); peak memory "
+        "%.1f MB at 100,000 points, %.1f MB at 1,000,000 (goal: flat)\n",
+        format[0], seconds[1], seconds[1] / copySeconds, mb[0], mb[1]);
+  }
+  double seconds, mb;
+  runTimed({LINKJOB, "convert", "--force", dir.path() + "/OUT.CRD", dir.path() + "/BACK.CSV"},
+           &seconds, &mb);
+  std::printf("convert the 1,000,000-point fixed-record file to csv: %.2f s, peak %.1f MB\n",
+              seconds, mb);
+  runTimed({LINKJOB, "plot", "--force", small, dir.path() + "/PLOT.SVG"}, &seconds, &mb);
+  std::printf("plot 100,000 points: %.2f s (goal: about 1 s), peak %.1f MB\n", seconds, mb);
+  return 0;
+}
