@@ -1,13 +1,17 @@
 ; The Windows installer of linkfix, linkcsv and linkjob, made by scripts/package-windows:
-;   makensis -DVERSION=0.1.0 -DSTAGE=folder -DOUTFILE=setup.exe linkfix.nsi
-; STAGE holds linkfix.exe, linkcsv.exe, linkjob.exe, README.txt and LICENSE.txt.
+;   makensis -DVERSION=0.1.0 -DSTAGE=folder -DCMDDIR=folder2 -DOUTFILE=setup.exe linkfix.nsi
+; STAGE holds linkfix.exe, linkcsv.exe, linkjob.exe, README.txt and LICENSE.txt
+; (the zip's files), CMDDIR start-in-documents.cmd with CR LF.
 ; Installs into Program Files for every user of the PC, puts that folder on
 ; the system PATH, and makes Start-menu entries that open a console in the
-; user's Documents folder; the uninstaller takes all of it away again.
+; Documents folder of whoever starts them (start-in-documents.cmd finds it
+; then, not here: the installer runs as an administrator, and the folder
+; may be redirected); the uninstaller takes all of it away again.
 
 Unicode true
 Target amd64-unicode
 !include "LogicLib.nsh"
+!include "FileFunc.nsh"
 !include "StrFunc.nsh"
 !include "WinMessages.nsh"
 ${StrRep}
@@ -18,6 +22,9 @@ ${UnStrRep}
 !endif
 !ifndef STAGE
   !error "STAGE is not given"
+!endif
+!ifndef CMDDIR
+  !error "CMDDIR is not given"
 !endif
 !ifndef OUTFILE
   !define OUTFILE "linkfix-${VERSION}-setup.exe"
@@ -49,11 +56,12 @@ Function un.onInit
   SetShellVarContext all
 FunctionEnd
 
-; A Start-menu entry: a console in the user's Documents folder that runs
-; $1 (a program with its arguments, or nothing) and stays open.
+; A Start-menu entry: a console in the Documents folder of the user who
+; starts it, which runs COMMAND (a program with its arguments, or nothing)
+; and stays open.
 !macro ConsoleEntry LINK TITLE COMMAND
   CreateShortcut "${LINK}" "$SYSDIR\cmd.exe" \
-    '/k "title ${TITLE} & cd /d "%USERPROFILE%\Documents" ${COMMAND}"' \
+    '/k "title ${TITLE} & call "$INSTDIR\start-in-documents.cmd" ${COMMAND}"' \
     "$INSTDIR\linkfix.exe" 0
 !macroend
 
@@ -62,6 +70,7 @@ Section "linkfix"
   File "${STAGE}\linkfix.exe"
   File "${STAGE}\linkcsv.exe"
   File "${STAGE}\linkjob.exe"
+  File "${CMDDIR}\start-in-documents.cmd"
   File "${STAGE}\README.txt"
   File "${STAGE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -92,6 +101,11 @@ Section "linkfix"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\linkfix.exe,0"
+  ; The size in KiB, as Apps and Features shows it.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
@@ -119,6 +133,7 @@ Section "Uninstall"
   Delete "$INSTDIR\linkfix.exe"
   Delete "$INSTDIR\linkcsv.exe"
   Delete "$INSTDIR\linkjob.exe"
+  Delete "$INSTDIR\start-in-documents.cmd"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"

@@ -124,9 +124,19 @@ Key LinkPort::lookAtKeyboard() {
   return key;
 }
 
-std::string LinkPort::receiveLine() {
+std::string LinkPort::receiveLine() { return receive(nullptr, 0, nullptr); }
+
+std::string LinkPort::receiveLineResending(const std::string& command, double everySeconds,
+                                           FirstAnswer* first) {
+  return receive(&command, everySeconds, first);
+}
+
+std::string LinkPort::receive(const std::string* command, double everySeconds, FirstAnswer* first) {
   if (trace != nullptr) tellTraceFailure();
-  double quietSince = clock_.monotonicSeconds();
+  const double start = clock_.monotonicSeconds();
+  double quietSince = start;
+  double resendAt = start + everySeconds;
+  bool anyByte = lines_.held() > 0;
   bool toldSilent = false;
   std::string line;
   for (;;) {
@@ -146,12 +156,26 @@ std::string LinkPort::receiveLine() {
     if (port_.available() > 0) {
       lines_.add(port_.take(kReadPiece));
       quietSince = clock_.monotonicSeconds();
+      if (!anyByte && first != nullptr) first->secondsToFirstByte = quietSince - start;
+      anyByte = true;
       lookAtKeyboard();
       continue;
     }
     if (!lookAtKeyboard().empty()) continue;  // discarded; there may be more
     abortIfVanished();
     int timeoutMs = kPortLookMs;
+    if (command != nullptr && !anyByte) {
+      double now = clock_.monotonicSeconds();
+      if (now >= resendAt) {
+        if (trace != nullptr) trace->note("no answer yet: \"" + *command + "\" sent again");
+        sendLine(*command);
+        if (first != nullptr) ++first->resends;
+        resendAt = clock_.monotonicSeconds() + everySeconds;
+        continue;
+      }
+      if ((resendAt - now) * 1000 < timeoutMs)
+        timeoutMs = static_cast<int>((resendAt - now) * 1000) + 1;
+    }
     if (!toldSilent) {
       double left = kSilentSeconds - (clock_.monotonicSeconds() - quietSince);
       if (left <= 0) {

@@ -82,6 +82,20 @@ class LinkPort {
   /// status 1 and the reason for main to show.
   std::string receiveLine();
 
+  /// What receiveLineResending() saw before its line.
+  struct FirstAnswer {
+    int resends = 0;                ///< how often the command went out again
+    double secondsToFirstByte = 0;  ///< from the call to the first character
+  };
+  /// receiveLine() for the answer to `command`, just sent: while not a single
+  /// character has come, the command goes out again (CR LF after it) every
+  /// `everySeconds`. A stray byte in front of a command (an adapter plugged
+  /// in while the HP-71 was still sending echoes one back) makes the HP-71
+  /// read a line it does not know and stay silent; the same command again
+  /// arrives whole.
+  std::string receiveLineResending(const std::string& command, double everySeconds,
+                                   FirstAnswer* first);
+
   /// For the waits for the operator: looks at the port (what has arrived
   /// stays for receiveLine()) and, when its device has gone, ends the
   /// program as receiveLine() does. Called every kVanishLookMs, a port that
@@ -112,6 +126,8 @@ class LinkPort {
   Key lookAtKeyboard();
   /// Ends the program with status 1 when the port's device has gone.
   void abortIfVanished();
+  /// receiveLine(), and receiveLineResending() when `command` is not null.
+  std::string receive(const std::string* command, double everySeconds, FirstAnswer* first);
   /// The loop of the sends.
   void send(std::string_view bytes);
   /// Tells the operator, once, that the trace cannot be written.

@@ -358,6 +358,45 @@ TEST_F(LinkPortTest, ASilentHp71IsToldOncePerWaitAfterFiveSecondsWithoutAByte) {
   }
 }
 
+TEST_F(LinkPortTest, TheCommandGoesOutAgainEveryTwoSecondsUntilTheFirstByteOfAnAnswer) {
+  // A stray byte in front of the connect command makes the HP-71 read a line
+  // it does not know and stay silent; the command again arrives whole.
+  const struct {
+    const char* name;
+    std::vector<std::pair<double, std::string>> pieces;  ///< seconds after the wait began
+    std::string sentAgain;
+    int resends;
+    double firstByte;
+  } cases[] = {
+      {"an answer at once", {{0.1, "A\r\n"}}, "", 0, 0.1},
+      {"an answer after 1.9 s", {{1.9, "A\r\n"}}, "", 0, 1.9},
+      {"an answer to the second", {{2.5, "A\r\n"}}, "1\r\n", 1, 2.5},
+      {"an answer to the third", {{5.5, "A\r\n"}}, "1\r\n1\r\n", 2, 5.5},
+      {"a slow answer begun in time", {{1.5, "A"}, {7, "\r\n"}}, "", 0, 1.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSerialPort line;
+    FakeClock time;
+    TimedLineConsole screen(time, line);
+    LinkPort timedLink(line, screen, time, PortDevices{});
+    ASSERT_TRUE(timedLink.open());
+    for (const auto& piece : c.pieces) screen.hp71Sends(piece.first, piece.second);
+    LinkPort::FirstAnswer first;
+    EXPECT_EQ("A", timedLink.receiveLineResending("1", 2.0, &first));
+    EXPECT_EQ(c.sentAgain, line.sent);
+    EXPECT_EQ(c.resends, first.resends);
+    // Seen at the end of the wait in which it came.
+    EXPECT_GE(first.secondsToFirstByte, c.firstByte);
+    EXPECT_LT(first.secondsToFirstByte, c.firstByte + 0.26);
+    // A plain wait never sends.
+    screen.start = time.monotonic;
+    screen.hp71Sends(3, "B\r\n");
+    EXPECT_EQ("B", timedLink.receiveLine());
+    EXPECT_EQ(c.sentAgain, line.sent);
+  }
+}
+
 /// Counts the looks at the keyboard.
 struct CountingConsole : FakeConsole {
   Key takeKey() override {

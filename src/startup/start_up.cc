@@ -18,6 +18,13 @@ namespace {
 /// out: after an ended receive the HP-71 goes on streaming the rest of its
 /// range, and those lines must not be taken for the connect reply.
 const double kQuietSeconds = 0.2;
+/// How long the HP-71 may stay silent after the connect command before it is
+/// sent again (see LinkPort::receiveLineResending()).
+const double kResendSeconds = 2.0;
+/// After a resend, how much longer than the HP-71 took to answer the line
+/// must stay quiet before the menu: a slow HP-71 that had heard the first
+/// command answers the second one too, and that answer is dropped.
+const double kSecondAnswerMargin = 1.0;
 /// How often the line is looked at while it is not yet quiet.
 const double kDrainPollSeconds = 0.02;
 /// After this long without quiet the operator is told, and ESC ends.
@@ -99,10 +106,11 @@ void confirmPort(ProgramContext& ctx) {
   }
 }
 
-/// Drops what arrives until the line has been quiet for kQuietSeconds. Keys
-/// stay unread at first (they belong to the connection); once the wait has
-/// lasted long enough to tell the operator, keys are taken and ESC ends.
-void waitForQuietLine(ProgramContext& ctx) {
+/// Drops what arrives until the line has been quiet for `quietSeconds`. Keys
+/// stay unread at first (they belong to the connection); once the HP-71 has
+/// been sending long enough to tell the operator, keys are taken and ESC
+/// ends.
+void waitForQuietLine(ProgramContext& ctx, double quietSeconds = kQuietSeconds) {
   const double start = ctx.clock.monotonicSeconds();
   double quietFrom = start;
   bool told = false;
@@ -110,10 +118,10 @@ void waitForQuietLine(ProgramContext& ctx) {
     double now = ctx.clock.monotonicSeconds();
     if (ctx.link.discardReceived() > 0)
       quietFrom = now;
-    else if (now - quietFrom >= kQuietSeconds)
+    else if (now - quietFrom >= quietSeconds)
       return;
     if (ctx.console.stopStatus() > 0) abortAndExit(ctx.link, ctx.console.stopStatus());
-    if (now - start >= kDrainNoticeSeconds) {
+    if (now - start >= kDrainNoticeSeconds && quietFrom > start) {
       if (!told) {
         ctx.console.printLine("");
         supportNote(ctx, "screen: The HP-71 is still sending. Waiting until it stops; ESC ends.");
@@ -169,10 +177,12 @@ void startUp(ProgramContext& ctx) {
     ctx.console.printLine("");
     ctx.console.printLine("Stand by.");
 
-    std::string coordFile = ctx.link.receiveLine();
+    LinkPort::FirstAnswer first;
+    std::string coordFile = ctx.link.receiveLineResending("1", kResendSeconds, &first);
     int32_t count = int32Value(ctx.link.receiveLine());
     int16_t width = int16Value(ctx.link.receiveLine());
     std::string textFile = ctx.link.receiveLine();
+    if (first.resends > 0) waitForQuietLine(ctx, first.secondsToFirstByte + kSecondAnswerMargin);
     if (isHp71FileName(coordFile) && isHp71FileName(textFile)) {
       Hp71Status& status = ctx.status;
       status.defaultHp71CoordFile = coordFile;

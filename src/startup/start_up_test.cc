@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "testing/fake_clock.h"
 #include "testing/fake_console.h"
 #include "testing/fake_serial_port.h"
@@ -233,6 +236,84 @@ TEST(StartUpDrainTest, EscEndsAWaitForQuietThatLastsWithoutConnecting) {
   EXPECT_EQ(0, status);
   EXPECT_EQ("7\r\n", p.port.sent);
   EXPECT_GE(p.clock.monotonic - 1000.0, 1.0);
+}
+
+/// An HP-71 that takes `latency` seconds to answer each connect command it
+/// understands; the commands in `misread` (counted from 0) arrive behind a
+/// stray byte and go unanswered. Time passes in the program's sleeps and in
+/// its timed waits for the port.
+struct SlowHp71 : FakeClock {
+  explicit SlowHp71(FakeSerialPort& port) : port(port) {
+    port.peer = [this](const std::string& bytes) {
+      if (bytes != "1\r\n") return;
+      if (!misread.count(commands++)) answers.push_back(monotonic + latency);
+    };
+  }
+  void sleepFor(double seconds) override {
+    FakeClock::sleepFor(seconds);
+    deliverDue();
+  }
+  void deliverDue() {
+    while (!answers.empty() && answers.front() <= monotonic) {
+      port.deliver("JOB12\r\n 250\r\n20\r\nNOTES\r\n");
+      answers.erase(answers.begin());
+    }
+  }
+  FakeSerialPort& port;
+  double latency = 0.3;
+  std::set<int> misread;
+  int commands = 0;
+  std::vector<double> answers;  ///< when each answer arrives
+};
+
+struct SlowHp71Console : FakeConsole {
+  explicit SlowHp71Console(SlowHp71& hp71) : hp71(hp71) {}
+  bool waitForKeyOrPort(SerialPort* p, int timeoutMs) override {
+    if (p == nullptr || timeoutMs < 0) return FakeConsole::waitForKeyOrPort(p, timeoutMs);
+    hp71.monotonic += timeoutMs / 1000.0;
+    hp71.deliverDue();
+    // An HP-71 silent for a minute will never answer: the wait ends as the
+    // script does.
+    if (hp71.answers.empty() && p->available() == 0 && hp71.monotonic > 1060)
+      return FakeConsole::waitForKeyOrPort(p, -1);
+    return true;
+  }
+  SlowHp71& hp71;
+};
+
+TEST(StartUpResendTest, AConnectCommandLostBehindAStrayByteGoesOutAgainAndASecondAnswerIsDropped) {
+  struct Case {
+    const char* name;
+    std::set<int> misread;
+    double latency;
+    const char* sent;
+  } cases[] = {
+      {"heard at once", {}, 0.3, "1\r\n"},
+      {"a stray byte in front", {0}, 0.3, "1\r\n1\r\n"},
+      {"two stray lines", {0, 1}, 0.3, "1\r\n1\r\n1\r\n"},
+      {"an HP-71 slower than the resend", {}, 2.5, "1\r\n1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSerialPort port;
+    SlowHp71 hp71(port);
+    hp71.misread = c.misread;
+    hp71.latency = c.latency;
+    SlowHp71Console console(hp71);
+    StringPrinter printer;
+    LinkPort link{port, console, hp71, PortDevices{"/dev/com1", "/dev/com2"}};
+    ProgramContext ctx{console, link, printer, hp71};
+    ASSERT_TRUE(link.open());
+    console.type("y ");
+    ASSERT_EQ(-1, exitStatusOf([&] { startUp(ctx); })) << console.transcript();
+    EXPECT_EQ(c.sent, port.sent);
+    EXPECT_EQ("JOB12", ctx.status.defaultHp71CoordFile);
+    EXPECT_EQ(250, ctx.status.hp71Count);
+    EXPECT_EQ("NOTES", ctx.status.defaultHp71TextFile);
+    // Nothing of a second answer is left for the menu's first exchange.
+    EXPECT_TRUE(hp71.answers.empty());
+    EXPECT_EQ(0u, link.discardReceived());
+  }
 }
 
 TEST_F(StartUpTest, AReplyWithoutFileNamesIsDroppedAndTheOperatorConnectsAgain) {

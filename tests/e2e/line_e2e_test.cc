@@ -17,6 +17,7 @@
 #include "testing/file_bytes.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
+#include "testing/test_pty.h"
 
 namespace {
 
@@ -70,8 +71,35 @@ TEST_P(LineE2eTest, ASilentHp71IsToldOnceAndEscStillEndsTheWait) {
   ASSERT_TRUE(program.expect(kSilentNotice)) << program.output();
   program.send("\x1b");
   EXPECT_EQ(0, program.wait());
-  // zebsim may log the end command after the program has ended.
-  EXPECT_EQ("1\r\n7\r\n", readFileOnceItHolds(dir + "/wire.log", "7\r\n"));
+  // zebsim may log the end command after the program has ended. The
+  // connect command went out again every 2 s while the HP-71 was silent.
+  std::string wire = readFileOnceItHolds(dir + "/wire.log", "7\r\n");
+  ASSERT_GE(wire.size(), 12u) << wire;
+  EXPECT_EQ("1\r\n1\r\n1\r\n", wire.substr(0, 9)) << wire;
+  EXPECT_EQ("7\r\n", wire.substr(wire.size() - 3)) << wire;
+  for (size_t at = 0; at + 3 < wire.size(); at += 3) EXPECT_EQ("1\r\n", wire.substr(at, 3)) << wire;
+  EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
+}
+
+TEST_P(LineE2eTest, AStrayByteInFrontOfTheConnectCommandCostsOneResend) {
+  // A replugged adapter echoes a byte of what the HP-71 was still sending:
+  // ZEB reads "C1", which it does not know, and stays silent.
+  startSim(sample(), {});
+  {
+    int far = openRawTerminal(dir + "/com1");
+    ASSERT_GE(far, 0) << strerror(errno);
+    ASSERT_EQ(1, write(far, "C", 1));
+    close(far);
+  }
+  ASSERT_EQ("C", readFileOnceItHolds(dir + "/wire.log", "C"));
+  startProgram();
+  receiveText("back.txt");
+  ASSERT_TRUE(program.expect("<ESC> = EXIT")) << program.output();
+  EXPECT_EQ("C1\r\n1\r\n3\r\n", readFile(dir + "/wire.log"));
+  program.send("\x1b");
+  EXPECT_EQ(0, program.wait());
+  EXPECT_EQ("JOB 12 - FIELD NOTES\r\nCREW: SMITH, JONES\r\n",
+            readFile(dir + "/BACK.TXT").substr(0, 42));
   EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
 }
 

@@ -151,10 +151,11 @@ TEST_F(PosixConsoleTest, HeldOutputIsWrittenBeforeAWaitBlocksOrWhenABlockIsFull)
   PosixConsole console(pty.slave, pty.slave);
   console.printLine("Touch any key when ready.");
   // The operator answers only what has been shown; a wait that kept the
-  // prompt back would wait for ever (the guard ends it after 2 s).
+  // prompt back would wait for ever (the guard ends it after 30 s, long
+  // enough for a program held up on a busy machine).
   std::string seen;
   std::thread operatorAtTheTerminal([&] {
-    for (int i = 0; i < 20 && seen.find("ready.") == std::string::npos; ++i) seen += pty.receive();
+    for (int i = 0; i < 300 && seen.find("ready.") == std::string::npos; ++i) seen += pty.receive();
     pty.send("k");
   });
   EXPECT_TRUE(console.waitForKeyOrPort(nullptr));
@@ -185,8 +186,9 @@ TEST_F(PosixConsoleTest, AStoppedTerminalHoldsNothingUpAndAWaitShowsAllOnceItGoe
     returned = true;
   });
   // A guard against hanging: a console that waits for the terminal is
-  // let go on by starting the terminal again.
-  for (int i = 0; i < 500 && !returned; ++i) usleep(10000);
+  // let go on by starting the terminal again, after 60 s (a busy machine
+  // may hold the program up for seconds).
+  for (int i = 0; i < 6000 && !returned; ++i) usleep(10000);
   bool returnedWhileStopped = returned;
   tcflow(pty.slave, TCOON);
   // Started again, the terminal gets everything while the program waits for

@@ -45,25 +45,36 @@ bool settingsKept(const termios& t) {
 const int kSettingsNotKept = -1;
 
 /// Makes the open `fd` this program's line with the link's settings: 0 when
-/// it is, kSettingsNotKept, or the errno of the step that failed.
-int claimLine(int fd) {
-  termios t;
-  if (!isatty(fd) || tcgetattr(fd, &t) != 0) return ENOTTY;
+/// it is, kSettingsNotKept, or the errno of the step that failed. `before`
+/// holds the device's settings as found.
+///
+/// A device that has just appeared echoes what arrives until its settings
+/// are changed, so the raw settings go on right after the lock, before
+/// anything else; then whatever came in meanwhile, and whatever was echoed
+/// and has not left yet, is dropped.
+int claimLine(int fd, const termios& before) {
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? EBUSY : errno;
+  termios t = before;
+  setLineSettings(t);
+  if (tcsetattr(fd, TCSANOW, &t) != 0) return errno;
+  tcflush(fd, TCIOFLUSH);
   // Keeps out other opens of the device, except root's: the lock is what holds.
   ioctl(fd, TIOCEXCL);
-  setLineSettings(t);
   termios kept;
-  int error = 0;
-  if (tcsetattr(fd, TCSANOW, &t) != 0)
-    error = errno;
-  else if (tcgetattr(fd, &kept) != 0 || !settingsKept(kept))
-    error = kSettingsNotKept;
-  if (error != 0) ioctl(fd, TIOCNXCL);
-  return error;
+  if (tcgetattr(fd, &kept) != 0 || !settingsKept(kept)) {
+    ioctl(fd, TIOCNXCL);
+    return kSettingsNotKept;
+  }
+  return 0;
 }
 
 }  // namespace
+
+termios settingsPutBack(const termios& before) {
+  termios t = before;
+  t.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL | ECHOPRT | ECHOKE);
+  return t;
+}
 
 PosixSerialPort::PosixSerialPort(std::string program) : program_(std::move(program)) {}
 
@@ -74,11 +85,15 @@ bool PosixSerialPort::open(const std::string& device, std::string* err) {
   if (device.empty()) return fail(err, serialOpenError(device, ENOENT, program_));
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(err, serialOpenError(device, errno, program_));
-  // The device's own settings, put back when the port is closed.
+  // The device's own settings, put back (without echo) when the port is
+  // closed.
   termios before{};
-  tcgetattr(fd, &before);
-  int error = claimLine(fd);
+  int error = !isatty(fd) || tcgetattr(fd, &before) != 0 ? ENOTTY : claimLine(fd, before);
   if (error != 0) {
+    if (error == kSettingsNotKept) {
+      termios quiet = settingsPutBack(before);
+      tcsetattr(fd, TCSANOW, &quiet);
+    }
     ::close(fd);
     if (error == kSettingsNotKept)
       return fail(err, "Cannot open " + device +
@@ -86,7 +101,6 @@ bool PosixSerialPort::open(const std::string& device, std::string* err) {
                            "no parity, 1 stop bit, no flow control.");
     return fail(err, serialOpenError(device, error, program_));
   }
-  tcflush(fd, TCIFLUSH);
   saved_ = before;
   fd_ = fd;
   hangUp_.cleared();
@@ -104,7 +118,8 @@ void PosixSerialPort::close() {
     timespec pause = {0, 2000000};
     nanosleep(&pause, nullptr);
   }
-  tcsetattr(fd_, TCSANOW, &saved_);
+  termios putBack = settingsPutBack(saved_);
+  tcsetattr(fd_, TCSANOW, &putBack);
   ioctl(fd_, TIOCNXCL);
   ::close(fd_);  // releases the lock
   fd_ = -1;

@@ -16,8 +16,10 @@
 /// flock() and TIOCEXCL are held until close(), so a second program (root
 /// included, through the lock) cannot share it. The settings (raw 2400 bit/s,
 /// 8N1, no RTS/CTS or XON/XOFF, no line-end translation) are read back after
-/// they are set; a device that does not keep them is not used. Input waiting
-/// in the device from before the open is discarded.
+/// they are set; a device that does not keep them is not used. The settings
+/// go on at once after the open and the lock, and then input waiting in the
+/// device and output not yet sent (a device at the kernel's default settings
+/// echoes what arrives until then) are discarded.
 ///
 /// Received characters are moved into the program's buffer whenever the
 /// program looks (available()), until kReadAhead of them wait there unread:
@@ -33,8 +35,10 @@
 /// descriptor, while a single odd report from a driver does not end a
 /// session.
 ///
-/// The device's settings from before open() are put back by close() (and so
-/// when the program ends), after the queued output has left.
+/// close() (and so the end of the program) lets the queued output leave, then
+/// puts back the device's settings from before open() with its echo off
+/// (settingsPutBack()): a device left echoing would send back to the HP-71
+/// whatever arrives before the next program's open has made it raw.
 ///
 /// Writes never wait: writeSome() hands the device what its output queue
 /// takes now, and the caller waits for room (PosixConsole pairs
@@ -84,5 +88,9 @@ class PosixSerialPort : public SerialPort {
   termios saved_ = {};  ///< the device's settings before open()
   ReceiveBuffer received_;
 };
+
+/// The settings close() puts back for a device found with `before`: those
+/// settings with every kind of local echo off.
+termios settingsPutBack(const termios& before);
 
 #endif  // PLATFORM_POSIX_SERIAL_PORT_H_

@@ -108,24 +108,28 @@ TEST_F(PosixSerialPortTest, TheLineIsRaw2400Bits8N1WithoutFlowControl) {
   EXPECT_EQ(0u, port.available());
 }
 
-TEST_F(PosixSerialPortTest, TheDevicesSettingsComeBackWhenThePortIsClosed) {
+TEST_F(PosixSerialPortTest, TheDevicesSettingsComeBackWithoutEchoWhenThePortIsClosed) {
   termios cooked;
   ASSERT_EQ(0, tcgetattr(line.slave, &cooked));
   cooked.c_iflag |= ICRNL | IXON;
   cooked.c_oflag |= OPOST | ONLCR;
-  cooked.c_lflag |= ICANON | ECHO | ISIG;
+  cooked.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | ISIG;
   cooked.c_cflag = (cooked.c_cflag & ~CSIZE) | CS7 | PARENB;
   cfsetispeed(&cooked, B9600);
   cfsetospeed(&cooked, B9600);
   ASSERT_EQ(0, tcsetattr(line.slave, TCSANOW, &cooked));
   ASSERT_EQ(0, tcgetattr(line.slave, &cooked));  // as the device keeps them
+  // A device left echoing would answer the HP-71 with its own lines before
+  // the next open makes it raw: everything comes back but the echo.
+  const tcflag_t echo = ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL | ECHOPRT | ECHOKE;
+  ASSERT_TRUE(cooked.c_lflag & ECHO);
   auto expectCooked = [&](const char* when) {
     termios now;
     ASSERT_EQ(0, tcgetattr(line.slave, &now));
     EXPECT_EQ(cooked.c_iflag, now.c_iflag) << when;
     EXPECT_EQ(cooked.c_oflag, now.c_oflag) << when;
     EXPECT_EQ(cooked.c_cflag, now.c_cflag) << when;
-    EXPECT_EQ(cooked.c_lflag, now.c_lflag) << when;
+    EXPECT_EQ(cooked.c_lflag & ~echo, now.c_lflag) << when;
     EXPECT_EQ(cfgetospeed(&cooked), cfgetospeed(&now)) << when;
     EXPECT_EQ(0, memcmp(cooked.c_cc, now.c_cc, sizeof now.c_cc)) << when;
   };
@@ -317,17 +321,20 @@ TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
   {
     PosixConsole console(keyboard.readEnd, keyboard.writeEnd);
     EXPECT_EQ("last\r\n", port.take(100));
+    const double start = monotonicSeconds();
     std::thread operatorKey([&] {
       usleep(500000);
       EXPECT_TRUE(keyboard.send("\x1b"));
     });
     EXPECT_TRUE(console.waitForKeyOrPort(&counted));
+    const double waited = monotonicSeconds() - start;
     operatorKey.join();
     EXPECT_EQ(std::string(1, kEsc), console.takeKey());
     // The port is looked at again now and then (to notice the line coming
-    // back), not all the time.
+    // back), not all the time: a few times a second however long the key
+    // took on a busy machine, where a spinning wait looks thousands of times.
     EXPECT_GE(counted.looks, 1);
-    EXPECT_LE(counted.looks, 10);
+    EXPECT_LE(counted.looks, 10 + static_cast<int>(waited * 10)) << waited << " s";
   }
 }
 
