@@ -1,5 +1,6 @@
 #include "apps/app_main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -8,8 +9,10 @@
 #include "apps/options.h"
 #include "base/local_time_text.h"
 #include "link/link_port.h"
+#include "pcfiles/pc_path.h"
 #include "platform/machine.h"
 #include "platform/machine_ports.h"
+#include "platform/paths.h"
 #include "platform/program_output.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_output.h"
@@ -37,18 +40,39 @@ void writeOut(FILE* f, const std::string& text) {
   fflush(f);
 }
 
-/// How long the last words on standard error wait for a terminal that
-/// takes nothing (its output stopped, a window that hangs).
-const int kLastWordsStallMs = 1000;
+/// How long the end of the program waits in all for a terminal that takes
+/// nothing (its output stopped, a window that hangs): the screen's last
+/// lines and the last words on standard error share it.
+const double kEndWaitSeconds = 1.0;
 
-/// Standard error once the terminal has been in use: it may take nothing.
-void tellAtTheEnd(const std::string& text) {
-  TerminalOutput::tell(2, text, kLastWordsStallMs);  // standard error
-}
+/// The end of the program's waits for the terminal, from the moment the
+/// screen is given back.
+class LastWords {
+ public:
+  explicit LastWords(Clock& clock) : clock_(clock) {}
+  /// The end begins: the wait for the terminal starts now, once.
+  void begin() {
+    if (deadline_ < 0) deadline_ = clock_.monotonicSeconds() + kEndWaitSeconds;
+  }
+  /// Standard error once the terminal has been in use: it may take nothing,
+  /// and is waited for only while the end's time lasts.
+  void tell(const std::string& text) {
+    begin();
+    double left = std::max(0.0, deadline_ - clock_.monotonicSeconds());
+    TerminalOutput::tell(2, text, static_cast<int>(left * 1e3));  // standard error
+  }
+
+ private:
+  Clock& clock_;
+  double deadline_ = -1;
+};
 
 /// The line that names the PC file a transfer cut short by a failure has
 /// created, or "".
 std::string createdFileLine(const AppKind& kind, const ProgramContext& ctx) {
+  if (!ctx.removedFile.empty())
+    return kind.name + ": " + ctx.removedFile +
+           " is not kept: the transfer ended before its first point.\n";
   if (ctx.createdFile.empty()) return "";
   return kind.name + ": " + ctx.createdFile + " holds what was received until then.\n";
 }
@@ -58,7 +82,8 @@ std::string createdFileLine(const AppKind& kind, const ProgramContext& ctx) {
 const double kTraceEndSeconds = 0.5;
 
 /// The program from the port on, with its trace open or not.
-int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, WireTrace& trace) {
+int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, WireTrace& trace,
+              LastWords& lastWords) {
   std::string error;
   if (!installStopHandling(&error)) {
     writeOut(stderr, kind.name + ": " + error + "\n");
@@ -93,18 +118,22 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
     startUp(ctx);
     runMenu(ctx, kind.transfers);
   } catch (const ProgramExit& e) {
+    lastWords.begin();
     console.restore();
-    // Left below the cleared screen, where the operator still sees it.
-    if (!e.reason.empty())
-      tellAtTheEnd(kind.name + ": " + e.reason + "\n" + createdFileLine(kind, ctx));
+    // Left below the cleared screen, where the operator still sees it; ESC
+    // and a stop signal give no reason, but the PC file is still told.
+    std::string told =
+        (e.reason.empty() ? "" : kind.name + ": " + e.reason + "\n") + createdFileLine(kind, ctx);
+    if (!told.empty()) lastWords.tell(told);
     return e.status;
   } catch (const std::exception& e) {
     // Nothing the program expects ends here; still tell the HP-71 and leave
     // the terminal as it was.
     trace.note(std::string("failure: ") + e.what());
     endLink(link);
+    lastWords.begin();
     console.restore();
-    tellAtTheEnd(kind.name + ": " + e.what() + "\n" + createdFileLine(kind, ctx));
+    lastWords.tell(kind.name + ": " + e.what() + "\n" + createdFileLine(kind, ctx));
     return 1;
   }
 }
@@ -114,6 +143,18 @@ int run(const AppKind& kind, const AppOptions& options) {
   SystemClock clock;
   WireTrace trace(clock);
   std::string traceError;
+  if (!options.trace.empty() && isProgramTerminal(options.trace)) {
+    // Its lines would land between the screen's lines, and be lost to support.
+    writeOut(stderr, kind.name + ": the trace cannot go to " + options.trace +
+                         ": it is this program's terminal. Name a file (--trace FILE).\n");
+    return 2;
+  }
+  bool printsToFile = !options.printer.empty() && options.printer[0] != '|';
+  if (!options.trace.empty() && printsToFile && sameFile(options.trace, options.printer)) {
+    writeOut(stderr, kind.name + ": --printer " + options.printer + " is the trace file (--trace " +
+                         options.trace + "). Give each a file of its own.\n");
+    return 2;
+  }
   if (!options.trace.empty() && !trace.open(options.trace, &traceError)) {
     writeOut(stderr, kind.name + ": " + traceError + "\n");
     return 1;
@@ -124,12 +165,13 @@ int run(const AppKind& kind, const AppOptions& options) {
   auto shown = [](const std::string& device) { return device.empty() ? "none" : device; };
   trace.note(kind.name + " " LINK_VERSION ", com1 = " + shown(options.devices.com1) +
              ", com2 = " + shown(options.devices.com2));
-  int status = runTraced(kind, options, clock, trace);
+  LastWords lastWords(clock);
+  int status = runTraced(kind, options, clock, trace, lastWords);
   // A trace that lacks something says so where the operator sees it last.
   if (trace.isOpen()) {
     trace.finish(kTraceEndSeconds);
     std::string lacks = !trace.error().empty() ? trace.error() : trace.unwritten();
-    if (!lacks.empty()) tellAtTheEnd(kind.name + ": the trace is incomplete: " + lacks + "\n");
+    if (!lacks.empty()) lastWords.tell(kind.name + ": the trace is incomplete: " + lacks + "\n");
   }
   return status;
 }

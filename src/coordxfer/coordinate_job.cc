@@ -79,6 +79,31 @@ bool setUpSending(ProgramContext& ctx, CoordinateJob& job) {
   return true;
 }
 
+/// A receive job that ends before its first pass has begun (at the listing
+/// question, at a range prompt, by the operator or by the abort sequence)
+/// leaves no file behind: it would hold no point, and the old file of that
+/// name was deleted at the name prompt. A message that ends the program
+/// meanwhile says so.
+class UnstartedReceive {
+ public:
+  UnstartedReceive(ProgramContext& ctx, CoordinateJob& job) : ctx_(ctx), job_(job) {}
+  UnstartedReceive(const UnstartedReceive&) = delete;
+  UnstartedReceive& operator=(const UnstartedReceive&) = delete;
+  ~UnstartedReceive() {
+    if (job_.direction != Direction::Receive || job_.passBegun) return;
+    job_.pcFile->discard();
+    // Still set only while the abort sequence unwinds.
+    if (!ctx_.createdFile.empty()) {
+      ctx_.createdFile.clear();
+      ctx_.removedFile = job_.pcFileName;
+    }
+  }
+
+ private:
+  ProgramContext& ctx_;
+  CoordinateJob& job_;
+};
+
 void setUpReceiving(ProgramContext& ctx, CoordinateJob& job) {
   job.descriptionWidth = std::clamp<int>(ctx.status.hp71DescWidth, 10, 40);
   job.listing = askListing(ctx);
@@ -153,6 +178,7 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
   if (!chooseHp71CoordFile(ctx, job)) return;
   if (!choosePcCoordFile(ctx, job)) return;
   if (direction == Direction::Receive) ctx.createdFile = job.pcFileName;
+  UnstartedReceive unstarted(ctx, job);
   job.hp71DescWidth = ctx.status.hp71DescWidth;
   if (direction == Direction::Send) {
     if (!setUpSending(ctx, job)) {
@@ -171,6 +197,7 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
     RangeResult range = choosePointRange(ctx, job);
     if (range == RangeResult::EndJob) break;
     if (range == RangeResult::Transfer) {
+      job.passBegun = true;
       ctx.console.clearScreen();
       bool withDescription = job.hp71DescWidth != 0;
       ReadingDigests reading(withDescription, figureMode ? ctx.status.hp71Count : 0);

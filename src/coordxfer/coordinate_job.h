@@ -36,6 +36,10 @@ struct CoordinateJob {
   int32_t lastPoint = -1;
   /// True until the first pass has moved points.
   bool firstPass = true;
+  /// A pass has begun: the receive job's file is the operator's from then on.
+  bool passBegun = false;
+  /// The points stored in the PC file by this job's receive passes so far.
+  int64_t pointsStored = 0;
   /// The repeat question's answer; "Y" before the first pass.
   std::string passAnswer;
 };

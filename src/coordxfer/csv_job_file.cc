@@ -3,6 +3,7 @@
 #include "coordxfer/coordinate_job.h"
 #include "pcfiles/pc_file_name.h"
 #include "platform/fail.h"
+#include "platform/paths.h"
 
 bool CsvJobFile::openForSending(const PcFileAnswer& answer, bool, std::string* err) {
   name_ = answer.name;
@@ -68,8 +69,15 @@ std::vector<std::string> CsvJobFile::takePassedOver() {
 
 bool CsvJobFile::createForReceiving(const PcFileAnswer& answer, std::string* err) {
   name_ = answer.name;
-  if (file_.createForReceiving(answer.path)) return true;
-  return fail(err, file_.error() + ".");
+  if (!file_.createForReceiving(answer.path)) return fail(err, file_.error() + ".");
+  createdPath_ = answer.path;
+  return true;
+}
+
+void CsvJobFile::discard() {
+  file_.close();
+  if (!createdPath_.empty()) removeFile(createdPath_, nullptr);
+  createdPath_.clear();
 }
 
 bool CsvJobFile::startReceiving(bool, int, int32_t firstPoint) {

@@ -41,6 +41,10 @@ class CsvJobFile : public JobFile {
   /// Puts the pass's lines on the disk.
   bool endPass(bool firstPass) override;
 
+  /// The lines reach the file in the order stored, and only whole.
+  bool holds(int64_t order, int32_t) const override { return order < file_.pointsHeld(); }
+  void discard() override;
+
   int32_t firstPoint() const override { return first_; }
   int32_t lastPoint() const override { return last_; }
 
@@ -49,7 +53,8 @@ class CsvJobFile : public JobFile {
 
  private:
   CsvCoordinateFile file_;
-  std::string name_;  ///< the PC file name as the operator knows it
+  std::string name_;         ///< the PC file name as the operator knows it
+  std::string createdPath_;  ///< the file createForReceiving() made, or ""
   std::vector<std::string> passedOver_;
   int32_t first_ = 0;
   int32_t last_ = 0;

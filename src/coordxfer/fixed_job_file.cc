@@ -91,6 +91,12 @@ bool FixedJobFile::startReceiving(bool figureMode, int width, int32_t firstPoint
   return false;
 }
 
+void FixedJobFile::discard() {
+  file_.close();
+  if (!createdPath_.empty()) removeFile(createdPath_, nullptr);
+  createdPath_.clear();
+}
+
 bool FixedJobFile::storePoint(const ReceivedPoint& point, PointValues* kept, std::string* err) {
   *kept = point.values;
   return file_.fillGap(kept->number, err) &&

@@ -43,6 +43,12 @@ class FixedJobFile : public JobFile {
   /// Brings the header's first and last point up to date.
   bool endPass(bool firstPass) override;
 
+  /// The header names the records wholly on disk.
+  bool holds(int64_t, int32_t number) const override {
+    return number >= file_.firstPoint() && number <= file_.lastPointNamed();
+  }
+  void discard() override;
+
   int32_t firstPoint() const override { return file_.firstPoint(); }
   int32_t lastPoint() const override { return file_.lastPoint(); }
 

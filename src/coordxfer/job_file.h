@@ -100,6 +100,16 @@ class JobFile {
   /// The end of a receive pass: everything stored is on the disk.
   virtual bool endPass(bool firstPass) = 0;
 
+  /// Whether the file holds now the point stored `order`-th (counted from 0
+  /// over every point stored since the file was created) under `number`:
+  /// after a failed write, points that were stored may not have reached the
+  /// file.
+  virtual bool holds(int64_t order, int32_t number) const = 0;
+  /// Removes the file createForReceiving() made, for a job that ends before
+  /// its first pass: no point has been stored, and a file without points is
+  /// not left behind.
+  virtual void discard() = 0;
+
   /// The file's first and last point as the job knows them.
   virtual int32_t firstPoint() const = 0;
   virtual int32_t lastPoint() const = 0;

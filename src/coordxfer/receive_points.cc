@@ -1,6 +1,7 @@
 #include "coordxfer/receive_points.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
@@ -53,7 +54,7 @@ class PointStore {
     if (!job_.pcFile->storePoint(point, &kept_, &why)) {
       show(why);
     } else {
-      stored_.add(kept_.number);
+      stored_.push_back({job_.pointsStored++, kept_.number});
       if (job_.listing && !quiet_)
         job_.listingPrinter->printPoint(kept_.number, kept_.north, kept_.east, kept_.elevation,
                                         kept_.description);
@@ -77,8 +78,14 @@ class PointStore {
   /// the screen, and a printer is not waited for on the way out.
   void quiet() { quiet_ = true; }
 
-  /// The points this pass put into the PC file.
-  const PointTally& stored() const { return stored_; }
+  /// The points this pass put into the PC file that the file holds now
+  /// (a failed write may have lost some that were stored).
+  PointTally held() const {
+    PointTally tally;
+    for (const StoredPoint& p : stored_)
+      if (job_.pcFile->holds(p.order, p.number)) tally.add(p.number);
+    return tally;
+  }
 
  private:
   /// The points go to the system first and to the screen after, so a point
@@ -99,9 +106,15 @@ class PointStore {
     tellLine(ctx_, problem);
   }
 
+  /// A point stored, by its place among the job's stored points.
+  struct StoredPoint {
+    int64_t order;
+    int32_t number;
+  };
+
   ProgramContext& ctx_;
   CoordinateJob& job_;
-  PointTally stored_;
+  std::vector<StoredPoint> stored_;
   PointValues kept_;  ///< the last point as the file keeps it, kept for its room
   double lastSave_;
   bool unsaved_ = false;
@@ -176,13 +189,15 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
   bool done = file.endPass(job.firstPass);
   memory.coordFileFirstPoint = file.firstPoint();
   memory.coordFileLastPoint = file.lastPoint();
+  // Counted after the end of the pass: what the file holds.
+  PointTally held = store.held();
   if (done) {
-    setTransferSummary(
-        ctx, pointsSummary(store.stored(), SummaryWay::Stored, job.figureMode, job.pcFileName));
+    setTransferSummary(ctx,
+                       pointsSummary(held, SummaryWay::Stored, job.figureMode, job.pcFileName));
     return true;
   }
-  supportNote(ctx, "pass cut short: " + pointsSummary(store.stored(), SummaryWay::Stored,
-                                                      job.figureMode, job.pcFileName));
+  supportNote(ctx, "pass cut short: " +
+                       pointsSummary(held, SummaryWay::Stored, job.figureMode, job.pcFileName));
   showNoticeScreen(
       ctx, {file.error() + ".", job.pcFileName + " holds the points written before the failure."});
   return false;

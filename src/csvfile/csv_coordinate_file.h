@@ -69,6 +69,9 @@ class CsvCoordinateFile {
   /// Closes the file; false when written text was lost (error() says why).
   bool close();
   const std::string& error() const { return error_; }
+  /// How many of the points written since createForReceiving() the file
+  /// holds: after a failed write, the lines before the torn one.
+  int64_t pointsHeld() const { return writer_.piecesHeld(); }
 
  private:
   /// Reads one line of the file.

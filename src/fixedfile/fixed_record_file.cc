@@ -182,6 +182,7 @@ bool FixedRecordFile::writeHeader(bool figures, int width, int32_t firstPoint) {
   first_ = firstPoint;
   next_ = firstPoint;
   last_ = firstPoint - 1;
+  namedLast_ = last_;
   return true;
 }
 
@@ -257,6 +258,7 @@ bool FixedRecordFile::writeHeaderFields(bool toDisk, bool flushFirst) {
   bool headerOut = first_ != 0 || firstPass_ ? file_.writeThrough(5, lastText + "," + first)
                                              : file_.writeThrough(5, lastText);
   if (!headerOut && error_.empty()) fail(&error_, file_.error());
+  if (headerOut) namedLast_ = static_cast<int32_t>(last);
   if (headerOut && toDisk && recordsOut && !file_.sync()) fail(&error_, file_.error());
   return error_.empty();
 }

@@ -116,6 +116,9 @@ class FixedRecordFile {
   int width() const { return width_; }
   int32_t firstPoint() const { return first_; }
   int32_t lastPoint() const { return last_; }
+  /// The last point the header on disk names: lastPoint() once the header
+  /// is up to date, less after a failed write.
+  int32_t lastPointNamed() const { return namedLast_; }
   int32_t nextPoint() const { return next_; }
 
  private:
@@ -135,6 +138,7 @@ class FixedRecordFile {
   int slotWidth_ = 10;  ///< the width the record positions follow
   int32_t first_ = 0;
   int32_t last_ = 0;
+  int32_t namedLast_ = 0;  ///< L as the header on disk holds it
   int32_t next_ = 0;
   bool receiving_ = false;  ///< the header has been written: close() updates it
   bool firstPass_ = false;  ///< no pass has ended: F is written even while 0

@@ -71,7 +71,8 @@ void LinkPort::send(std::string_view bytes) {
     // An abort from here on leaves the rest unsent.
     cutShort_ = true;
     abortIfVanished();
-    if (lookAtKeyboard().empty() && !console_.waitForKeyOrRoom(&port_, kPortLookMs))
+    if (lookAtKeyboard("while a line was going out to the HP-71").empty() &&
+        !console_.waitForKeyOrRoom(&port_, kPortLookMs))
       abortAndExit(*this, console_.stopStatus());
     sent += port_.writeSome(bytes.substr(sent));
   }
@@ -81,9 +82,10 @@ void LinkPort::send(std::string_view bytes) {
 void LinkPort::sendEndCommand() {
   if (!port_.isOpen()) return;
   const std::string_view end = "7\r\n";
-  if (cutShort_) port_.discardUnsent();
+  bool dropped = cutShort_;
+  if (dropped) port_.discardUnsent();
   cutShort_ = false;
-  if (port_.writeSome(end) == end.size()) return;
+  if (port_.writeSome(end) == end.size() || dropped) return;
   // Nothing drains the line: what waits in it would keep the end command
   // from the HP-71.
   port_.discardUnsent();
@@ -113,11 +115,11 @@ void LinkPort::tellTraceFailure() {
                      "); the transfers go on without it.");
 }
 
-Key LinkPort::lookAtKeyboard() {
+Key LinkPort::lookAtKeyboard(const char* during) {
   linesSinceKeyLook_ = 0;
   Key key = console_.takeKey();
   if (key == std::string(1, kEsc)) {
-    if (trace != nullptr) trace->note("ESC while waiting for the HP-71");
+    if (trace != nullptr) trace->note(std::string("ESC ") + during);
     abortAndExit(*this, 0);
   }
   if (console_.stopStatus() > 0) abortAndExit(*this, console_.stopStatus());
@@ -217,12 +219,16 @@ void endLink(LinkPort& link) {
 void abortAndExit(LinkPort& link, int status, const std::string& given) {
   // The end of the keyboard input (a script, /dev/null) ends the program as
   // ESC does; said, so that a script's end is not taken for the operator's.
-  std::string reason = given.empty() && status == 0 && link.console().stopStatus() == 0
-                           ? std::string(kKeyboardInputEnded)
-                           : given;
+  bool inputEnded = status == 0 && link.console().stopStatus() == 0;
+  std::string reason = given.empty() && inputEnded ? std::string(kKeyboardInputEnded) : given;
   if (link.trace != nullptr && !reason.empty()) link.trace->note(reason);
   link.console().flush();
-  noteAbort(link.trace, status);
+  // Status 1 comes only from a port whose device has gone.
+  std::string cause = status > 128  ? "stop signal " + std::to_string(status - 128)
+                      : status == 1 ? "the port has gone"
+                      : inputEnded  ? "the end of the keyboard input"
+                                    : "ESC";
+  noteAbort(link.trace, status, cause);
   endLink(link);
   link.console().clearScreen();
   throw ProgramExit{status, reason};

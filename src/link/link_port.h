@@ -60,7 +60,7 @@ class LinkPort {
   /// Sends the end command "7" CR LF at once, without waiting and without
   /// looking at the keyboard (the abort sequence's send). When a send was cut
   /// short, or the port has no room for the command, what has not left yet is
-  /// dropped first, so that the HP-71 hears the end command next.
+  /// dropped first (once), so that the HP-71 hears the end command next.
   void sendEndCommand();
 
   /// Waits for one line from the HP-71 and returns it without its CR LF; only
@@ -122,8 +122,9 @@ class LinkPort {
   WireTrace* trace = nullptr;
 
  private:
-  /// Takes a key, if any; ESC and a stop signal run the abort sequence.
-  Key lookAtKeyboard();
+  /// Takes a key, if any; ESC and a stop signal run the abort sequence. ESC
+  /// is noted in the trace with what the program was doing (`during`).
+  Key lookAtKeyboard(const char* during = "while waiting for the HP-71");
   /// Ends the program with status 1 when the port's device has gone.
   void abortIfVanished();
   /// receiveLine(), and receiveLineResending() when `command` is not null.

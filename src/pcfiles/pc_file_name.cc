@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/file_identity.h"
 #include "platform/paths.h"
+#include "platform/printer.h"
 #include "program/program_context.h"
 
 namespace {
@@ -43,15 +44,10 @@ std::string fileNameFault(const std::string& name) {
 
 /// Why a present destination may not be replaced: "" when it may (a file,
 /// or a symbolic link, which is replaced and its target left alone).
-std::string refusalOfPresent(ProgramContext& ctx, const std::string& name,
-                             const std::string& path) {
+std::string refusalOfPresent(const std::string& name, const std::string& path) {
   // Something that cannot be looked at counts as a file (the question
   // comes, and the deletion tells why it fails).
-  FileIdentity identity;
-  PathKind kind = pathKind(path, &identity);
-  if (ctx.traceFile.known() && identity == ctx.traceFile)
-    return name + " is the trace file of this run (--trace). Type another name.";
-  switch (kind) {
+  switch (pathKind(path, nullptr)) {
     case PathKind::None:
     case PathKind::File:
     case PathKind::Link:
@@ -68,6 +64,26 @@ std::string refusalOfPresent(ProgramContext& ctx, const std::string& name,
       break;
   }
   return name + " is not a regular file. Type another name.";
+}
+
+/// Why `path` may not be taken for the file of a transfer: it is a file this
+/// run writes in another role (the trace, the printer's file, a printed
+/// document kept); "" when it is none of them. Any name for it counts: a
+/// hard link, a symbolic link, another case.
+std::string roleRefusal(ProgramContext& ctx, const std::string& name, const std::string& path) {
+  FileIdentity here, followed;
+  pathKind(path, &here);
+  std::string resolved = resolvedPath(path);
+  if (!resolved.empty()) pathKind(resolved, &followed);
+  if (ctx.traceFile.known() && (here == ctx.traceFile || followed == ctx.traceFile))
+    return name + " is the trace file of this run (--trace). Type another name.";
+  std::string printerFile = ctx.printer.destinationFile();
+  if (!printerFile.empty() && sameFile(path, printerFile))
+    return name + " is the printer's file of this run (--printer). Type another name.";
+  for (const std::string& kept : ctx.printer.keptDocuments())
+    if (sameFile(path, kept))
+      return name + " holds a document this run could not print. Type another name.";
+  return "";
 }
 
 bool deleteAfterYes(ProgramContext& ctx, const std::string& name, const std::string& path) {
@@ -111,15 +127,21 @@ PcFileAnswer askPcFileName(ProgramContext& ctx, const std::string& prompt, PcFil
     PcPath where;
     if (!resolvePcPath(answer.name, &where, &ctx.pendingMessage)) continue;
     answer.path = where.path;
+    // No file is taken for two roles at once.
+    std::string ownFile = roleRefusal(ctx, answer.name, answer.path);
+    if (!ownFile.empty()) {
+      ctx.pendingMessage = ownFile;
+      continue;
+    }
     if (role == PcFileRole::Source) {
       if (!pcFileExists(answer.name)) {
         ctx.pendingMessage = answer.name + " does not exist.";
         continue;
       }
     } else if (where.kind == PcPath::Present) {
-      // Only a file is ever replaced: a device, a pipe, a socket, a
-      // directory and the trace are left as they are.
-      std::string refusal = refusalOfPresent(ctx, answer.name, answer.path);
+      // Only a file is ever replaced: a device, a pipe, a socket and a
+      // directory are left as they are.
+      std::string refusal = refusalOfPresent(answer.name, answer.path);
       if (!refusal.empty()) {
         ctx.pendingMessage = refusal;
         continue;

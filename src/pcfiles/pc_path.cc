@@ -81,3 +81,24 @@ bool resolvePcPath(const std::string& name, PcPath* where, std::string* err) {
   where->kind = pathExists(path) ? PcPath::Present : PcPath::Absent;
   return true;
 }
+
+namespace {
+
+/// `text` with ASCII letters upper-cased.
+std::string caseless(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::string whereA = resolvedPath(a), whereB = resolvedPath(b);
+  if (whereA.empty() || whereB.empty()) return false;
+  if (caseless(whereA) == caseless(whereB)) return true;
+  // Followed to their ends, so that a hard link shows as the file it is.
+  FileIdentity idA, idB;
+  return pathKind(whereA, &idA) != PathKind::None && pathKind(whereB, &idB) != PathKind::None &&
+         idA.known() && idA == idB;
+}

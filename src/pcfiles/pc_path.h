@@ -32,4 +32,10 @@ struct PcPath {
 /// never read or replaced).
 bool resolvePcPath(const std::string& name, PcPath* where, std::string* err);
 
+/// Whether the paths `a` and `b` stand for one file, or would once it is
+/// made: the same file now (a hard link, a symbolic link followed), or the
+/// same place once every link is followed, without regard to case (a file
+/// made under one spelling would be found under the other).
+bool sameFile(const std::string& a, const std::string& b);
+
 #endif  // PCFILES_PC_PATH_H_

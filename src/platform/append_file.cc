@@ -9,6 +9,7 @@ bool AppendFile::create(const std::string& path) {
   path_ = path;
   error_.clear();
   written_ = 0;
+  piecesHeld_ = 0;
   std::string reason;
   if (!file_->open(path, File::Mode::CreateNew, &reason))
     return fail(&error_, "Cannot create " + path + ": " + reason);
@@ -35,12 +36,16 @@ bool AppendFile::flush() {
     if (file_->size(&size, nullptr) && size > written_) {
       int64_t arrived = size - written_;
       for (size_t end : pieceEnds_)
-        if (static_cast<int64_t>(end) <= arrived) kept = written_ + static_cast<int64_t>(end);
+        if (static_cast<int64_t>(end) <= arrived) {
+          kept = written_ + static_cast<int64_t>(end);
+          ++piecesHeld_;
+        }
     }
     file_->truncate(kept, nullptr);
     written_ = kept;
   } else if (error_.empty()) {
     written_ += static_cast<int64_t>(buffer_.size());
+    piecesHeld_ += static_cast<int64_t>(pieceEnds_.size());
   }
   buffer_.clear();
   pieceEnds_.clear();

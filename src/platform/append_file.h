@@ -37,6 +37,10 @@ class AppendFile {
   bool close();
 
   const std::string& error() const { return error_; }
+  /// How many of the pieces given since create() the system holds whole:
+  /// what the file holds, a failed write's torn piece and anything after it
+  /// left out. Buffered pieces count once flushed.
+  int64_t piecesHeld() const { return piecesHeld_; }
 
  private:
   static constexpr size_t kBufferSize = 1 << 16;
@@ -44,6 +48,7 @@ class AppendFile {
   File systemFile_;
   FileHandle* file_ = &systemFile_;
   int64_t written_ = 0;  ///< bytes the system holds
+  int64_t piecesHeld_ = 0;
   std::string path_;
   std::string error_;
   std::string buffer_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,16 @@ TEST(AppendFileTest, CutsBackToTheLastWholePieceWhenTheDiskFills) {
     EXPECT_FALSE(file.flush());
     EXPECT_EQ(c.kept, disk.bytes);
     EXPECT_EQ("Cannot write to out.txt: No space left on device", file.error());
+    // It counts the pieces the disk holds, every one a line here.
+    const int64_t lines = std::count(c.kept.begin(), c.kept.end(), '\n');
+    EXPECT_EQ(lines, file.piecesHeld());
     // Nothing is written after the failure, and closing reports it.
     disk.capacity = SIZE_MAX;
     EXPECT_FALSE(file.append("late\r\n"));
     EXPECT_FALSE(file.close());
     EXPECT_EQ(c.kept, disk.bytes);
     EXPECT_EQ("Cannot write to out.txt: No space left on device", file.error());
+    EXPECT_EQ(lines, file.piecesHeld());
   }
 }
 

@@ -82,6 +82,7 @@ bool DocumentPrinter::keep(std::string* name, std::string* err) {
     if (kept == 0) continue;
     if (kept < 0) return false;
     *name = candidate;
+    kept_.push_back(candidate);
     return true;
   }
   return fail(err, "no free name from PRINT001.TXT to PRINT999.TXT");

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/print_notice.h"
@@ -38,6 +39,10 @@ class DocumentPrinter : public MachinePrinter {
   void print(const std::string& text) override;
   void formFeed() override;
   std::string takeNotice() override;
+  std::string destinationFile() const override {
+    return destination_.empty() || destination_[0] == '|' ? "" : destination_;
+  }
+  std::vector<std::string> keptDocuments() const override { return kept_; }
   void setOperatorWantsOut(std::function<bool()> wantsOut) override {
     wantsOut_ = std::move(wantsOut);
   }
@@ -99,6 +104,7 @@ class DocumentPrinter : public MachinePrinter {
   PrintNotices notices_;
   /// What the ending kept from the screen, for standard error at the end.
   std::string endingNotice_;
+  std::vector<std::string> kept_;  ///< the documents keep() has made
 };
 
 #endif  // PLATFORM_DOCUMENT_PRINTER_H_

@@ -20,6 +20,17 @@ enum class PathKind { None, File, Link, Folder, Device, Pipe, Socket, Other };
 /// which file it is. None also when it cannot be looked at.
 PathKind pathKind(const std::string& path, FileIdentity* identity);
 
+/// Whether `path` leads to the terminal this program runs on (the one of its
+/// standard input, output or error, or its controlling terminal): what is
+/// written there lands on the operator's screen. False when it cannot be
+/// looked at.
+bool isProgramTerminal(const std::string& path);
+
+/// Where `path` leads, for telling whether two names will be one file before
+/// either exists: the absolute path with every symbolic link followed as far
+/// as the path exists ("" when it cannot be worked out).
+std::string resolvedPath(const std::string& path);
+
 /// Which file `path` leads to, a symbolic link followed to its end. False
 /// when nothing can be reached through it.
 bool fileIdentity(const std::string& path, FileIdentity* identity);

@@ -2,6 +2,7 @@
 #define PLATFORM_PRINTER_H_
 
 #include <string>
+#include <vector>
 
 /// Where printed copies go, 80 characters to a printed line: lines end in
 /// CR LF, and longer text wraps onto the next line. Everything from the first
@@ -21,6 +22,12 @@ struct Printer {
   /// Hands over, once, what the operator should hear about documents that
   /// failed to print (one line per "\n"); "" when all went well.
   virtual std::string takeNotice() { return ""; }
+  /// The file that documents are appended to, as given; "" when they go to a
+  /// command or to the system's printer. No transfer may take it for a file
+  /// of its own.
+  virtual std::string destinationFile() const { return ""; }
+  /// The documents kept this run as PRINTnnn.TXT, by name, oldest first.
+  virtual std::vector<std::string> keptDocuments() const { return {}; }
 };
 
 /// The destination of printed documents when the command line names none:

@@ -185,9 +185,7 @@ void WireTrace::fail(int errnum) {
   backlog_.clear();
 }
 
-void noteAbort(WireTrace* trace, int status) {
+void noteAbort(WireTrace* trace, int status, const std::string& cause) {
   if (trace == nullptr) return;
-  std::string reason = status > 128 ? "stop signal " + std::to_string(status - 128)
-                                    : "ESC or the end of the keyboard input";
-  trace->note("abort sequence (" + reason + "), exit status " + std::to_string(status));
+  trace->note("abort sequence (" + cause + "), exit status " + std::to_string(status));
 }

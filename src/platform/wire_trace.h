@@ -118,7 +118,8 @@ class WireTrace {
   std::string error_;
 };
 
-/// Notes the abort sequence and its exit status in `trace`, when there is one.
-void noteAbort(WireTrace* trace, int status);
+/// Notes the abort sequence, what set it off (`cause`: "ESC", "stop signal
+/// 15", ...) and its exit status in `trace`, when there is one.
+void noteAbort(WireTrace* trace, int status, const std::string& cause);
 
 #endif  // PLATFORM_WIRE_TRACE_H_

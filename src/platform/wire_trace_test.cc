@@ -146,14 +146,11 @@ TEST(WireTraceErrorTest, TheAbortNoteGivesTheReasonAndTheStatus) {
   WireTrace trace(clock);
   std::string err;
   ASSERT_TRUE(trace.open(dir.path() + "/t.log", &err));
-  noteAbort(&trace, 0);
-  noteAbort(&trace, 143);
-  noteAbort(nullptr, 0);  // no trace
+  noteAbort(&trace, 0, "ESC");
+  noteAbort(&trace, 143, "stop signal 15");
+  noteAbort(nullptr, 0, "ESC");  // no trace
   std::string text = dir.read("t.log");
-  EXPECT_NE(
-      std::string::npos,
-      text.find("note  abort sequence (ESC or the end of the keyboard input), exit status 0\n"))
-      << text;
+  EXPECT_NE(std::string::npos, text.find("note  abort sequence (ESC), exit status 0\n")) << text;
   EXPECT_NE(std::string::npos,
             text.find("note  abort sequence (stop signal 15), exit status 143\n"))
       << text;

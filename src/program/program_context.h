@@ -38,6 +38,9 @@ struct ProgramContext {
   std::string createdFile;
   /// Transfers show a progress line and title (off with --no-progress).
   bool showProgress = true;
+  /// The PC file a receive had created and removed again as the program
+  /// ended, since it would have held no point; "" = none.
+  std::string removedFile;
   /// The file the wire trace goes to, which no transfer may replace;
   /// unknown without a trace.
   FileIdentity traceFile;

@@ -54,7 +54,7 @@ void showOpenError(ProgramContext& ctx, const std::string& openError) {
 
 /// Ends the program at the port question while the shown port is not open:
 /// nothing has ever been sent, so there is no end command. The reason stays
-/// on the screen, and its first line goes to standard error as well.
+/// on the screen, and goes whole to standard error as well.
 [[noreturn]] void endWithoutPort(ProgramContext& ctx, const std::string& openError) {
   if (ctx.link.trace != nullptr && ctx.console.stopStatus() == 0)
     ctx.link.trace->note(kKeyboardInputEnded);
@@ -63,7 +63,7 @@ void showOpenError(ProgramContext& ctx, const std::string& openError) {
   ctx.console.clearScreen();
   showLines(ctx, openError);
   ctx.console.flush();
-  throw ProgramExit{1, openError.substr(0, openError.find('\n'))};
+  throw ProgramExit{1, openError};
 }
 
 /// A key at the port question. ESC and the end of the keyboard input end the

@@ -164,6 +164,9 @@ class FileJob {
     return "";
   }
 
+  /// Ends zebsim: the far end of the line is gone.
+  void stopSim() { sim_.stop(); }
+
   /// What zebsim logged, once the end command "7" has reached it.
   std::string wire() const { return readFileOnceItHolds(dir + "/wire.log", "7\r\n"); }
 
@@ -181,10 +184,11 @@ TEST(FilesE2eTest, EveryWayOutOfAReceiveLeavesAHeaderThatNamesThePointsOnDisk) {
     const char* name;
     void (*end)(PtySession&);
     int status;
+    bool seen = true;  ///< the terminal is there to show standard error
   } cases[] = {
       {"ESC", [](PtySession& p) { p.send("\x1b"); }, 0},
       {"SIGTERM", [](PtySession& p) { p.kill(SIGTERM); }, 128 + SIGTERM},
-      {"closed terminal", [](PtySession& p) { p.hangUp(); }, 128 + SIGHUP},
+      {"closed terminal", [](PtySession& p) { p.hangUp(); }, 128 + SIGHUP, false},
       // The second signal lets the abort sequence finish: it is not hung.
       // (Signals that wait together come in the order of their numbers.)
       {"SIGINT and SIGTERM together",
@@ -204,6 +208,12 @@ TEST(FilesE2eTest, EveryWayOutOfAReceiveLeavesAHeaderThatNamesThePointsOnDisk) {
     c.end(job.pty);
     EXPECT_EQ(c.status, job.pty.wait());
     EXPECT_EQ(fixedFile(7), readFile(job.dir + "/CUT.DAT"));
+    // Below the cleared screen, the operator is told where the points are.
+    const std::string& output = job.pty.output();
+    if (c.seen) {
+      EXPECT_EQ("linkfix: CUT.DAT holds what was received until then.\r\n",
+                output.substr(output.rfind("\x1b[H\x1b[2J") + 7));
+    }
   }
 }
 
@@ -361,6 +371,33 @@ TEST_P(FilesBothE2eTest, OnAFullFileSystemTheReceiveGoesOnAndTheFileHoldsWholePo
   }
 }
 
+TEST_P(FilesBothE2eTest, AfterAFullDiskThePassIsCountedAsTheFileHoldsIt) {
+  FileJob job(GetParam(), 300);
+  SmallFileSystem disk(job.dir + "/disk", 8192);
+  if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+  ASSERT_EQ("", job.start({}, 0, job.dir + "/disk", {"--trace", job.dir + "/t.log"}));
+  ASSERT_EQ("", job.beginReceive("full.dat"));
+  ASSERT_TRUE(job.pty.expect("holds the points written before the failure.", 60))
+      << job.pty.output();
+  job.pty.send(" ");
+  ASSERT_TRUE(job.pty.expect("FULL.DAT may not hold everything that was received."));
+  job.pty.send(" ");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  // Points 1 to N, whole, and nothing after them.
+  std::string file = readFile(job.dir + "/disk/FULL.DAT");
+  int held = GetParam().fixed ? std::stoi(file.substr(5, 6))
+                              : static_cast<int>(std::count(file.begin(), file.end(), '\n'));
+  ASSERT_GT(held, 10);
+  ASSERT_LT(held, 300);
+  std::string trace = readFile(job.dir + "/t.log");
+  EXPECT_NE(std::string::npos,
+            trace.find(" note  pass cut short: " + std::to_string(held) + " points, 1 to " +
+                       std::to_string(held) + ", stored in FULL.DAT.\n"))
+      << trace.substr(trace.find("pass cut short"), 100);
+}
+
 /// The file type of `path` without following a link: 'd', 'p', 's', 'c',
 /// 'l' or 'f'; 0 when there is nothing.
 char typeOf(const std::string& path) {
@@ -449,6 +486,156 @@ TEST_P(FilesBothE2eTest, ADestinationThatIsNoFileIsToldAndLeftAsItIs) {
   EXPECT_EQ(std::string::npos,
             job.pty.output().find("already exists.\r\n\r\nDo you wish to delete"))
       << job.pty.output();
+}
+
+TEST_P(FilesBothE2eTest, AReceiveCutBeforeItsFirstPassLeavesNoFileAndSaysSo) {
+  struct Case {
+    const char* where;
+    const char* shown;  ///< the prompt the job is cut at, when not yet awaited
+    const char* typed;  ///< answers after the listing question
+    bool vanish;        ///< the port vanishes; else SIGTERM
+  } cases[] = {
+      {"the listing question", nullptr, "", false},
+      {"the first point", nullptr, "n", true},
+      // linkfix has written the header by now.
+      {"the last point", "Enter last point to transfer (default = 12) > ", "n\r", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    FileJob job(GetParam());
+    writeFile(job.dir + "/OLD.DAT", "the file the operator agrees to delete");
+    ASSERT_EQ("", job.start({}));
+    job.pty.send("2");
+    ASSERT_TRUE(job.pty.expect("Enter HP-71 source coordinate file (default = BIG) > "));
+    job.pty.send("\r");
+    ASSERT_TRUE(job.pty.expect(GetParam().destinationPrompt)) << job.pty.output();
+    job.pty.send("old.dat\r");
+    ASSERT_TRUE(job.pty.expect("Do you wish to delete it? (Y/N)")) << job.pty.output();
+    job.pty.send("y");
+    ASSERT_TRUE(job.pty.expect("Do you wish to print a listing of the transferred points? (Y/N)"));
+    for (const char* key = c.typed; *key != 0; ++key) {
+      job.pty.send(std::string(1, *key));
+      if (*key == 'n') {
+        ASSERT_TRUE(job.pty.expect("Enter first point to transfer (default = 1) > "));
+      }
+    }
+    if (c.shown != nullptr) {
+      ASSERT_TRUE(job.pty.expect(c.shown)) << job.pty.output();
+    }
+    if (c.vanish) {
+      job.stopSim();
+    } else {
+      job.pty.kill(SIGTERM);
+    }
+    EXPECT_EQ(c.vanish ? 1 : 128 + SIGTERM, job.pty.wait());
+    EXPECT_EQ(0, typeOf(job.dir + "/OLD.DAT")) << "a file without points is left";
+    const std::string& output = job.pty.output();
+    std::string told = output.substr(output.rfind("\x1b[H\x1b[2J") + 7);
+    EXPECT_NE(std::string::npos,
+              told.find(std::string(GetParam().name) +
+                        ": OLD.DAT is not kept: the transfer ended before its first point.\r\n"))
+        << told;
+    EXPECT_EQ(std::string::npos, told.find("holds")) << told;
+  }
+}
+
+/// At the PC file prompt of menu `key` (after the HP-71 prompt, if any),
+/// each name is refused with its message; then no name ends the transfer.
+void expectRefused(PtySession& pty, const std::string& key, const std::string& hp71Prompt,
+                   const std::string& pcPrompt,
+                   const std::vector<std::pair<std::string, std::string>>& refusals) {
+  pty.send(key);
+  if (!hp71Prompt.empty()) {
+    ASSERT_TRUE(pty.expect(hp71Prompt)) << pty.output();
+    pty.send("\r");
+  }
+  ASSERT_TRUE(pty.expect(pcPrompt)) << pty.output();
+  for (const auto& [typed, told] : refusals) {
+    SCOPED_TRACE(typed);
+    pty.send(typed + "\r");
+    ASSERT_TRUE(pty.expect(told + "\r\n\r\n")) << pty.output();
+    ASSERT_TRUE(pty.expect(pcPrompt)) << pty.output();
+  }
+  pty.send("\r");
+  ASSERT_TRUE(pty.expect("<ESC> = EXIT")) << pty.output();
+}
+
+TEST_P(FilesBothE2eTest, NoFileThisRunWritesIsTakenForAnotherRole) {
+  FileJob job(GetParam());
+  const std::string& dir = job.dir;
+  // The printer's file does not exist yet, and is named in lower case.
+  ASSERT_EQ("", job.start({}, 0, "", {"--printer", dir + "/job12.csv", "--trace", dir + "/t.log"}));
+  const std::string printerFile =
+      " is the printer's file of this run (--printer). Type another name.";
+  const std::string traceFile = " is the trace file of this run (--trace). Type another name.";
+  ASSERT_NO_FATAL_FAILURE(
+      expectRefused(job.pty, "2", "Enter HP-71 source coordinate file (default = BIG) > ",
+                    GetParam().destinationPrompt, {{"JOB12.CSV", "JOB12.CSV" + printerFile}}));
+  EXPECT_EQ(0, typeOf(dir + "/JOB12.CSV"));
+  writeFile(dir + "/job12.csv", "");  // as if a document had gone there
+  ASSERT_EQ(0, link((dir + "/job12.csv").c_str(), (dir + "/prhard.txt").c_str()));
+  ASSERT_EQ(0, symlink("job12.csv", (dir + "/prsoft.txt").c_str()));
+  ASSERT_EQ(0, link((dir + "/t.log").c_str(), (dir + "/trhard.txt").c_str()));
+  ASSERT_EQ(0, symlink("t.log", (dir + "/trsoft.txt").c_str()));
+  const std::vector<std::pair<std::string, std::string>> refusals = {
+      {"JOB12.CSV", "JOB12.CSV" + printerFile},
+      {"prhard.txt", "PRHARD.TXT" + printerFile},
+      {"prsoft.txt", "PRSOFT.TXT" + printerFile},
+      {"trhard.txt", "TRHARD.TXT" + traceFile},
+      {"trsoft.txt", "TRSOFT.TXT" + traceFile}};
+  // As the destination of a text and of a coordinate receive, and as the
+  // file a send reads.
+  ASSERT_NO_FATAL_FAILURE(expectRefused(job.pty, "4", "Enter HP-71 text file (default = NOTES) > ",
+                                        "Enter destination file name > ", refusals));
+  ASSERT_NO_FATAL_FAILURE(expectRefused(job.pty, "2",
+                                        "Enter HP-71 source coordinate file (default = BIG) > ",
+                                        GetParam().destinationPrompt, refusals));
+  ASSERT_NO_FATAL_FAILURE(expectRefused(job.pty, "3", "", "Enter PC text file name > ", refusals));
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  EXPECT_EQ("", readFile(dir + "/job12.csv"));
+  EXPECT_EQ('l', typeOf(dir + "/prsoft.txt"));
+  EXPECT_EQ('l', typeOf(dir + "/trsoft.txt"));
+
+  // The printer's file and the trace are one file: refused at the start.
+  std::string output;
+  EXPECT_EQ(2, runPiped({buildDir() + "/" + GetParam().name, "--trace", dir + "/t.log", "--printer",
+                         dir + "/trsoft.txt", dir + "/com1"},
+                        "", dir, &output));
+  EXPECT_EQ(std::string(GetParam().name) + ": --printer " + dir +
+                "/trsoft.txt is the trace file (--trace " + dir +
+                "/t.log). Give each a file of its own.\n",
+            output);
+}
+
+TEST_P(FilesBothE2eTest, APrintedDocumentKeptThisRunIsNeverReplaced) {
+  FileJob job(GetParam(), 3);
+  ASSERT_EQ("", job.start({}, 0, "", {"--printer", "|false"}));
+  job.pty.send("2");
+  ASSERT_TRUE(job.pty.expect("Enter HP-71 source coordinate file (default = BIG) > "));
+  job.pty.send("\r");
+  ASSERT_TRUE(job.pty.expect(GetParam().destinationPrompt)) << job.pty.output();
+  job.pty.send("listed.dat\r");
+  ASSERT_TRUE(job.pty.expect("Do you wish to print a listing of the transferred points? (Y/N)"));
+  job.pty.send("y");
+  ASSERT_TRUE(job.pty.expect("Enter first point to transfer (default = 1) > "));
+  job.pty.send("\r");
+  ASSERT_TRUE(job.pty.expect("Enter last point to transfer (default = 3) > "));
+  job.pty.send("\r");
+  ASSERT_TRUE(job.pty.expect("Do you wish to transfer more? (Y/N)")) << job.pty.output();
+  job.pty.send("n");
+  ASSERT_TRUE(job.pty.expect("The document is kept in PRINT001.TXT.")) << job.pty.output();
+  job.pty.send(" ");
+  ASSERT_TRUE(job.pty.expect("<ESC> = EXIT")) << job.pty.output();
+  const std::string kept = readFile(job.dir + "/PRINT001.TXT");
+  ASSERT_NE(std::string::npos, kept.find(descriptionOf(3))) << kept;
+  ASSERT_NO_FATAL_FAILURE(expectRefused(
+      job.pty, "4", "Enter HP-71 text file (default = NOTES) > ", "Enter destination file name > ",
+      {{"print001.txt",
+        "PRINT001.TXT holds a document this run could not print. Type another name."}}));
+  job.pty.send("\x1b");
+  EXPECT_EQ(0, job.pty.wait());
+  EXPECT_EQ(kept, readFile(job.dir + "/PRINT001.TXT"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, FilesBothE2eTest, testing::ValuesIn(kBothPrograms),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -108,9 +109,11 @@ TEST_P(ScreenE2eTest, WithNoPortToOpenEscOrTheEndOfInputEndsThePortQuestion) {
   size_t clear = output.rfind("\x1b[H\x1b[2J");
   ASSERT_NE(std::string::npos, clear) << output;
   EXPECT_EQ(clear + 7, output.find("Cannot open " + com1, clear)) << output;
-  // Standard error says why as well, below the screen the program leaves.
-  const std::string told =
-      std::string(GetParam().name) + ": Cannot open " + com1 + ": No such file or directory\n";
+  // Standard error says why as well, below the screen the program leaves:
+  // the whole reason, its remedy on the second line included.
+  const std::string told = std::string(GetParam().name) + ": Cannot open " + com1 +
+                           ": No such file or directory\nSee " + GetParam().name +
+                           " --list-ports for the serial devices of this machine.\n";
   ASSERT_GE(output.size(), told.size()) << output;
   EXPECT_EQ(told, output.substr(output.size() - told.size())) << output;
 }
@@ -322,6 +325,37 @@ TEST_P(ScreenE2eTest, AtFullSpeedAStoppedScreenStopsNeitherTheReceiveNorEsc) {
   EXPECT_EQ(0, program.wait());
   program.startOutput();
   EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
+}
+
+TEST_P(ScreenE2eTest, WithTheScreenStoppedTheEndWaitsForItOneSecondInAll) {
+  // The screen's last lines and every word on standard error (here the
+  // vanished port's reason and the trace that /dev/full did not take)
+  // share one second of waiting for a terminal that takes nothing. Each
+  // used to wait a second of its own, and the console once more at its end.
+  struct stat st;
+  if (stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
+  const struct Case {
+    const char* name;
+    double bound;  ///< seconds: the second, the port's notice, and room
+  } cases[] = {{"ESC", 2.5}, {"SIGTERM", 2.5}, {"vanished port", 3.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir caseScratch;
+    BackgroundProcess sim;
+    ASSERT_EQ("", startSampleZebsim(sim, caseScratch.path()));
+    PtySession p;
+    p.start({buildDir() + "/" + GetParam().name, "--trace", "/dev/full", "--com1",
+             caseScratch.path() + "/com1"},
+            caseScratch.path());
+    ASSERT_EQ("", signOn(p));
+    p.stopOutput();
+    if (std::string(c.name) == "ESC") p.send("\x1b");
+    if (std::string(c.name) == "SIGTERM") p.kill(SIGTERM);
+    if (std::string(c.name) == "vanished port") sim.stop();
+    EXPECT_NE(-1, p.wait(c.bound)) << "still running after " << c.bound << " s";
+    p.startOutput();
+    EXPECT_TRUE(p.terminalAsFound()) << "terminal settings changed";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ScreenE2eTest, testing::ValuesIn(kBothPrograms),

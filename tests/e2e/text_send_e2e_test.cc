@@ -126,11 +126,14 @@ TEST(TextSendE2eTest, EscAStopSignalOrAPulledCableEndTheProgramWhileALongLineIsO
     const char* name;
     int status;
     bool pullCable;
-    int signal;  ///< 0: ESC
+    int signal;             ///< 0: ESC
+    const char* abortNote;  ///< how the trace tells the end
   } cases[] = {
-      {"ESC", 0, false, 0},
-      {"SIGTERM", 128 + SIGTERM, false, SIGTERM},
-      {"the cable pulled out", 1, true, 0},
+      {"ESC", 0, false, 0, "note  abort sequence (ESC), exit status 0"},
+      {"SIGTERM", 128 + SIGTERM, false, SIGTERM,
+       "note  abort sequence (stop signal 15), exit status 143"},
+      {"the cable pulled out", 1, true, 0,
+       "note  abort sequence (the port has gone), exit status 1"},
   };
   const std::string data = longLine(kLongLineSize);
   for (const auto& c : cases) {
@@ -159,6 +162,18 @@ TEST(TextSendE2eTest, EscAStopSignalOrAPulledCableEndTheProgramWhileALongLineIsO
     ASSERT_NE(trace.end(), sent) << readFile(t.dir + "/trace.log").substr(0, 3000);
     const std::string traced = sent->substr(6);
     EXPECT_TRUE(cutShort(traced, data)) << "the trace holds " << traced.size() << " bytes";
+    // Each note says what happened, once: the key and what the program was
+    // doing, the cause of the abort, the output dropped.
+    EXPECT_NE(trace.end(), std::find(sent, trace.end(), c.abortNote))
+        << readFile(t.dir + "/trace.log").substr(0, 3000);
+    EXPECT_EQ(c.pullCable || c.signal != 0 ? 0 : 1,
+              std::count(sent, trace.end(), "note  ESC while a line was going out to the HP-71"))
+        << readFile(t.dir + "/trace.log").substr(0, 3000);
+    EXPECT_EQ(trace.end(), std::find_if(sent, trace.end(), [](const std::string& l) {
+                return l.find("waiting for the HP-71") != std::string::npos;
+              }));
+    EXPECT_GE(1,
+              std::count(sent, trace.end(), "note  output not yet gone out to the HP-71 dropped"));
     if (c.pullCable) {
       std::string output = t.program.output();
       EXPECT_EQ("linkfix: " + t.line.slavePath +

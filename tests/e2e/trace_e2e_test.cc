@@ -89,7 +89,7 @@ TEST_P(TraceE2eTest, ATraceOfACoordinateReceiveHoldsBothSidesInOrder) {
       "71>PC LAST POINT?\\r\\n",
       "PC>71  12\\r\\n",
       "71>PC ?\\r\\n",
-      "note  abort sequence (ESC or the end of the keyboard input), exit status 0",
+      "note  abort sequence (ESC), exit status 0",
       "PC>71 7\\r\\n",
       "note  closed " + dir + "/com1",
   };
@@ -170,7 +170,7 @@ TEST_P(TraceE2eTest, ATraceOfAReceiveWithPrintingTellsSupportWhatTheOperatorDidA
       "note  answered N at \"Do you wish to transfer more? (Y/N)\"",
       "note  printing: the printer took every document",
       "note  ESC at the menu",
-      "note  abort sequence (ESC or the end of the keyboard input), exit status 0",
+      "note  abort sequence (ESC), exit status 0",
       "PC>71 7\\r\\n",
   };
   size_t at = 0;
@@ -206,6 +206,23 @@ TEST_P(TraceE2eTest, ATraceThatCannotBeOpenedStopsTheProgramBeforeTheTerminalIsT
                 "/no-folder/trace.log: No such file or directory\r\n",
             program.output());
   EXPECT_TRUE(program.terminalAsFound()) << "terminal settings changed";
+  EXPECT_EQ("", readFile(dir + "/wire.log"));
+}
+
+TEST_P(TraceE2eTest, ATraceOnTheProgramsOwnTerminalIsRefusedBeforeTheTerminalIsTouched) {
+  // A link to the terminal as well as the terminal's usual names.
+  ASSERT_EQ(0, symlink("/dev/fd/0", (dir + "/screen.trace").c_str()));
+  for (const std::string& named :
+       std::vector<std::string>{"/dev/tty", "/dev/stdout", "/dev/stderr", dir + "/screen.trace"}) {
+    SCOPED_TRACE(named);
+    PtySession p;
+    p.start({buildDir() + "/" + GetParam().name, "--trace", named, dir + "/com1"}, dir);
+    EXPECT_EQ(2, p.wait(10));
+    EXPECT_EQ(std::string(GetParam().name) + ": the trace cannot go to " + named +
+                  ": it is this program's terminal. Name a file (--trace FILE).\r\n",
+              p.output());
+    EXPECT_TRUE(p.terminalAsFound()) << "terminal settings changed";
+  }
   EXPECT_EQ("", readFile(dir + "/wire.log"));
 }
 

@@ -91,7 +91,9 @@ PosixConsole::~PosixConsole() { restore(); }
 
 void PosixConsole::restore() {
   endProgress();
-  screenOut_.drain(kStalledOutputMs);
+  // A terminal that took nothing for that long is not waited for again (the
+  // destructor restores once more).
+  if (!outputGivenUp_) outputGivenUp_ = !screenOut_.drain(kStalledOutputMs);
   if (!raw_) return;
   tcsetattr(in_, TCSANOW, &saved_);
   unregisterTerminalRestore();

@@ -50,7 +50,8 @@
 /// program goes on, and what is held back goes out from the first wait or
 /// key look that finds the terminal taking output again; past 64 KB the
 /// oldest lines give way to one line that says so. restore() waits for the
-/// terminal until it has taken nothing for a second.
+/// terminal until it has taken nothing for a second; once it has given up,
+/// a later restore() does not wait again.
 ///
 /// The progress line stands on the terminal's bottom row while the rows
 /// above scroll in their own region; it is redrawn when the window changes
@@ -126,7 +127,8 @@ class PosixConsole : public MachineConsole {
 
   int in_;
   int out_;
-  TerminalOutput screenOut_;  ///< shown, not yet taken by the terminal
+  TerminalOutput screenOut_;    ///< shown, not yet taken by the terminal
+  bool outputGivenUp_ = false;  ///< restore() found the terminal taking nothing
   bool inTerminal_ = false;
   bool raw_ = false;
   termios saved_ = {};

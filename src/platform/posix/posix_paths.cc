@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/fail.h"
 #include "platform/paths.h"
@@ -30,6 +32,33 @@ PathKind pathKind(const std::string& path, FileIdentity* identity) {
   if (S_ISFIFO(st.st_mode)) return PathKind::Pipe;
   if (S_ISSOCK(st.st_mode)) return PathKind::Socket;
   return PathKind::Other;
+}
+
+bool isProgramTerminal(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat own;
+    if (isatty(fd) && fstat(fd, &own) == 0 && S_ISCHR(own.st_mode) && own.st_rdev == st.st_rdev)
+      return true;
+  }
+  // /dev/tty (or a link to it) stands for the controlling terminal, whichever
+  // it is: the same device as the one the name gives.
+  int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool controlling = isatty(fd) && tcgetpgrp(fd) != -1;
+  close(fd);
+  return controlling;
+}
+
+std::string resolvedPath(const std::string& path) {
+  std::error_code ec;
+  // Made absolute first: a relative name of which nothing exists yet would
+  // stay relative.
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) return "";
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ec);
+  return ec ? "" : resolved.string();
 }
 
 bool fileIdentity(const std::string& path, FileIdentity* identity) {

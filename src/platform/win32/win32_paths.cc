@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cwctype>
+
 #include "platform/fail.h"
 #include "platform/paths.h"
 #include "platform/win32/win32_file_error.h"
@@ -100,6 +102,40 @@ bool removeFile(const std::string& path, std::string* err) {
     SetFileAttributesW(name.c_str(), attributes);
   }
   return fail(err, win32FileErrorText(error, win32ErrorText(error)));
+}
+
+bool isProgramTerminal(const std::string& path) {
+  // The console's own names, or a name that opens onto a console buffer.
+  HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD mode = 0;
+  bool console = GetFileType(h) == FILE_TYPE_CHAR && GetConsoleMode(h, &mode);
+  CloseHandle(h);
+  return console;
+}
+
+std::string resolvedPath(const std::string& path) {
+  // Windows compares names without regard to case.
+  std::wstring wide = widen(path);
+  HANDLE h = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  std::wstring full;
+  if (h != INVALID_HANDLE_VALUE) {
+    wchar_t buffer[MAX_PATH * 2];
+    DWORD n = GetFinalPathNameByHandleW(h, buffer, MAX_PATH * 2, FILE_NAME_NORMALIZED);
+    CloseHandle(h);
+    if (n > 0 && n < MAX_PATH * 2) full.assign(buffer, n);
+  }
+  if (full.empty()) {
+    wchar_t buffer[MAX_PATH * 2];
+    DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH * 2, buffer, nullptr);
+    if (n == 0 || n >= MAX_PATH * 2) return "";
+    full.assign(buffer, n);
+  }
+  if (full.rfind(L"\\\\?\\", 0) == 0) full.erase(0, 4);
+  for (wchar_t& c : full) c = static_cast<wchar_t>(towupper(c));
+  return narrow(full);
 }
 
 bool listFolder(const std::string& dir, std::vector<std::string>* names) {
