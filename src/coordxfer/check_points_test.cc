@@ -65,11 +65,11 @@ TEST(CheckPointsTest, ASendIsComparedPointByPointWhateverTheFilesOrder) {
       {"3,5,6,7,X\r\n1,10,20,30,A\r\n3,8,9,10,Y\r\n",
        "3 points, 1 to 3, sent from SRC.CSV to the HP-71.\n"
        "2 points checked on the HP-71: all as sent.\n"},
-      // What the HP-71 could not keep: text where a number belongs.
+      // Text where a number belongs is told and never sent, so the HP-71
+      // holds nothing other than the file means.
       {"1,abc,20,30,A\r\n2,1,2,3,C\r\n",
-       "2 points, 1 to 2, sent from SRC.CSV to the HP-71.\n"
-       "Point 1: north 0.0000 on the HP-71, abc sent.\n"
-       "2 points checked on the HP-71: 1 differs from what was sent.\n"},
+       "1 point, 2, sent from SRC.CSV to the HP-71.\n"
+       "1 point checked on the HP-71: as sent.\n"},
   };
   for (const Case& c : cases) {
     std::string screen = checkedSend(c.file);

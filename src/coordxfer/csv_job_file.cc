@@ -29,21 +29,64 @@ bool CsvJobFile::beginSending(int32_t first, int32_t last, bool) {
   return file_.rewind();
 }
 
+namespace {
+
+/// Why a line's point number keeps it from going out; "" when it is one.
+/// `line` names the line ("Line 4 of JOB12.CSV").
+std::string numberProblem(const CsvPointNumber& number, const std::string& line) {
+  switch (number.kind) {
+    case PointNumberKind::kPoint:
+      return "";
+    case PointNumberKind::kEmpty:
+      return line + " has no point number and is not sent.";
+    case PointNumberKind::kNotANumber:
+      // Text where a number belongs, such as the second line of a spreadsheet
+      // cell; a number with more behind it would be read as another point.
+      if (number.value == 0) return line + " is not a point and is not sent.";
+      return line + ": point " + number.text + " is not a number and is not sent.";
+    case PointNumberKind::kNotWhole:
+      return line + ": point " + number.text + " is not a whole number and is not sent.";
+    case PointNumberKind::kBelowOne:
+      if (number.value == 0) return line + " is not a point and is not sent.";
+      return line + ": point " + number.text + " lies below 1 and is not sent.";
+    case PointNumberKind::kBeyond32Bits:
+      // No range can hold it, and cut to the bound it would go out as another point.
+      return line + ": point " + number.text + " lies beyond the 32-bit range and is not sent.";
+  }
+  return "";
+}
+
+/// Why a line's coordinates keep it from going out; "" when the HP-71 reads
+/// each as the number the file means. An empty elevation is none.
+std::string valueProblem(const PointTexts& point, const std::string& line) {
+  const struct {
+    const char* name;
+    const std::string& text;
+    bool mayBeEmpty;
+  } values[] = {{"north", point.north, false},
+                {"east", point.east, false},
+                {"elevation", point.elevation, true}};
+  for (const auto& v : values) {
+    if (v.mayBeEmpty && v.text.find_first_not_of(' ') == std::string::npos) continue;
+    if (!readsAsNumber(v.text))
+      return line + ": the " + v.name + ", \"" + v.text +
+             "\", is not a number; the line is not sent.";
+  }
+  return "";
+}
+
+}  // namespace
+
 bool CsvJobFile::nextPoint(PointTexts* point) {
   CsvPointNumber number;
   while (file_.readPointNumber(&number)) {
     std::string line = "Line " + std::to_string(file_.lineNumber()) + " of " + name_;
-    if (!number.fits) {
-      // No range can hold it, and cut to the bound it would go out as another point.
-      passedOver_.push_back(line + ": point " + number.text +
-                            " lies beyond the 32-bit range and is not sent.");
-      file_.skipRestOfLine();
-      continue;
-    }
-    if (number.value == 0 && !number.text.empty() && file_.lineNumber() > 1) {
-      // Text where a number belongs, such as the second line of a spreadsheet
-      // cell; a first line of that kind has been told before the range.
-      passedOver_.push_back(line + " is not a point and is not sent.");
+    if (number.kind != PointNumberKind::kPoint) {
+      // A line that holds nothing is no point to tell of; a first line that
+      // is not a point (a header row) has been told before the range.
+      bool told = number.lineEmpty ||
+                  (file_.lineNumber() == 1 && number.kind != PointNumberKind::kBeyond32Bits);
+      if (!told) passedOver_.push_back(numberProblem(number, line));
       file_.skipRestOfLine();
       continue;
     }
@@ -55,7 +98,13 @@ bool CsvJobFile::nextPoint(PointTexts* point) {
       passedOver_.push_back(line + " has fewer than five fields and is not sent.");
       continue;
     }
-    point->number = number.text;
+    std::string problem = valueProblem(*point, line);
+    if (!problem.empty()) {
+      passedOver_.push_back(problem);
+      continue;
+    }
+    // The number the range was checked against, as the HP-71 reads it.
+    point->number = std::to_string(number.value);
     return true;
   }
   return false;
@@ -69,6 +118,8 @@ std::vector<std::string> CsvJobFile::takePassedOver() {
 
 bool CsvJobFile::createForReceiving(const PcFileAnswer& answer, std::string* err) {
   name_ = answer.name;
+  held_.clear();
+  twice_.clear();
   if (!file_.createForReceiving(answer.path)) return fail(err, file_.error() + ".");
   createdPath_ = answer.path;
   return true;
@@ -88,8 +139,18 @@ bool CsvJobFile::startReceiving(bool, int, int32_t firstPoint) {
 
 bool CsvJobFile::storePoint(const ReceivedPoint& point, PointValues* kept, std::string* err) {
   *kept = point.values;
-  if (file_.writePoint(point.texts)) return true;
-  return fail(err, file_.error());
+  if (!file_.writePoint(point.texts)) return fail(err, file_.error());
+  if (!held_.add(kept->number)) twice_.add(kept->number);
+  return true;
+}
+
+std::vector<std::string> CsvJobFile::takePassNotes() {
+  if (twice_.empty()) return {};
+  bool one = twice_.runs().size() == 1 && twice_.runs()[0].first == twice_.runs()[0].last;
+  std::string note =
+      name_ + " now holds " + (one ? "point " : "points ") + twice_.text() + " more than once.";
+  twice_.clear();
+  return {note};
 }
 
 bool CsvJobFile::endPass(bool) { return file_.sync(); }

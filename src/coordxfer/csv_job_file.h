@@ -6,6 +6,7 @@
 
 #include "coordxfer/direction.h"
 #include "coordxfer/job_file.h"
+#include "coordxfer/point_number_runs.h"
 #include "csvfile/csv_coordinate_file.h"
 
 struct CoordFileMemory;
@@ -40,6 +41,9 @@ class CsvJobFile : public JobFile {
   bool savePoints() override { return file_.flush(); }
   /// Puts the pass's lines on the disk.
   bool endPass(bool firstPass) override;
+  /// The points of the pass that the file held already: each is now in it
+  /// twice or more, which office programs refuse or merge.
+  std::vector<std::string> takePassNotes() override;
 
   /// The lines reach the file in the order stored, and only whole.
   bool holds(int64_t order, int32_t) const override { return order < file_.pointsHeld(); }
@@ -56,6 +60,8 @@ class CsvJobFile : public JobFile {
   std::string name_;         ///< the PC file name as the operator knows it
   std::string createdPath_;  ///< the file createForReceiving() made, or ""
   std::vector<std::string> passedOver_;
+  PointNumberRuns held_;   ///< the points written into the file by this job
+  PointNumberRuns twice_;  ///< those of the running pass it held before
   int32_t first_ = 0;
   int32_t last_ = 0;
   int32_t sendFirst_ = 0;

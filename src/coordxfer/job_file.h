@@ -99,6 +99,10 @@ class JobFile {
   virtual bool savePoints() = 0;
   /// The end of a receive pass: everything stored is on the disk.
   virtual bool endPass(bool firstPass) = 0;
+  /// What the operator is told beside the summary of the receive pass that
+  /// has just ended about what it did to the file, a line each; none unless
+  /// the file kind has something to tell.
+  virtual std::vector<std::string> takePassNotes() { return {}; }
 
   /// Whether the file holds now the point stored `order`-th (counted from 0
   /// over every point stored since the file was created) under `number`:

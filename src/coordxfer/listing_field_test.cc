@@ -31,6 +31,38 @@ TEST(ListingFieldTest, Templates) {
     EXPECT_EQ(c.text, listingField(c.value, c.positions, c.decimals)) << c.value;
 }
 
+TEST(ListingFieldTest, ValuesRoundAsWrittenInDecimalHalvesAwayFromZero) {
+  struct Case {
+    double value;
+    int positions, decimals;
+    const char* text;
+  } cases[] = {
+      // Halves whose binary value lies below, on or above the half alike.
+      {101.205, 5, 2, "  101.21"},
+      {102.305, 5, 2, "  102.31"},
+      {100.555, 5, 2, "  100.56"},
+      {0.125, 5, 2, "    0.13"},
+      {2.5, 6, 0, "     3"},
+      {-101.205, 5, 2, " -101.21"},
+      {-0.005, 5, 2, "   -0.01"},
+      {5000.00005, 8, 4, "    5000.0001"},
+      {1234.56785, 8, 4, "    1234.5679"},
+      // Below the half, and carries through nines.
+      {101.2049, 5, 2, "  101.20"},
+      {99.995, 5, 2, "  100.00"},
+      {-9.99995, 8, 4, "     -10.0000"},
+      {0.00004, 8, 4, "       0.0000"},
+      {-0.00004, 8, 4, "       0.0000"},
+      {0.00005, 8, 4, "       0.0001"},
+      {1e-30, 8, 4, "       0.0000"},
+      {0, 5, 2, "    0.00"},
+      {-0.0, 5, 2, "    0.00"},
+      {1e20, 8, 4, "%100000000000000000000.0000"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.text, listingField(c.value, c.positions, c.decimals)) << c.value;
+}
+
 TEST(ListingFieldTest, ValuesBeyondADouble) {
   EXPECT_EQ("%INF", listingField(HUGE_VAL, 8, 4));
   EXPECT_EQ("%-INF", listingField(-HUGE_VAL, 5, 2));

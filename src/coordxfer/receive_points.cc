@@ -192,8 +192,8 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
   // Counted after the end of the pass: what the file holds.
   PointTally held = store.held();
   if (done) {
-    setTransferSummary(ctx,
-                       pointsSummary(held, SummaryWay::Stored, job.figureMode, job.pcFileName));
+    setTransferSummary(ctx, pointsSummary(held, SummaryWay::Stored, job.figureMode, job.pcFileName),
+                       file.takePassNotes());
     return true;
   }
   supportNote(ctx, "pass cut short: " +

@@ -98,8 +98,9 @@ TEST(SendPointsTest, CsvLinesGoInFileOrderAsReadOutsideTheRangeSkipped) {
   CoordFileMemory memory;
   t.ctx.status = {"JOB", 10, 8, "?"};
   std::vector<Exchange> script = {{"5\r\n", "NEXT\r\n"}};
-  addPacedValues(&script, {"3", "1.5", "2.5", "-999999", "CORNER, ", "007", "100.5", "200.25",
-                           "55.5", "PIN  ", "5", "1", "2", "-999999", ""});
+  // A point number goes out as the whole number the range holds.
+  addPacedValues(&script, {"3", "1.5", "2.5", "-999999", "CORNER, ", "7", "100.5", "200.25", "55.5",
+                           "PIN  ", "5", "1", "2", "-999999", ""});
   script.push_back({"?\r\n", "", true});
   // A later pass whose range holds no line sends the command and the end marker only.
   script.push_back({"5\r\n", "NEXT\r\n"});

@@ -18,9 +18,8 @@ bool CsvCoordinateFile::scanRange(int32_t* lo, int32_t* hi, bool* firstLineNotPo
   if (!rewind()) return false;
   std::string line;
   for (bool first = true; readRecord(&line); first = false) {
-    // A number beyond the 32-bit range is no point number either.
     int32_t v = 0;
-    bool point = roundToInt32(numericValue(parseCsvLine(line).number), &v) && v >= 1;
+    bool point = pointNumberKind(parseCsvLine(line).number, &v) == PointNumberKind::kPoint;
     if (first && firstLineNotPoint) *firstLineNotPoint = !point;
     if (!point) continue;
     if (*lo == 0 || v < *lo) *lo = v;
@@ -60,7 +59,10 @@ bool CsvCoordinateFile::readPointNumber(CsvPointNumber* number) {
   current_ = parseCsvLine(line, &complete_);
   haveLine_ = true;
   number->text = current_.number;
-  number->fits = roundToInt32(numericValue(current_.number), &number->value);
+  number->kind = pointNumberKind(current_.number, &number->value);
+  if (number->kind != PointNumberKind::kPoint)
+    roundToInt32(numericValue(current_.number), &number->value);
+  number->lineEmpty = line.find_first_not_of(" \t") == std::string::npos;
   return true;
 }
 

@@ -5,17 +5,19 @@
 #include <string>
 
 #include "csvfile/csv_line.h"
+#include "csvfile/csv_number.h"
 #include "platform/append_file.h"
 #include "platform/line_reader.h"
 
-/// Field 1 of a line: its text and its value rounded to a 32-bit integer
-/// (0 when it does not begin with a number).
+/// Field 1 of a line: its text, what it is as a point number, and its
+/// value: the point number, or for a text that is none the number it
+/// begins with, rounded to a 32-bit integer (0 when it begins with none).
 struct CsvPointNumber {
   std::string text;
   int32_t value = 0;
-  /// False when the rounded value lies beyond the 32-bit range; value then
-  /// holds the nearest bound.
-  bool fits = true;
+  PointNumberKind kind = PointNumberKind::kEmpty;
+  /// The line holds nothing but blanks and tabs.
+  bool lineEmpty = false;
 };
 
 /// A comma-separated coordinate file, one line per point, read and written
@@ -36,8 +38,9 @@ class CsvCoordinateFile {
  public:
   /// Opens an existing file for reading.
   bool openForSending(const std::string& path);
-  /// Reads the whole file: lo and hi are the lowest and highest number from
-  /// 1 up of its lines; lo = 0 means the file holds no usable point.
+  /// Reads the whole file: lo and hi are the lowest and highest point number
+  /// of its lines (PointNumberKind::kPoint); lo = 0 means the file holds no
+  /// usable point.
   /// *firstLineNotPoint (when given) says whether the first line's number
   /// is not one (a header row). Leaves the reading position at the end.
   bool scanRange(int32_t* lo, int32_t* hi, bool* firstLineNotPoint = nullptr);

@@ -158,7 +158,9 @@ TEST_F(CsvCoordinateFileTest, ScanRange) {
       {"-5\r\n3\r\n", 3, 3, true},
       {"Point,North,East,Elevation,Description\r\n", 0, 0, true},
       {"4\n2\n\n-6\n0\nX\n9", 2, 9},
-      {"12.5,1,1,1,\r\n13.5\r\n", 12, 14},
+      // A number with a fraction is no point number: the HP-71 would read another.
+      {"12.5,1,1,1,\r\n13.5\r\n", 0, 0, true},
+      {"12.5,1,1,1,\r\n13.0\r\n7abc\r\n+4.\r\n", 4, 13, true},
       {" 8 ,a,b,c\r\n\"3\",x\r\n", 3, 8},
       // Numbers beyond the 32-bit range are no point numbers.
       {"5\r\n1E999\r\n", 5, 5},
@@ -168,7 +170,8 @@ TEST_F(CsvCoordinateFileTest, ScanRange) {
        "7,1,1,1,\r\n",
        7, 7},
       // A quote ends with its line: the second line of a cell is a line of its own.
-      {"3,1,1,1,\"A\r\n9\"\r\n4,1,1,1,\r\n", 3, 9},
+      // (The second line's number stands alone: `9"` is no number the HP-71 reads as 9.)
+      {"3,1,1,1,\"A\r\n9,\"\r\n4,1,1,1,\r\n", 3, 9},
   };
   for (const Case& c : cases) {
     writeFile(c.bytes);

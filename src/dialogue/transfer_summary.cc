@@ -35,9 +35,14 @@ std::string linesSummary(int64_t lines, SummaryWay way, const std::string& pcFil
   return std::to_string(lines) + " lines " + wayText(way, pcFileName);
 }
 
-void setTransferSummary(ProgramContext& ctx, const std::string& line) {
+void setTransferSummary(ProgramContext& ctx, const std::string& line,
+                        const std::vector<std::string>& notes) {
   ctx.transferSummary = line;
   supportNote(ctx, "summary: " + line);
+  for (const std::string& note : notes) {
+    ctx.transferSummary += "\n" + note;
+    supportNote(ctx, "summary: " + note);
+  }
 }
 
 void showTransferSummary(ProgramContext& ctx) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ProgramContext;
 
@@ -28,12 +29,13 @@ std::string pointsSummary(const PointTally& tally, SummaryWay way, bool figures,
 /// sent from NOTES.TXT to the HP-71.", "No lines stored in NOTES.TXT.".
 std::string linesSummary(int64_t lines, SummaryWay way, const std::string& pcFileName);
 
-/// Makes `line` the summary that the next question or menu shows, and notes
-/// it in the trace.
-void setTransferSummary(ProgramContext& ctx, const std::string& line);
+/// Makes `line` the summary that the next question or menu shows, with the
+/// `notes` below it, and notes them in the trace.
+void setTransferSummary(ProgramContext& ctx, const std::string& line,
+                        const std::vector<std::string>& notes = {});
 
-/// When a summary waits: prints it (with the lines a check added below it,
-/// CheckReport) and an empty line, without a beep. It
+/// When a summary waits: prints it (with its notes and the lines a check
+/// added below it, CheckReport) and an empty line, without a beep. It
 /// stays set until takeTransferSummary() (a question redrawn shows it again).
 void showTransferSummary(ProgramContext& ctx);
 

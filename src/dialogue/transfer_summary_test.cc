@@ -55,4 +55,19 @@ TEST(TransferSummaryTest, TheSummaryStandsOnEveryRedrawUntilItIsTaken) {
             t.console.screen());
 }
 
+TEST(TransferSummaryTest, NotesStandBelowTheSummaryAndGoWithIt) {
+  TestProgram t;
+  setTransferSummary(t.ctx, "4 points, 5 to 8, stored in JOB12.CSV.",
+                     {"JOB12.CSV now holds points 5 to 8 more than once."});
+  showTransferSummary(t.ctx);
+  takeTransferSummary(t.ctx);
+  setTransferSummary(t.ctx, "No points stored in JOB12.CSV.");
+  showTransferSummary(t.ctx);
+  EXPECT_EQ(
+      "4 points, 5 to 8, stored in JOB12.CSV.\n"
+      "JOB12.CSV now holds points 5 to 8 more than once.\n\n"
+      "No points stored in JOB12.CSV.\n\n",
+      t.console.screen());
+}
+
 }  // namespace

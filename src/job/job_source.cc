@@ -110,7 +110,7 @@ bool JobSource::nextCsv(JobItem* item) {
     item->why = "it has fewer than four commas";
   } else if (!readNumber(number.text, &value)) {
     item->why = "its point number \"" + number.text + "\" is not a number";
-  } else if (!number.fits || number.value < 1) {
+  } else if (number.kind == PointNumberKind::kBeyond32Bits || number.value < 1) {
     item->why = "its point number " + number.text + " is not one from 1 up";
   } else if (readValues(&p, &item->why)) {
     item->type = JobItem::Point;

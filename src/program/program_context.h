@@ -28,7 +28,8 @@ struct ProgramContext {
   std::string pendingMessage;
   /// What the transfer that has just ended moved, in one line, for the next
   /// question or menu to show without a beep, and below it, one a line
-  /// after a "\n", what a check of the transfer found; "" = none.
+  /// after a "\n", what the transfer found in the file or did to it that the
+  /// count does not say, and what a check of the transfer found; "" = none.
   std::string transferSummary;
   /// Whether every transfer is checked against the HP-71 (--verify).
   bool verify = false;

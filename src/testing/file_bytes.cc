@@ -42,6 +42,10 @@ void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+void appendFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+}
+
 std::string readFileOnceItHasAtLeast(const std::string& path, size_t size, double seconds) {
   return readUntil(path, seconds, [size](const std::string& b) { return b.size() >= size; });
 }

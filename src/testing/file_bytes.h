@@ -12,6 +12,9 @@ std::string readFile(const std::string& path);
 /// Replaces a file's content with exactly `bytes`.
 void writeFile(const std::string& path, const std::string& bytes);
 
+/// Adds `bytes` at a file's end in one write, as a program writing a log does.
+void appendFile(const std::string& path, const std::string& bytes);
+
 /// For a file that another process is still writing: its content once it
 /// holds at least `size` bytes, or what it holds after `seconds` (a guard
 /// against hanging, not a speed goal).

@@ -1,48 +1,37 @@
 #include "textxfer/pc_text_reader.h"
 
-#include "platform/fail.h"
+#include <algorithm>
 
 PcTextReader::~PcTextReader() { close(); }
 
 bool PcTextReader::open(const std::string& path, std::string* err) {
   close();
-  ended_ = false;
+  ended_ = changed_ = false;
   error_.clear();
   pos_ = len_ = 0;
-  passed_ = 0;
+  consumed_ = 0;
+  sizeAtEnd_ = -1;
+  lineEnds_ = 0;
   if (!file_.open(path, File::Mode::ReadRegular, err)) return false;
   if (!file_.size(&size_, err)) {
     close();
     return false;
   }
-  lfLineEnds_ = !textHoldsCr();
-  std::string reason;
-  if (!file_.rewind(&reason)) {
-    close();
-    return fail(err, reason);
-  }
   return true;
 }
 
-CrSearch searchCr(const char* bytes, size_t size) {
-  for (size_t i = 0; i < size; ++i) {
-    if (bytes[i] == '\r') return CrSearch::kFound;
-    if (bytes[i] == 26) return CrSearch::kTextEnded;
-  }
-  return CrSearch::kNotYet;
-}
-
-bool PcTextReader::textHoldsCr() {
-  for (;;) {
-    size_t n = 0;
-    // A read error shows again when the lines are read.
-    if (!file_.read(buffer_, sizeof buffer_, &n, nullptr) || n == 0) return false;
-    CrSearch found = searchCr(buffer_, n);
-    if (found != CrSearch::kNotYet) return found == CrSearch::kFound;
-  }
-}
-
 void PcTextReader::close() { file_.close(nullptr); }
+
+void PcTextReader::end() {
+  if (ended_) return;
+  ended_ = true;
+  if (!error_.empty() || !file_.isOpen()) return;
+  int64_t now = 0;
+  // A file that cannot tell its size now is taken as it was.
+  if (!file_.size(&now, nullptr)) return;
+  sizeAtEnd_ = now;
+  if (now != size_) changed_ = true;
+}
 
 int PcTextReader::peekChar() {
   for (;;) {
@@ -51,7 +40,7 @@ int PcTextReader::peekChar() {
       if (buffer_[pos_] != '\0') {
         unsigned char c = buffer_[pos_];
         if (c == 26) {  // Ctrl-Z: the end of the file's text
-          ended_ = true;
+          end();
           return -1;
         }
         return c;
@@ -59,11 +48,13 @@ int PcTextReader::peekChar() {
       ++pos_;
     }
     size_t n = 0;
-    if (!file_.isOpen() || !file_.read(buffer_, sizeof buffer_, &n, &error_) || n == 0) {
-      ended_ = true;
+    size_t want = static_cast<size_t>(std::min<int64_t>(sizeof buffer_, size_ - consumed_));
+    if (want == 0 || !file_.isOpen() || !file_.read(buffer_, want, &n, &error_) || n == 0) {
+      if (want > 0 && error_.empty()) changed_ = true;  // the bytes ran out before the size
+      end();
       return -1;
     }
-    passed_ += static_cast<int64_t>(len_);
+    consumed_ += static_cast<int64_t>(n);
     pos_ = 0;
     len_ = n;
   }
@@ -78,21 +69,23 @@ int PcTextReader::nextChar() {
 bool PcTextReader::nextLine(std::string* line) {
   line->clear();
   bool any = false;
-  bool afterLf = false;
   for (;;) {
     int c = nextChar();
     if (c < 0) return any;
     any = true;
-    if (lfLineEnds_) {
-      if (c == '\n') return true;
-      line->push_back(static_cast<char>(c));
-      continue;
-    }
-    if (c == '\r' && !afterLf) {
-      if (peekChar() == '\n') nextChar();
+    if (c == '\r') {
+      if (peekChar() == '\n') {
+        nextChar();
+        lineEnds_ |= kCrLf;
+      } else {
+        lineEnds_ |= kCr;
+      }
       return true;
     }
-    afterLf = c == '\n';
+    if (c == '\n') {
+      lineEnds_ |= kLf;
+      return true;
+    }
     line->push_back(static_cast<char>(c));
   }
 }

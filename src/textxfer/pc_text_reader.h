@@ -6,20 +6,22 @@
 
 #include "platform/file.h"
 
-/// Reads a PC text file line by line, as the HP-71 upload wants it:
-/// - a CR ends a line and is not part of it; an LF directly after it is
-///   skipped;
-/// - an LF inside a line stays, and so does a CR directly after one or more
-///   such LFs;
+/// Reads a PC text file line by line, as the HP-71 upload wants it, with the
+/// lines a text editor shows:
+/// - a CR LF, a lone CR and a lone LF each end a line and are not part of
+///   it; an LF CR is two line ends, with an empty line between;
 /// - NUL characters are dropped before anything else looks at the text;
 /// - the file ends at its physical end or at its first Ctrl-Z; a last line
 ///   without a line end is still a line.
-/// A file whose text (up to that end) holds no CR at all has LF line ends,
-/// as text files on this system do: there each LF ends a line and is not
-/// part of it, and everything else is read as above.
-/// Reads in blocks, so memory stays flat whatever the file's size.
+/// Reads no more than the size the file had when it was opened, so a file
+/// that grows meanwhile (a log still being written) gives no more text than
+/// its size promised. Reads in blocks, so memory stays flat whatever the
+/// file's size.
 class PcTextReader {
  public:
+  /// The kinds of line end, as bits of lineEnds().
+  enum LineEnd { kCrLf = 1, kCr = 2, kLf = 4 };
+
   PcTextReader() = default;
   ~PcTextReader();
   PcTextReader(const PcTextReader&) = delete;
@@ -30,44 +32,46 @@ class PcTextReader {
   bool open(const std::string& path, std::string* err);
   void close();
 
-  /// The file's length in bytes, every byte counted.
+  /// The file's length in bytes when it was opened, every byte counted.
   int64_t size() const { return size_; }
   /// How many of the file's bytes the lines read so far have taken, their
   /// line ends included.
-  int64_t position() const { return passed_ + static_cast<int64_t>(pos_); }
-  /// Whether the lines end at LFs: the file's text holds no CR.
-  bool lfLineEnds() const { return lfLineEnds_; }
+  int64_t position() const {
+    return consumed_ - static_cast<int64_t>(len_) + static_cast<int64_t>(pos_);
+  }
 
   /// The next line, false at the end of the file or on a read error.
   bool nextLine(std::string* line);
   /// The system's reason when reading stopped on an error; "" otherwise.
   const std::string& error() const { return error_; }
 
+  /// The kinds of line end met so far, LineEnd bits.
+  int lineEnds() const { return lineEnds_; }
+  /// Once nextLine() has returned false: whether the file's length differed
+  /// from size() at the end, or its bytes ran out before it.
+  bool changedWhileRead() const { return changed_; }
+  /// Once nextLine() has returned false: the file's length then, -1 when
+  /// it could not be told.
+  int64_t sizeAtEnd() const { return sizeAtEnd_; }
+
  private:
-  /// Whether the text from the reading position to its end holds a CR;
-  /// moves the position.
-  bool textHoldsCr();
   /// The next character with NULs dropped; -1 at the end.
   int nextChar();
   int peekChar();
+  /// The text has ended: notes whether the file changed meanwhile.
+  void end();
 
   File file_;
   int64_t size_ = 0;
+  int64_t consumed_ = 0;  ///< bytes read from the file
+  int64_t sizeAtEnd_ = -1;
   bool ended_ = false;
-  bool lfLineEnds_ = false;
+  bool changed_ = false;
+  int lineEnds_ = 0;
   std::string error_;
   char buffer_[65536];
   size_t pos_ = 0;
   size_t len_ = 0;
-  int64_t passed_ = 0;  ///< the bytes of the blocks before the one in buffer_
 };
-
-/// How far a look for a CR in a file's text got in one block of its bytes.
-enum class CrSearch {
-  kNotYet,     ///< no CR and the text goes on: look at the next block
-  kFound,      ///< a CR before the text's end
-  kTextEnded,  ///< a Ctrl-Z ends the text before any CR
-};
-CrSearch searchCr(const char* bytes, size_t size);
 
 #endif  // TEXTXFER_PC_TEXT_READER_H_

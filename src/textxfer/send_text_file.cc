@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "base/number_text.h"
 #include "base/screen_text.h"
@@ -60,6 +62,31 @@ std::string sizeText(int64_t size) {
   return decimalText(size);
 }
 
+/// What the operator is told beside the summary about the file as it was
+/// read: line ends of several kinds, a file that changed meanwhile.
+std::vector<std::string> readingNotes(const PcTextReader& reader, const std::string& name) {
+  std::vector<std::string> notes;
+  int kinds = reader.lineEnds();
+  if (kinds != 0 && (kinds & (kinds - 1)) != 0) {
+    std::string list;
+    for (auto [bit, text] :
+         {std::pair{PcTextReader::kCrLf, "CR LF"}, std::pair{PcTextReader::kLf, "LF"},
+          std::pair{PcTextReader::kCr, "CR"}})
+      if (kinds & bit) list += (list.empty() ? "" : ", ") + std::string(text);
+    notes.push_back(name + " has line ends of several kinds (" + list +
+                    "): each one ended a line.");
+  }
+  if (reader.changedWhileRead()) {
+    if (reader.sizeAtEnd() > reader.size())
+      notes.push_back(name + " grew while it was sent: only its first " +
+                      std::to_string(reader.size()) +
+                      " bytes, the size told to the HP-71, went out.");
+    else
+      notes.push_back(name + " changed while it was sent: the HP-71 file may differ from it.");
+  }
+  return notes;
+}
+
 }  // namespace
 
 void sendTextFile(ProgramContext& ctx) {
@@ -106,9 +133,10 @@ void sendTextFile(ProgramContext& ctx) {
   meter.end();
   link.sendLineExtraCr("?");
   std::string readError = reader.error();
+  std::vector<std::string> notes = readingNotes(reader, source.name);
   reader.close();
   if (readError.empty()) {
-    setTransferSummary(ctx, linesSummary(lines, SummaryWay::Sent, source.name));
+    setTransferSummary(ctx, linesSummary(lines, SummaryWay::Sent, source.name), notes);
     if (ctx.verify) checkSentText(ctx, source.path, source.name, ctx.status.defaultHp71TextFile);
   } else
     showNoticeScreen(ctx, {source.name + " could not be read to its end: " + readError + ".",

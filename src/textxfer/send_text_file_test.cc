@@ -28,9 +28,10 @@ TEST(SendTextFileTest, DataLinesAndSizeOfEachKindOfFile) {
       {"ONE\r\nTWO\r\n", {"ONE", "TWO"}},
       {"ONE\nTWO\n", {"ONE", "TWO"}},  // LF line ends: no CR in the file
       {"ONE\n\n?\nLAST", {"ONE", "", "?", "LAST"}},
-      {"ONE\nTWO\r\n", {"ONE\nTWO"}},  // a CR: an LF is inside a line
+      {"ONE\nTWO\r\n", {"ONE", "TWO"}},  // mixed: each kind ends a line
+      {"ONE\r\nTWO\nTHREE\r\nFOUR\r\n", {"ONE", "TWO", "THREE", "FOUR"}},
       {"ONE\rTWO", {"ONE", "TWO"}},
-      {"ONE\n\rTWO\r\n", {"ONE\n\rTWO"}},
+      {"ONE\n\rTWO\r\n", {"ONE", "", "TWO"}},
       {"O\0NE\r\n\0"s, {"ONE"}},
       {"ONE\r\n\x1aTWO\r\n", {"ONE"}},
       {"ONE\r\n\r\n?\r\nLAST", {"ONE", "", "?", "LAST"}},
@@ -89,6 +90,48 @@ TEST(SendTextFileTest, TheProgressLineCountsTheBytesOfTheLinesSent) {
   }
   EXPECT_NE(shown.back().find(" s left"), std::string::npos) << shown.back();
   EXPECT_FALSE(t.console.progressShowing());
+}
+
+TEST(SendTextFileTest, MixedLineEndsAndAFileThatGrewAreToldBesideTheSummary) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string appended;  ///< written to the file once its size has gone out
+    std::vector<std::string> sent;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"one kind", "ONE\nTWO\n", "", {"ONE", "TWO"}, {}},
+      {"mixed",
+       "ONE\r\nTWO\nTHREE\rFOUR\r\n",
+       "",
+       {"ONE", "TWO", "THREE", "FOUR"},
+       {"JOB.TXT has line ends of several kinds (CR LF, LF, CR): each one ended a line."}},
+      {"grown",
+       "ONE\r\nTWO\r\n",
+       "THREE\r\n",
+       {"ONE", "TWO"},
+       {"JOB.TXT grew while it was sent: only its first 10 bytes, the size told to the HP-71, "
+        "went out."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.write("job.txt", c.bytes);
+    TestProgram t;
+    std::vector<Exchange> script = upToAcceptedName();
+    script.push_back({" " + std::to_string(c.bytes.size()) + "\r\n\r", "OK\r\n", true,
+                      [&] { dir.write("job.txt", c.bytes + c.appended); }});
+    for (const std::string& line : c.sent) script.push_back({line, kNextLine, true});
+    script.push_back({"?\r\n\r", "", true});
+    ScriptedHp71 hp71(t, script);
+    t.console.typeLine("job.txt");
+    t.console.typeLine("notes");
+    EXPECT_EQ(-1, t.run([&] { sendTextFile(t.ctx); }));
+    EXPECT_EQ("", hp71.mismatches());
+    std::string summary = std::to_string(c.sent.size()) + " lines sent from JOB.TXT to the HP-71.";
+    for (const std::string& note : c.notes) summary += "\n" + note;
+    EXPECT_EQ(summary, t.ctx.transferSummary);
+  }
 }
 
 TEST(SendTextFileTest, RefusedNameAndExistingHp71File) {

@@ -17,9 +17,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/file_bytes.h"
@@ -705,6 +707,88 @@ TEST(FilesE2eTest, ACsvFileFromAnOfficeProgramIsSentWithWhatCannotBeSentTold) {
   EXPECT_EQ(std::string::npos, wire.find("\r\n2\r\n")) << wire;
 }
 
+TEST(FilesE2eTest, OverlappingCsvPassesTellWhichPointsTheFileNowHoldsTwice) {
+  FileJob job(kLinkcsv);
+  ASSERT_EQ("", job.start({}));
+  PtySession& pty = job.pty;
+  pty.send("2");
+  ASSERT_TRUE(pty.expect("Enter HP-71 source coordinate file (default = BIG) > ")) << pty.output();
+  pty.send("\r");
+  ASSERT_TRUE(pty.expect(kLinkcsv.destinationPrompt)) << pty.output();
+  pty.send("over.csv\r");
+  ASSERT_TRUE(pty.expect("Do you wish to print a listing of the transferred points? (Y/N)"));
+  pty.send("n");
+  const struct {
+    const char* first;
+    const char* last;
+    const char* told;  ///< the pass's summary and what stands below it
+  } passes[] = {
+      {"3", "9", "7 points, 3 to 9, stored in OVER.CSV.\r\n\r\n"},
+      {"5", "12",
+       "8 points, 5 to 12, stored in OVER.CSV.\r\n"
+       "OVER.CSV now holds points 5 to 9 more than once.\r\n\r\n"},
+      {"12", "12",
+       "1 point, 12, stored in OVER.CSV.\r\nOVER.CSV now holds point 12 more than once.\r\n\r\n"},
+  };
+  for (const auto& p : passes) {
+    ASSERT_TRUE(pty.expect("Enter first point to transfer")) << pty.output();
+    pty.send(std::string(p.first) + "\r");
+    ASSERT_TRUE(pty.expect("Enter last point to transfer")) << pty.output();
+    pty.send(std::string(p.last) + "\r");
+    ASSERT_TRUE(pty.expect(std::string(p.told) + "Do you wish to transfer more? (Y/N)", 60))
+        << pty.output();
+    pty.send(&p == &passes[std::size(passes) - 1] ? "n" : "y");
+  }
+  ASSERT_TRUE(pty.expect("<ESC> = EXIT")) << pty.output();
+  pty.send("\x1b");
+  EXPECT_EQ(0, pty.wait());
+  // Each pass is appended as it came.
+  std::string expected;
+  for (auto [first, last] : {std::pair{3, 9}, std::pair{5, 12}, std::pair{12, 12}})
+    for (int n = first; n <= last; ++n)
+      expected += csvLineOf(n, n == 3 ? "\"PIN, NE \"\"OLD\"\"\"" : descriptionOf(n));
+  EXPECT_EQ(expected, readFile(job.dir + "/OVER.CSV"));
+}
+
+struct ListingE2eTest : testing::TestWithParam<ProgramUnderTest> {};
+
+TEST_P(ListingE2eTest, TheListingRoundsEachValueAsItIsWrittenHalvesAwayFromZero) {
+  FileJob job(GetParam(), 3);
+  // Halves whose binary value lies below the half (101.205, 5000.00005) and
+  // above it (102.305, 100.555): all round up alike.
+  writeFile(job.dir + "/store/BIG.coord",
+            "# Description width 16.\n16\n"
+            "1,5000.00005,3000.5,101.205,A\n"
+            "2,5000.1,3000.2,102.305,B\n"
+            "3,-5000.00005,3000.3,100.555,C\n");
+  ASSERT_EQ("", job.start({}));
+  PtySession& pty = job.pty;
+  pty.send("2");
+  ASSERT_TRUE(pty.expect("Enter HP-71 source coordinate file (default = BIG) > ")) << pty.output();
+  pty.send("\r");
+  ASSERT_TRUE(pty.expect(GetParam().destinationPrompt)) << pty.output();
+  pty.send("round.dat\r");
+  ASSERT_TRUE(pty.expect("Do you wish to print a listing of the transferred points? (Y/N)"));
+  pty.send("y");
+  ASSERT_TRUE(pty.expect("Enter first point to transfer (default = 1) > ")) << pty.output();
+  pty.send("\r");
+  ASSERT_TRUE(pty.expect("Enter last point to transfer (default = 3) > ")) << pty.output();
+  pty.send("\r");
+  ASSERT_TRUE(pty.expect("Do you wish to transfer more? (Y/N)", 60)) << pty.output();
+  pty.send("n");
+  ASSERT_TRUE(pty.expect("<ESC> = EXIT")) << pty.output();
+  pty.send("\x1b");
+  EXPECT_EQ(0, pty.wait());
+  std::string printed = readFileOnceItHolds(job.dir + "/printed.txt", "\f");
+  for (const char* line : {"     1     5000.0001     3000.5000   101.21  A\r\n",
+                           "     2     5000.1000     3000.2000   102.31  B\r\n",
+                           "     3    -5000.0001     3000.3000   100.56  C\r\n"})
+    EXPECT_NE(std::string::npos, printed.find(line)) << line << "\n" << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, ListingE2eTest, testing::ValuesIn(kBothPrograms),
+                         programName);
+
 /// The lines, each followed by CR LF.
 std::string crlfLines(const std::vector<std::string>& lines) {
   std::string out;
@@ -765,6 +849,25 @@ const SendCase kSendCases[] = {
      "2",
      {"Line 2 of F.DAT: point 99999999999 lies beyond the 32-bit range and is not sent."},
      {"1", "5001.1", "3001.1", "101.1", "IRON PIN", "2", "5002.2", "3002.2", "102.2", "NAIL"}},
+    // Numbers the HP-71 would read as others, or not at all, are told and
+    // not sent; numbers as spreadsheets write them go out, the point number
+    // as the whole number the range holds.
+    {"numbers the HP-71 would misread",
+     &kLinkcsv,
+     "1,\"5000.1\"x,3001.1,101.1,A\r\n"
+     "7abc,5007.7,3007.7,107.7,B\r\n"
+     "2.5,5002.5,3002.5,102.5,C\r\n"
+     "-3,5003.3,3003.3,103.3,D\r\n"
+     " +4. , +5004.4 , 3004. ,,E\r\n"
+     "5.0,5005.5,3005.5,-9999,F\r\n"
+     "6,5006.6,3006.6,106.6x,G\r\n",
+     "6",
+     {"Line 1 of F.DAT: the north, \"5000.1x\", is not a number; the line is not sent.",
+      "Line 2 of F.DAT: point 7abc is not a number and is not sent.",
+      "Line 3 of F.DAT: point 2.5 is not a whole number and is not sent.",
+      "Line 4 of F.DAT: point -3 lies below 1 and is not sent.",
+      "Line 7 of F.DAT: the elevation, \"106.6x\", is not a number; the line is not sent."},
+     {"4", "+5004.4", "3004.", "", "E", "5", "5005.5", "3005.5", "-999999", "F"}},
     // Line ends and NULs inside the records of a file of the right layout.
     {"line ends and NULs in fixed records",
      &kLinkfix,

@@ -217,4 +217,74 @@ TEST_P(LfTextSendE2eTest, AFileWithLfLineEndsGoesOutLineByLine) {
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, LfTextSendE2eTest, testing::Values("linkfix", "linkcsv"));
 
+TEST(TextSendE2eTest, EveryKindOfLineEndEndsALineAndAMixIsToldOnce) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+    std::string note;  ///< below the summary; "" for none
+  } cases[] = {
+      {"CR LF with an LF line",
+       "ONE\r\nTWO\nTHREE\r\nFOUR\r\n",
+       {"ONE", "TWO", "THREE", "FOUR"},
+       "LONG.TXT has line ends of several kinds (CR LF, LF): each one ended a line.\r\n"},
+      {"LF with a stray CR",
+       "ONE\nTWO\nTHREE\r",
+       {"ONE", "TWO", "THREE"},
+       "LONG.TXT has line ends of several kinds (LF, CR): each one ended a line.\r\n"},
+      {"LF CR",
+       "ONE\n\rTWO\n\r",
+       {"ONE", "", "TWO", ""},
+       "LONG.TXT has line ends of several kinds (LF, CR): each one ended a line.\r\n"},
+      {"CR alone", "ONE\rTWO\r", {"ONE", "TWO"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SendSession s;
+    // The size is still the file's byte count.
+    ASSERT_NO_FATAL_FAILURE(s.startSend(c.text));
+    std::string screen;
+    for (const std::string& expected : c.lines) {
+      EXPECT_EQ(expected, s.line.receiveAtCablePace(expected.size()));
+      s.line.send("NEXT LINE?\r\n");
+      screen += expected + "\r\n";
+    }
+    EXPECT_EQ("?\r\n\r", s.line.receiveUntil("?\r\n\r"));
+    ASSERT_TRUE(s.program.expect(screen)) << s.program.output();
+    const std::string summary = std::to_string(c.lines.size()) +
+                                " lines sent from LONG.TXT to the HP-71.\r\n" + c.note + "\r\nMENU";
+    ASSERT_TRUE(s.program.expect(summary)) << s.program.output();
+    s.program.send("\x1b");
+    EXPECT_EQ(0, s.program.wait());
+    EXPECT_EQ("7\r\n", s.line.receiveUntil("7\r\n"));
+  }
+}
+
+TEST(TextSendE2eTest, AFileThatGrowsWhileItIsSentGoesOutUpToTheSizeTold) {
+  SendSession s;
+  std::string told;
+  for (int i = 1; i <= 3; ++i) told += "LOG LINE " + std::to_string(i) + "\n";
+  ASSERT_NO_FATAL_FAILURE(s.startSend(told));
+  // A log still being written: more lines come while the first goes out.
+  std::string more;
+  for (int i = 4; i <= 12; ++i) more += "LOG LINE " + std::to_string(i) + "\n";
+  appendFile(s.dir + "/LONG.TXT", more);
+  for (int i = 1; i <= 3; ++i) {
+    const std::string expected = "LOG LINE " + std::to_string(i);
+    EXPECT_EQ(expected, s.line.receiveAtCablePace(expected.size()));
+    s.line.send("NEXT LINE?\r\n");
+  }
+  // Nothing beyond the size the HP-71 made room for.
+  EXPECT_EQ("?\r\n\r", s.line.receiveUntil("?\r\n\r"));
+  ASSERT_TRUE(s.program.expect(
+      "3 lines sent from LONG.TXT to the HP-71.\r\n"
+      "LONG.TXT grew while it was sent: only its first " +
+      std::to_string(told.size()) + " bytes, the size told to the HP-71, went out.\r\n\r\nMENU"))
+      << s.program.output();
+  s.program.send("\x1b");
+  EXPECT_EQ(0, s.program.wait());
+  EXPECT_EQ("7\r\n", s.line.receiveUntil("7\r\n"));
+  EXPECT_EQ(told + more, readFile(s.dir + "/LONG.TXT"));
+}
+
 }  // namespace
