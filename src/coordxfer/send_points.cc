@@ -1,11 +1,14 @@
 #include "coordxfer/send_points.h"
 
+#include <algorithm>
+
 #include "base/number_text.h"
 #include "base/one_line_text.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/notice_screen.h"
+#include "dialogue/progress_meter.h"
 #include "dialogue/transfer_summary.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
@@ -71,6 +74,12 @@ bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int
   ChangeNotice notice(ctx);
   PointTexts point;
   PointTally sent;
+  // The range bounds the points the file can send; they are not counted
+  // ahead, as a second read of a file that fails part way would send none.
+  int64_t rangeSize = lastPoint < firstPoint ? 0 : static_cast<int64_t>(lastPoint) - firstPoint + 1;
+  ProgressMeter meter(ctx, "Sending " + job.pcFileName, job.figureMode ? "figure point" : "point",
+                      rangeSize, true);
+  int64_t reach = 0;
   for (;;) {
     bool more = readable && file.nextPoint(&point);
     for (const std::string& line : file.takePassedOver()) tellLine(ctx, line);
@@ -83,7 +92,10 @@ bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int
     ctx.console.printLine(point.description);
     if (job.hp71DescWidth != 0) answerRequest(ctx, point.description);
     sent.add(int32Value(point.number));
+    reach = std::max(reach, int32Value(point.number) - static_cast<int64_t>(firstPoint) + 1);
+    meter.update(sent.count, reach);
   }
+  meter.end();
   answerRequest(ctx, "?");
   if (readable && file.error().empty()) {
     setTransferSummary(ctx, pointsSummary(sent, SummaryWay::Sent, job.figureMode, job.pcFileName));
