@@ -367,7 +367,8 @@ TEST(SendPointsTest, AFixedFileThatCannotBeCountedStillSendsEveryPoint) {
   ASSERT_TRUE(file.openForSending(PcFileAnswer{false, "IN.CRD", "IN.CRD"}, false, &err)) << err;
   JobFileRange range;
   ASSERT_TRUE(file.readRange(&range));
-  ASSERT_EQ(0, std::remove("IN.CRD"));  // the open handle still reads it
+  // The name now leads nowhere; the open handle still reads the file.
+  ASSERT_EQ(0, std::rename("IN.CRD", "MOVED.CRD"));
   EXPECT_EQ(-1, file.pointsToSend(1, 5, false));
   EXPECT_EQ(5, file.pointsToSend(1, 5, true)) << "a figure pass needs no reading";
   ASSERT_TRUE(file.beginSending(1, 5, false));
