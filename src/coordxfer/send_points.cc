@@ -69,16 +69,19 @@ LinkChanges preparePointForLink(PointTexts* point, size_t width) {
 bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int32_t lastPoint) {
   JobFile& file = *job.pcFile;
   size_t width = job.hp71DescWidth > 0 ? static_cast<size_t>(job.hp71DescWidth) : 0;
+  // The line counts the file's points in the range where the file can tell
+  // them; otherwise the range bounds them, and the point numbers tell how
+  // far the pass has come.
+  int64_t toSend = file.pointsToSend(firstPoint, lastPoint, job.figureMode);
+  bool counted = toSend >= 0;
+  int64_t rangeSize = lastPoint < firstPoint ? 0 : static_cast<int64_t>(lastPoint) - firstPoint + 1;
   ctx.link.sendLine(job.figureMode ? "10" : "5");
   bool readable = file.beginSending(firstPoint, lastPoint, job.figureMode);
   ChangeNotice notice(ctx);
   PointTexts point;
   PointTally sent;
-  // The range bounds the points the file can send; they are not counted
-  // ahead, as a second read of a file that fails part way would send none.
-  int64_t rangeSize = lastPoint < firstPoint ? 0 : static_cast<int64_t>(lastPoint) - firstPoint + 1;
   ProgressMeter meter(ctx, "Sending " + job.pcFileName, job.figureMode ? "figure point" : "point",
-                      rangeSize, true);
+                      counted ? toSend : rangeSize, !counted);
   int64_t reach = 0;
   for (;;) {
     bool more = readable && file.nextPoint(&point);
@@ -92,8 +95,12 @@ bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int
     ctx.console.printLine(point.description);
     if (job.hp71DescWidth != 0) answerRequest(ctx, point.description);
     sent.add(int32Value(point.number));
-    reach = std::max(reach, int32Value(point.number) - static_cast<int64_t>(firstPoint) + 1);
-    meter.update(sent.count, reach);
+    if (counted) {
+      meter.update(sent.count);
+    } else {
+      reach = std::max(reach, int32Value(point.number) - static_cast<int64_t>(firstPoint) + 1);
+      meter.update(sent.count, reach);
+    }
   }
   meter.end();
   answerRequest(ctx, "?");

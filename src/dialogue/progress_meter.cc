@@ -23,6 +23,9 @@ void ProgressMeter::end() {
 
 void ProgressMeter::draw(double now) {
   nextDraw_ = now + kProgressRedrawSeconds;
+  // A file that grew since it was counted never shows more done than its total.
+  if (!figures_.upTo && figures_.total > 0 && figures_.done > figures_.total)
+    figures_.total = figures_.done;
   double left = secondsLeft(pace_, now, figures_.reach, figures_.total);
   // Names from the cable or the keyboard never reach the terminal as controls.
   ctx_.console.showProgress(screenText(progressText(figures_, left)));

@@ -248,8 +248,8 @@ TEST(ProgressE2eTest, SendsOfPointsAndOfTextShowTheirLinesToo) {
   run.start("linkcsv", "xterm", steps);
   std::string output = run.endAtMenu();
 
-  TerminalModel send = screenAt(output, "Sending PTS.CSV: 0 of up to 3 points, 0%");
-  EXPECT_EQ(send.bottomRow(), "Sending PTS.CSV: 0 of up to 3 points, 0%") << send.text();
+  TerminalModel send = screenAt(output, "Sending PTS.CSV: 0 of 3 points, 0%");
+  EXPECT_EQ(send.bottomRow(), "Sending PTS.CSV: 0 of 3 points, 0%") << send.text();
   TerminalModel text = screenAt(output, "Sending NOTE.TXT: 0 of 25 bytes, 0%");
   EXPECT_EQ(text.bottomRow(), "Sending NOTE.TXT: 0 of 25 bytes, 0%") << text.text();
   EXPECT_EQ(text.row(0), "") << "the screen was cleared before the text went";
