@@ -11,7 +11,8 @@
 
 namespace {
 
-/// How often a wait for a key or the port looks at the port's queue.
+/// How often a wait for a key or the port looks at the port's queue when the
+/// port gives nothing to wait on (and how soon a wait for room ends).
 const int kPortLookMs = 5;
 /// How often a wait on a pipe looks whether bytes have come.
 const int kPipeLookMs = 10;
@@ -159,15 +160,17 @@ void Win32Console::print(const std::string& text) { write(text); }
 
 void Win32Console::beep() { write("\a"); }
 
-bool Win32Console::fill(int timeoutMs) {
+bool Win32Console::fill(int timeoutMs, void* portEvent) {
   if (inputClosed_) return false;
   if (timeoutMs != 0) flush();  // the operator sees everything before the wait
-  return inConsole_ ? fillFromConsole(timeoutMs) : fillFromBytes(timeoutMs);
+  return inConsole_ ? fillFromConsole(timeoutMs, portEvent) : fillFromBytes(timeoutMs, portEvent);
 }
 
-bool Win32Console::fillFromConsole(int timeoutMs) {
-  HANDLE handles[2] = {in_, stopEventHandle()};
-  DWORD count = handles[1] != nullptr ? 2 : 1;
+bool Win32Console::fillFromConsole(int timeoutMs, void* portEvent) {
+  HANDLE handles[3] = {in_};
+  DWORD count = 1;
+  if (stopEventHandle() != nullptr) handles[count++] = stopEventHandle();
+  if (portEvent != nullptr) handles[count++] = portEvent;
   DWORD woke = WaitForMultipleObjects(count, handles, FALSE,
                                       timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
   if (woke != WAIT_OBJECT_0) {
@@ -202,7 +205,7 @@ bool Win32Console::fillFromConsole(int timeoutMs) {
   return !keys.empty();
 }
 
-bool Win32Console::fillFromBytes(int timeoutMs) {
+bool Win32Console::fillFromBytes(int timeoutMs, void* portEvent) {
   if (in_ == nullptr || in_ == INVALID_HANDLE_VALUE) {
     inputClosed_ = true;
     return false;
@@ -222,10 +225,16 @@ bool Win32Console::fillFromBytes(int timeoutMs) {
       if (timeoutMs == 0 || (timeoutMs > 0 && left <= 0)) return false;
       DWORD slice =
           timeoutMs < 0 || left > kPipeLookMs ? kPipeLookMs : static_cast<DWORD>(left) + 1;
-      HANDLE stop = stopEventHandle();
-      if (stop != nullptr ? WaitForSingleObject(stop, slice) == WAIT_OBJECT_0
-                          : (Sleep(slice), false))
-        return false;
+      HANDLE handles[2];
+      DWORD count = 0;
+      if (stopEventHandle() != nullptr) handles[count++] = stopEventHandle();
+      if (portEvent != nullptr) handles[count++] = portEvent;
+      if (count == 0) {
+        Sleep(slice);
+      } else {
+        DWORD woke = WaitForMultipleObjects(count, handles, FALSE, slice);
+        if (woke >= WAIT_OBJECT_0 && woke < WAIT_OBJECT_0 + count) return false;
+      }
     }
   }
   char buf[4096];
@@ -244,7 +253,7 @@ bool Win32Console::keyWaiting() {
 }
 
 Key Win32Console::takeKey() {
-  if (!keyWaiting()) fill(0);
+  if (!keyWaiting()) fill(0, nullptr);
   if (!keyWaiting()) return "";
   Key key;
   if (inConsole_) {
@@ -254,7 +263,7 @@ Key Win32Console::takeKey() {
   }
   // The rest of a key that has begun: a lone ESC looks only at what has
   // already come; the rest of an escape sequence may take a moment.
-  for (bool more = true; !input_.take(more, &key);) more = fill(input_.restMs());
+  for (bool more = true; !input_.take(more, &key);) more = fill(input_.restMs(), nullptr);
   return key;
 }
 
@@ -280,12 +289,19 @@ bool Win32Console::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
     }
     if (room && port != nullptr && looked) return true;
     int wait = port != nullptr ? kPortLookMs : -1;
+    // The port's data wakes the wait as a key does, where the port gives an
+    // event to wait on (its look just now left it watching).
+    void* portEvent = nullptr;
+    if (!room && port != nullptr && port->waitHandle() != -1) {
+      portEvent = reinterpret_cast<void*>(port->waitHandle());
+      wait = -1;
+    }
     if (timeoutMs >= 0) {
       double left = until - monotonicMs();
       if (left <= 0) return true;
       if (wait < 0 || left < wait) wait = static_cast<int>(left) + 1;
     }
-    fill(wait);
+    fill(wait, portEvent);
   }
 }
 

@@ -29,9 +29,10 @@
 /// return false with stopStatus() 0. A stop event makes every wait return at
 /// once with stopStatus() 128 + N.
 ///
-/// A wait for a key or the port watches the console input (or the stop
-/// event) and looks at the port's queue every few milliseconds: Windows has
-/// nothing to wait on for a serial port that behaves the same everywhere.
+/// A wait for a key or the port watches the console input, the stop event
+/// and the port's waitHandle() (an event set when characters arrive), so that
+/// the port's data wakes it as a key does; a port that gives nothing to wait
+/// on is looked at every few milliseconds.
 ///
 /// Output is held back and written in blocks, as on Linux: when 4 KB are
 /// held, before every wait of its own that can block, in flush() and
@@ -59,8 +60,6 @@ class Win32Console : public MachineConsole {
   /// later calls only show what has been printed since.
   void restore() override;
 
-  /// Nothing to pair on Windows: a wait looks at the port's queue itself.
-
   void clearScreen() override;
   void printLine(const std::string& text) override;
   void print(const std::string& text) override;
@@ -78,10 +77,11 @@ class Win32Console : public MachineConsole {
  private:
   void write(const std::string& bytes);
   /// Reads what the input has, waiting at most `timeoutMs` (-1: no limit)
-  /// for it. Returns false when nothing was read.
-  bool fill(int timeoutMs);
-  bool fillFromConsole(int timeoutMs);
-  bool fillFromBytes(int timeoutMs);
+  /// for it, or until `portEvent` (a HANDLE, or nullptr) is set. Returns
+  /// false when nothing was read.
+  bool fill(int timeoutMs, void* portEvent);
+  bool fillFromConsole(int timeoutMs, void* portEvent);
+  bool fillFromBytes(int timeoutMs, void* portEvent);
   /// Drops a LF that follows a CR key; true when a key is waiting.
   bool keyWaiting();
   bool waitForKey();

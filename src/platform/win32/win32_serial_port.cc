@@ -56,7 +56,7 @@ bool Win32SerialPort::open(const std::string& device, std::string* err) {
   close();
   std::wstring path = widen(comDevicePath(device));
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     return fail(err, win32SerialOpenError(device, error, win32ErrorText(error), program_));
@@ -75,13 +75,27 @@ bool Win32SerialPort::open(const std::string& device, std::string* err) {
   SetupComm(h, kQueueBytes, kQueueBytes);
   DCB dcb = before;
   setLineSettings(&dcb);
-  // Reads return at once with what has arrived; a write returns with what
-  // the driver took within a moment.
+  // Reads return with what has arrived (at once on Windows; under wine a read
+  // waits for the first character); a write returns with what the driver
+  // took within a moment.
   COMMTIMEOUTS timeouts = {MAXDWORD, 0, 0, 0, kWriteSliceMs};
   DCB kept = {};
   kept.DCBlength = sizeof kept;
   bool set = SetCommState(h, &dcb) && SetCommTimeouts(h, &timeouts);
+  HANDLE arrived = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE written = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (arrived == nullptr || written == nullptr) {
+    DWORD error = GetLastError();
+    if (arrived != nullptr) CloseHandle(arrived);
+    if (written != nullptr) CloseHandle(written);
+    SetCommState(h, &before);
+    SetCommTimeouts(h, &timeoutsBefore);
+    CloseHandle(h);
+    return fail(err, win32SerialOpenError(device, error, win32ErrorText(error), program_));
+  }
   if (!set || !GetCommState(h, &kept) || !settingsKept(kept)) {
+    CloseHandle(arrived);
+    CloseHandle(written);
     SetCommState(h, &before);
     SetCommTimeouts(h, &timeoutsBefore);
     CloseHandle(h);
@@ -92,7 +106,12 @@ bool Win32SerialPort::open(const std::string& device, std::string* err) {
   PurgeComm(h, PURGE_RXCLEAR | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_TXABORT);
   DWORD errors = 0;
   ClearCommError(h, &errors, nullptr);
+  // Without the event mask a wait falls back to looks every few ms.
+  SetCommMask(h, EV_RXCHAR);
   handle_ = h;
+  arrived_ = arrived;
+  written_ = written;
+  reading_ = eventWatch_ = eventSet_ = false;
   savedState_ = before;
   savedTimeouts_ = timeoutsBefore;
   hangUp_.cleared();
@@ -112,10 +131,14 @@ void Win32SerialPort::close() {
       break;
     Sleep(2);
   }
+  cancelWatches();
   SetCommState(handle_, &savedState_);
   SetCommTimeouts(handle_, &savedTimeouts_);
   CloseHandle(handle_);
+  CloseHandle(arrived_);
+  CloseHandle(written_);
   handle_ = INVALID_HANDLE_VALUE;
+  arrived_ = written_ = nullptr;
   hangUp_.cleared();
   received_.clear();
 }
@@ -125,27 +148,92 @@ void Win32SerialPort::noteHangUp(const char* call, unsigned long error) {
                                        win32ErrorText(error) + ")");
 }
 
+void Win32SerialPort::cancelWatches() {
+  if (!reading_ && !eventWatch_) return;
+  // Nothing may write into the port's buffers once it has gone.
+  SetCommMask(handle_, 0);  // ends a WaitCommEvent in flight
+  CancelIo(handle_);
+  DWORD n = 0;
+  if (reading_) GetOverlappedResult(handle_, &read_, &n, TRUE);
+  if (eventWatch_) GetOverlappedResult(handle_, &event_, &n, TRUE);
+  reading_ = eventWatch_ = eventSet_ = false;
+}
+
+bool Win32SerialPort::startRead() {
+  read_ = OVERLAPPED();
+  read_.hEvent = arrived_;
+  if (!ReadFile(handle_, readBuffer_, sizeof readBuffer_, nullptr, &read_) &&
+      GetLastError() != ERROR_IO_PENDING) {
+    noteHangUp("ReadFile", GetLastError());
+    return false;
+  }
+  reading_ = true;
+  return true;
+}
+
+bool Win32SerialPort::collectRead() {
+  DWORD got = 0;
+  if (!GetOverlappedResult(handle_, &read_, &got, FALSE)) {
+    DWORD error = GetLastError();
+    if (error == ERROR_IO_INCOMPLETE) return false;  // it waits for characters
+    reading_ = false;
+    noteHangUp("ReadFile", error);
+    return false;
+  }
+  reading_ = false;
+  if (got > 0) {
+    hangUp_.cleared();
+    received_.append(readBuffer_, got);
+  }
+  return true;
+}
+
+void Win32SerialPort::watchForCharacters() {
+  DWORD n = 0;
+  if (eventWatch_ &&
+      (GetOverlappedResult(handle_, &event_, &n, FALSE) || GetLastError() != ERROR_IO_INCOMPLETE))
+    eventWatch_ = false;  // it has ended: a read since may have taken its character
+  if (!eventWatch_) {
+    // Nothing else is in flight on the event now.
+    ResetEvent(arrived_);
+    event_ = OVERLAPPED();
+    event_.hEvent = arrived_;
+    eventMask_ = 0;
+    if (WaitCommEvent(handle_, &eventMask_, &event_)) {
+      eventSet_ = true;  // a character came already
+      SetEvent(arrived_);
+      return;
+    }
+    if (GetLastError() != ERROR_IO_PENDING) return;  // nothing to watch: looks every few ms
+    eventWatch_ = true;
+  }
+  // A character that came between the read and the watch sets no event.
+  DWORD errors = 0;
+  COMSTAT status = {};
+  if (ClearCommError(handle_, &errors, &status) && status.cbInQue > 0) {
+    eventSet_ = true;
+    SetEvent(arrived_);
+  }
+}
+
 size_t Win32SerialPort::available() {
-  if (handle_ != INVALID_HANDLE_VALUE) {
-    char buf[4096];
-    while (received_.hasRoom()) {
-      DWORD errors = 0;
-      COMSTAT status = {};
-      if (!ClearCommError(handle_, &errors, &status)) {
-        noteHangUp("ClearCommError", GetLastError());
-        break;
-      }
-      // Read even when the queue is empty: a line that has gone is told by
-      // the read on some drivers (and by wine on a pseudo-terminal).
-      DWORD got = 0;
-      if (!ReadFile(handle_, buf, sizeof buf, &got, nullptr)) {
-        noteHangUp("ReadFile", GetLastError());
-        break;
-      }
-      if (got == 0) break;
-      hangUp_.cleared();
-      received_.append(buf, got);
-      if (status.cbInQue <= got) break;  // nothing more had arrived
+  if (handle_ == INVALID_HANDLE_VALUE) return received_.waiting();
+  eventSet_ = false;
+  DWORD errors = 0;
+  COMSTAT status = {};
+  if (!ClearCommError(handle_, &errors, &status)) {
+    noteHangUp("ClearCommError", GetLastError());
+    return received_.waiting();
+  }
+  // Read even when the queue is empty: a line that has gone is told by the
+  // read on some drivers (and by wine on a pseudo-terminal).
+  while (received_.hasRoom()) {
+    if (!reading_ && !startRead()) break;
+    size_t before = received_.waiting();
+    if (!collectRead()) break;  // the read waits for characters, or failed
+    if (received_.waiting() == before) {
+      watchForCharacters();  // nothing had arrived
+      break;
     }
   }
   return received_.waiting();
@@ -170,10 +258,14 @@ size_t Win32SerialPort::writeSome(std::string_view bytes) {
   size_t room = status.cbOutQue < kQueueBytes ? kQueueBytes - status.cbOutQue : 0;
   DWORD chunk = static_cast<DWORD>(std::min(std::min(bytes.size(), room), size_t{4096}));
   if (chunk == 0) return 0;
+  OVERLAPPED write = {};
+  write.hEvent = written_;
   DWORD written = 0;
   // A write that times out has still sent what it reports.
-  if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) &&
-      GetLastError() != ERROR_TIMEOUT) {
+  bool done = WriteFile(handle_, bytes.data(), chunk, nullptr, &write) ||
+              GetLastError() == ERROR_IO_PENDING;
+  if (!done ||
+      (!GetOverlappedResult(handle_, &write, &written, TRUE) && GetLastError() != ERROR_TIMEOUT)) {
     noteHangUp("WriteFile", GetLastError());
     return 0;
   }

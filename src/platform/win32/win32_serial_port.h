@@ -17,10 +17,14 @@
 /// RTS/CTS, DSR/DTR, XON/XOFF), DTR and RTS on as a Linux open leaves them,
 /// no line-end translation, and reads the settings back; a device that does
 /// not keep them is not used. Input waiting from before the open is dropped.
-/// Reads never wait (COMMTIMEOUTS MAXDWORD, 0, 0: a read returns at once with
-/// what has arrived), so a wait for the port looks at available() again and
-/// again; nothing here waits on an event, which behaves the same on every
-/// system that runs the program.
+///
+/// The port is opened for overlapped I/O, and a look that finds nothing new
+/// leaves a watch behind that sets waitHandle()'s event when characters
+/// arrive, so that a wait wakes on the port's data as on a key: a read of
+/// its own (COMMTIMEOUTS MAXDWORD, 0, 0) that has not completed at once (as
+/// under wine, where such a read waits for the first character), or else
+/// WaitCommEvent(EV_RXCHAR) (as on Windows, where it returns at once with
+/// what has arrived). The program's own calls never wait for characters.
 ///
 /// Received characters move into the program's buffer whenever the program
 /// looks (available()), up to kReadAhead waiting unread; beyond that the
@@ -57,18 +61,38 @@ class Win32SerialPort : public SerialPort {
   void discardUnsent() override;
   bool vanished(std::string* reason) const override;
   bool hungUp() const override { return isOpen() && hangUp_.hungUp(); }
-  /// The port's handle while it is open and has not hung up.
+  /// An event (a HANDLE) that is set when characters arrive, while the port
+  /// is open, has not hung up, and its last look left a watch behind.
   intptr_t waitHandle() const override {
-    return isOpen() && !hangUp_.hungUp() ? reinterpret_cast<intptr_t>(handle_) : -1;
+    return isOpen() && !hangUp_.hungUp() && watching() ? reinterpret_cast<intptr_t>(arrived_) : -1;
   }
 
  private:
   void noteHangUp(const char* call, unsigned long error);
+  /// Takes what the read in flight has brought, if it has completed; false
+  /// while it waits for characters (or has failed).
+  bool collectRead();
+  /// Starts a read of what has arrived; false when it failed.
+  bool startRead();
+  /// Leaves WaitCommEvent watching for the next character.
+  void watchForCharacters();
+  /// Ends the read and the event watch in flight (close()).
+  void cancelWatches();
+  bool watching() const { return reading_ || eventWatch_ || eventSet_; }
 
   std::string program_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   DCB savedState_ = {};
   COMMTIMEOUTS savedTimeouts_ = {};
+  HANDLE arrived_ = nullptr;  ///< the watches' event, manual reset
+  HANDLE written_ = nullptr;  ///< the writes' event, manual reset
+  OVERLAPPED read_ = {};      ///< the read in flight
+  bool reading_ = false;      ///< a read is in flight into readBuffer_
+  char readBuffer_[4096];
+  OVERLAPPED event_ = {};  ///< the WaitCommEvent in flight
+  DWORD eventMask_ = 0;
+  bool eventWatch_ = false;  ///< a WaitCommEvent is in flight
+  bool eventSet_ = false;    ///< arrived_ set by the port itself: look again
   HangUpWatch hangUp_;
   ReceiveBuffer received_;
 };
