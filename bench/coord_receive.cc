@@ -9,6 +9,9 @@
 //   coord_receive BUILD_DIR --wine WINDOWS_BUILD_DIR [POINTS...]
 //     (default 100000): each size without a listing on Linux and then with
 //     the Windows program under wine, and the wine rate's ratio to Linux's
+//
+// The program gets the benchmark's own TERM (xterm when unset), so it draws
+// its progress line; TERM=dumb measures it without.
 
 #include <poll.h>
 #include <unistd.h>
@@ -47,6 +50,8 @@ Result receive(const BenchProgram& where, const std::string& program, long count
   line.makeRaw();
   line.masterNonBlocking();
   PtySession session;
+  const char* term = std::getenv("TERM");
+  session.setTerm(term != nullptr && *term != '\0' ? term : "xterm");
   session.start(where.argv(program, line.slavePath, {"--printer", dir.path() + "/printed.txt"}),
                 dir.path());
   const int screen = session.terminalFd();
