@@ -15,6 +15,9 @@ namespace {
 /// How often a wait for a key or the port looks at the port's queue when the
 /// port gives nothing to wait on (and how soon a wait for room ends).
 const int kPortLookMs = 5;
+/// How often a wait on the port's event looks whether the window has changed
+/// size while a progress line stands (the console tells no size in raw mode).
+const int kResizeLookMs = 250;
 /// How often a wait on a pipe looks whether bytes have come.
 const int kPipeLookMs = 10;
 /// How much output is held back at most before it is written.
@@ -367,7 +370,7 @@ bool Win32Console::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
     void* portEvent = nullptr;
     if (!room && port != nullptr && port->waitHandle() != -1) {
       portEvent = reinterpret_cast<void*>(port->waitHandle());
-      wait = -1;
+      wait = progressUp_ ? kResizeLookMs : -1;
     }
     if (timeoutMs >= 0) {
       double left = until - monotonicMs();
