@@ -35,7 +35,7 @@ int main() {
   const int kRuns = 20;
   TestPty line, keyboard;
   PosixConsole console(keyboard.slave, keyboard.slave);
-  PosixSerialPort port("bench");
+  MachineSerialPort port("bench");
   SystemClock clock;
   LinkPort link(port, console, clock, PortDevices{line.slavePath, line.slavePath});
   std::string err;

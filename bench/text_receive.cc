@@ -133,7 +133,7 @@ int receiveOnce(double mb) {
 
   double rate = 0, seconds = 0;
   {
-    PosixSerialPort port("text_receive");
+    MachineSerialPort port("text_receive");
     PosixConsole console(keys.readEnd, screenSlave);
     SystemClock clock;
     LinkPort link(port, console, clock, PortDevices{serialName, serialName});

@@ -7,7 +7,7 @@
 #include <string_view>
 
 /// The cable to the HP-71: 2400 bit/s, 8 data bits, no parity, 1 stop bit,
-/// no flow control, every byte passed through as it is. PosixSerialPort
+/// no flow control, every byte passed through as it is. MachineSerialPort
 /// drives a device of this machine; in tests a double plays the far end.
 struct SerialPort {
   virtual ~SerialPort() {}

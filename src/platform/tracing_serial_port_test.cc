@@ -41,7 +41,7 @@ struct TracingSerialPortTest : testing::Test {
   FakeClock clock;
   WireTrace trace{clock};
   TestPty line;
-  PosixSerialPort posix{"linkfix"};
+  MachineSerialPort posix{"linkfix"};
   TracingSerialPort port{posix, trace};
 };
 

@@ -28,7 +28,7 @@ void report(const std::string& text) {
 int main(int argc, char** argv) {
   bool openOnly = argc == 3 && std::string(argv[1]) == "--open";
   if (argc != 2 && !openOnly) return 2;
-  Win32SerialPort port("linkfix");
+  MachineSerialPort port("linkfix");
   std::string error;
   if (!port.open(argv[argc - 1], &error)) {
     report("error: " + error);

@@ -12,7 +12,7 @@
 /// waiting on pollFd() for room. False when the port stops taking them (it is
 /// closed or hung up, or has had no room for `seconds`: a guard against
 /// hanging, not a speed goal).
-inline bool writeWhole(PosixSerialPort& port, std::string_view bytes, double seconds = 20) {
+inline bool writeWhole(MachineSerialPort& port, std::string_view bytes, double seconds = 20) {
   double end = monotonicSeconds() + seconds;
   while (!bytes.empty()) {
     bytes.remove_prefix(port.writeSome(bytes));

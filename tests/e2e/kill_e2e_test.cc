@@ -34,7 +34,7 @@ namespace {
 /// most kReadAhead, and what the pseudo-terminal itself holds): the program
 /// saves twice a second, and nothing else reads ahead (the trace included).
 const double kMostLostSeconds = 1.0;
-const size_t kHeldByThePort = PosixSerialPort::kReadAhead + 64 * 1024;
+const size_t kHeldByThePort = MachineSerialPort::kReadAhead + 64 * 1024;
 
 /// The HP-71's stream of points 1..count (width 16), and where each point
 /// begins in it.

@@ -272,7 +272,7 @@ TEST(PortListTest, AUsbAdapterStoodInByAPseudoTerminalIsOfferedByItsStableName) 
   EXPECT_FALSE(sameDevice("/dev/ttyNoSuchPort1", "/dev/ttyNoSuchPort2"));
   EXPECT_TRUE(sameDevice("/dev/ttyNoSuchPort1", "/dev/ttyNoSuchPort1"));
 
-  PosixSerialPort port("linkfix");
+  MachineSerialPort port("linkfix");
   ASSERT_TRUE(port.open(device, nullptr));
   EXPECT_EQ(3u, port.writeSome("1\r\n"));
   EXPECT_EQ("1\r\n", adapter.receive());

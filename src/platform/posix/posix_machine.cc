@@ -7,7 +7,7 @@
 std::unique_ptr<MachineConsole> makeMachineConsole() { return std::make_unique<PosixConsole>(); }
 
 std::unique_ptr<SerialPort> makeMachineSerialPort(const std::string& program) {
-  return std::make_unique<PosixSerialPort>(program);
+  return std::make_unique<MachineSerialPort>(program);
 }
 
 std::unique_ptr<MachinePrinter> makeMachinePrinter(const std::string& destination) {

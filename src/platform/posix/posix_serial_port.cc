@@ -76,11 +76,11 @@ termios settingsPutBack(const termios& before) {
   return t;
 }
 
-PosixSerialPort::PosixSerialPort(std::string program) : program_(std::move(program)) {}
+MachineSerialPort::MachineSerialPort(std::string program) : program_(std::move(program)) {}
 
-PosixSerialPort::~PosixSerialPort() { close(); }
+MachineSerialPort::~MachineSerialPort() { close(); }
 
-bool PosixSerialPort::open(const std::string& device, std::string* err) {
+bool MachineSerialPort::open(const std::string& device, std::string* err) {
   close();
   if (device.empty()) return fail(err, serialOpenError(device, ENOENT, program_));
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -108,7 +108,7 @@ bool PosixSerialPort::open(const std::string& device, std::string* err) {
   return true;
 }
 
-void PosixSerialPort::close() {
+void MachineSerialPort::close() {
   if (fd_ < 0) return;
   // Let the last line (the end command) leave before the line is dropped.
   double until = monotonicSeconds() + kDrainSeconds;
@@ -127,7 +127,7 @@ void PosixSerialPort::close() {
   received_.clear();
 }
 
-size_t PosixSerialPort::available() {
+size_t MachineSerialPort::available() {
   if (fd_ >= 0) {
     char buf[4096];
     while (received_.hasRoom()) {
@@ -147,13 +147,13 @@ size_t PosixSerialPort::available() {
   return received_.waiting();
 }
 
-bool PosixSerialPort::vanished(std::string* reason) const {
+bool MachineSerialPort::vanished(std::string* reason) const {
   return fd_ >= 0 && hangUp_.vanished(reason);
 }
 
-std::string PosixSerialPort::take(size_t max) { return received_.take(max); }
+std::string MachineSerialPort::take(size_t max) { return received_.take(max); }
 
-void PosixSerialPort::noteHangUp(int error, bool writing) {
+void MachineSerialPort::noteHangUp(int error, bool writing) {
   // A terminal device refuses writes with EIO once it has hung up.
   hangUp_.seen(monotonicSeconds(),
                error == 0 || (writing && error == EIO)
@@ -161,7 +161,7 @@ void PosixSerialPort::noteHangUp(int error, bool writing) {
                    : "the device reports an error (" + std::string(strerror(error)) + ")");
 }
 
-size_t PosixSerialPort::writeSome(std::string_view bytes) {
+size_t MachineSerialPort::writeSome(std::string_view bytes) {
   if (fd_ < 0 || bytes.empty()) return 0;
   for (;;) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
@@ -176,6 +176,6 @@ size_t PosixSerialPort::writeSome(std::string_view bytes) {
   }
 }
 
-void PosixSerialPort::discardUnsent() {
+void MachineSerialPort::discardUnsent() {
   if (fd_ >= 0) tcflush(fd_, TCOFLUSH);
 }

@@ -44,18 +44,18 @@
 /// takes now, and the caller waits for room (PosixConsole pairs
 /// the keyboard and this port's descriptor in one wait). A write error counts
 /// as a hang-up, as a failed read does.
-class PosixSerialPort : public SerialPort {
+class MachineSerialPort : public SerialPort {
  public:
   /// `program` is named in the remedies of open errors ("See linkfix
   /// --list-ports.").
-  explicit PosixSerialPort(std::string program = "linkfix");
+  explicit MachineSerialPort(std::string program = "linkfix");
   /// See ReceiveBuffer and HangUpWatch.
   static constexpr size_t kReadAhead = ReceiveBuffer::kReadAhead;
   static constexpr double kVanishSeconds = HangUpWatch::kVanishSeconds;
 
-  ~PosixSerialPort() override;
-  PosixSerialPort(const PosixSerialPort&) = delete;
-  PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+  ~MachineSerialPort() override;
+  MachineSerialPort(const MachineSerialPort&) = delete;
+  MachineSerialPort& operator=(const MachineSerialPort&) = delete;
 
   bool open(const std::string& device, std::string* err) override;
   void close() override;

@@ -35,7 +35,7 @@ struct PosixSerialPortTest : testing::Test {
     fcntl(line.master, F_SETFL, fcntl(line.master, F_GETFL) | O_NONBLOCK);
   }
   TestPty line;  ///< the cable: the port opens the slave device
-  PosixSerialPort port{"linkcsv"};
+  MachineSerialPort port{"linkcsv"};
 };
 
 /// Counts how often the program looks at the port: a wait that spins looks
@@ -68,7 +68,7 @@ std::string pattern(size_t size) {
 /// Writes to `port` until its output queue takes nothing more even after a
 /// while (a pseudo-terminal frees some room by itself just after a write),
 /// or has taken all of `bytes`; returns how many it took.
-size_t fillUp(PosixSerialPort& port, std::string_view bytes) {
+size_t fillUp(MachineSerialPort& port, std::string_view bytes) {
   size_t taken = 0;
   for (;;) {
     while (size_t n = port.writeSome(bytes.substr(taken))) taken += n;
@@ -144,7 +144,7 @@ TEST_F(PosixSerialPortTest, TheDevicesSettingsComeBackWithoutEchoWhenThePortIsCl
   EXPECT_EQ("7\r\n", line.receive());  // what was queued left before
 
   {
-    PosixSerialPort ending("linkcsv");
+    MachineSerialPort ending("linkcsv");
     ASSERT_TRUE(ending.open(line.slavePath, nullptr));
   }
   expectCooked("after the port object ended");
@@ -152,7 +152,7 @@ TEST_F(PosixSerialPortTest, TheDevicesSettingsComeBackWithoutEchoWhenThePortIsCl
 
 TEST_F(PosixSerialPortTest, TheLineIsTheProgramsAloneUntilClosed) {
   ASSERT_EQ("", openError(port, line.slavePath));
-  PosixSerialPort second("linkcsv");
+  MachineSerialPort second("linkcsv");
   EXPECT_EQ("Cannot open " + line.slavePath +
                 ": the port is in use by another program.\n"
                 "End that program, or choose the other port.",
@@ -358,10 +358,10 @@ TEST_F(PosixSerialPortTest, AFarEndFasterThanTheProgramIsHeldBackWithoutLoss) {
     ~JoinAtEnd() { thread.join(); }  // also after a failed check
   } joinAtEnd{writer};
   // The most that may wait unread: the limit, and one read that began below it.
-  const size_t most = PosixSerialPort::kReadAhead + 4096;
+  const size_t most = MachineSerialPort::kReadAhead + 4096;
   // The program looks without taking until the limit is reached.
   size_t waiting = 0;
-  while (waiting < PosixSerialPort::kReadAhead) {
+  while (waiting < MachineSerialPort::kReadAhead) {
     pollfd p = {port.pollFd(), POLLIN, 0};
     ASSERT_EQ(1, poll(&p, 1, 5000)) << waiting;
     waiting = port.available();

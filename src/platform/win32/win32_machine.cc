@@ -12,7 +12,7 @@
 std::unique_ptr<MachineConsole> makeMachineConsole() { return std::make_unique<Win32Console>(); }
 
 std::unique_ptr<SerialPort> makeMachineSerialPort(const std::string& program) {
-  return std::make_unique<Win32SerialPort>(program);
+  return std::make_unique<MachineSerialPort>(program);
 }
 
 std::unique_ptr<MachinePrinter> makeMachinePrinter(const std::string& destination) {

@@ -48,11 +48,11 @@ bool settingsKept(const DCB& d) {
 
 }  // namespace
 
-Win32SerialPort::Win32SerialPort(std::string program) : program_(std::move(program)) {}
+MachineSerialPort::MachineSerialPort(std::string program) : program_(std::move(program)) {}
 
-Win32SerialPort::~Win32SerialPort() { close(); }
+MachineSerialPort::~MachineSerialPort() { close(); }
 
-bool Win32SerialPort::open(const std::string& device, std::string* err) {
+bool MachineSerialPort::open(const std::string& device, std::string* err) {
   close();
   std::wstring path = widen(comDevicePath(device));
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -119,7 +119,7 @@ bool Win32SerialPort::open(const std::string& device, std::string* err) {
   return true;
 }
 
-void Win32SerialPort::close() {
+void MachineSerialPort::close() {
   if (handle_ == INVALID_HANDLE_VALUE) return;
   // Let the last line (the end command) leave before the line is dropped.
   double until = monotonicSeconds() + kDrainSeconds;
@@ -143,12 +143,12 @@ void Win32SerialPort::close() {
   received_.clear();
 }
 
-void Win32SerialPort::noteHangUp(const char* call, unsigned long error) {
+void MachineSerialPort::noteHangUp(const char* call, unsigned long error) {
   hangUp_.seen(monotonicSeconds(), "the device reports an error (" + std::string(call) + ": " +
                                        win32ErrorText(error) + ")");
 }
 
-void Win32SerialPort::cancelWatches() {
+void MachineSerialPort::cancelWatches() {
   if (!reading_ && !eventWatch_) return;
   // Nothing may write into the port's buffers once it has gone.
   SetCommMask(handle_, 0);  // ends a WaitCommEvent in flight
@@ -159,7 +159,7 @@ void Win32SerialPort::cancelWatches() {
   reading_ = eventWatch_ = eventSet_ = false;
 }
 
-bool Win32SerialPort::startRead() {
+bool MachineSerialPort::startRead() {
   read_ = OVERLAPPED();
   read_.hEvent = arrived_;
   if (!ReadFile(handle_, readBuffer_, sizeof readBuffer_, nullptr, &read_) &&
@@ -171,7 +171,7 @@ bool Win32SerialPort::startRead() {
   return true;
 }
 
-bool Win32SerialPort::collectRead() {
+bool MachineSerialPort::collectRead() {
   DWORD got = 0;
   if (!GetOverlappedResult(handle_, &read_, &got, FALSE)) {
     DWORD error = GetLastError();
@@ -188,7 +188,7 @@ bool Win32SerialPort::collectRead() {
   return true;
 }
 
-void Win32SerialPort::watchForCharacters() {
+void MachineSerialPort::watchForCharacters() {
   DWORD n = 0;
   if (eventWatch_ &&
       (GetOverlappedResult(handle_, &event_, &n, FALSE) || GetLastError() != ERROR_IO_INCOMPLETE))
@@ -216,7 +216,7 @@ void Win32SerialPort::watchForCharacters() {
   }
 }
 
-size_t Win32SerialPort::available() {
+size_t MachineSerialPort::available() {
   if (handle_ == INVALID_HANDLE_VALUE) return received_.waiting();
   eventSet_ = false;
   DWORD errors = 0;
@@ -239,13 +239,13 @@ size_t Win32SerialPort::available() {
   return received_.waiting();
 }
 
-bool Win32SerialPort::vanished(std::string* reason) const {
+bool MachineSerialPort::vanished(std::string* reason) const {
   return handle_ != INVALID_HANDLE_VALUE && hangUp_.vanished(reason);
 }
 
-std::string Win32SerialPort::take(size_t max) { return received_.take(max); }
+std::string MachineSerialPort::take(size_t max) { return received_.take(max); }
 
-size_t Win32SerialPort::writeSome(std::string_view bytes) {
+size_t MachineSerialPort::writeSome(std::string_view bytes) {
   if (handle_ == INVALID_HANDLE_VALUE || bytes.empty()) return 0;
   // No more than the transmit queue has room for, so that the driver takes
   // it at once.
@@ -273,6 +273,6 @@ size_t Win32SerialPort::writeSome(std::string_view bytes) {
   return written;
 }
 
-void Win32SerialPort::discardUnsent() {
+void MachineSerialPort::discardUnsent() {
   if (handle_ != INVALID_HANDLE_VALUE) PurgeComm(handle_, PURGE_TXCLEAR | PURGE_TXABORT);
 }

@@ -40,17 +40,17 @@
 /// looks again; a failed write counts as a hang-up. close() lets the queued output leave (at most
 /// 1 s), then puts back the device's settings (DCB and COMMTIMEOUTS) from
 /// before open().
-class Win32SerialPort : public SerialPort {
+class MachineSerialPort : public SerialPort {
  public:
   /// `program` is named in the remedies of open errors.
-  explicit Win32SerialPort(std::string program = "linkfix");
+  explicit MachineSerialPort(std::string program = "linkfix");
   /// See ReceiveBuffer and HangUpWatch.
   static constexpr size_t kReadAhead = ReceiveBuffer::kReadAhead;
   static constexpr double kVanishSeconds = HangUpWatch::kVanishSeconds;
 
-  ~Win32SerialPort() override;
-  Win32SerialPort(const Win32SerialPort&) = delete;
-  Win32SerialPort& operator=(const Win32SerialPort&) = delete;
+  ~MachineSerialPort() override;
+  MachineSerialPort(const MachineSerialPort&) = delete;
+  MachineSerialPort& operator=(const MachineSerialPort&) = delete;
 
   bool open(const std::string& device, std::string* err) override;
   void close() override;
