@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/win32/win32_serial_port.h"
+#include "platform/machine_serial_port.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/positional_file.h"
-#include "platform/posix/posix_serial_port.h"
+#include "platform/machine_serial_port.h"
 #include "platform/system_clock.h"
 #include "testing/file_bytes.h"
 #include "testing/hp71_line.h"

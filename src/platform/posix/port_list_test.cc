@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/posix/posix_serial_port.h"
+#include "platform/machine_serial_port.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_pty.h"
 

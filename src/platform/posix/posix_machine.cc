@@ -1,7 +1,7 @@
 #include "platform/machine.h"
 #include "platform/posix/posix_console.h"
 #include "platform/posix/posix_printer.h"
-#include "platform/posix/posix_serial_port.h"
+#include "platform/machine_serial_port.h"
 #include "platform/posix/stop_signals.h"
 
 std::unique_ptr<MachineConsole> makeMachineConsole() { return std::make_unique<PosixConsole>(); }

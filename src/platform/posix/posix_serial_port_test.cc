@@ -72,7 +72,7 @@ size_t fillUp(MachineSerialPort& port, std::string_view bytes) {
   size_t taken = 0;
   for (;;) {
     while (size_t n = port.writeSome(bytes.substr(taken))) taken += n;
-    pollfd p = {port.pollFd(), POLLOUT, 0};
+    pollfd p = {static_cast<int>(port.waitHandle()), POLLOUT, 0};
     if (taken == bytes.size() || poll(&p, 1, 200) == 0) return taken;
   }
 }
@@ -83,7 +83,7 @@ TEST_F(PosixSerialPortTest, TheLineIsRaw2400Bits8N1WithoutFlowControl) {
   ASSERT_EQ("", openError(port, line.slavePath));
   ASSERT_TRUE(port.isOpen());
   termios t;
-  ASSERT_EQ(0, tcgetattr(port.pollFd(), &t));
+  ASSERT_EQ(0, tcgetattr(static_cast<int>(port.waitHandle()), &t));
   EXPECT_EQ(static_cast<speed_t>(B2400), cfgetispeed(&t));
   EXPECT_EQ(static_cast<speed_t>(B2400), cfgetospeed(&t));
   EXPECT_EQ(static_cast<tcflag_t>(CS8), t.c_cflag & CSIZE);
@@ -99,7 +99,7 @@ TEST_F(PosixSerialPortTest, TheLineIsRaw2400Bits8N1WithoutFlowControl) {
   EXPECT_EQ("1\r\n\n\r7\r\n\r", line.receive());
   line.send("a\r\n\rb\n\x11\x13\x7f");
   while (port.available() < 9) {
-    pollfd p = {port.pollFd(), POLLIN, 0};
+    pollfd p = {static_cast<int>(port.waitHandle()), POLLIN, 0};
     ASSERT_EQ(1, poll(&p, 1, 5000));
   }
   EXPECT_EQ(9u, port.available());
@@ -161,7 +161,7 @@ TEST_F(PosixSerialPortTest, TheLineIsTheProgramsAloneUntilClosed) {
   port.close();
   port.close();  // closing a closed line is no error
   EXPECT_FALSE(port.isOpen());
-  EXPECT_EQ(-1, port.pollFd());
+  EXPECT_EQ(-1, port.waitHandle());
   EXPECT_EQ(0u, port.writeSome("lost"));  // nothing, and no error
   port.discardUnsent();
   EXPECT_EQ("", openError(second, line.slavePath));
@@ -193,7 +193,7 @@ TEST_F(PosixSerialPortTest, NothingIsLostWhileTheProgramFallsBehind) {
       ssize_t n = ::write(line.master, sent.data() + written, sent.size() - written);
       if (n > 0) written += static_cast<size_t>(n);
     }
-    pollfd p = {port.pollFd(), POLLIN, 0};
+    pollfd p = {static_cast<int>(port.waitHandle()), POLLIN, 0};
     ASSERT_EQ(1, poll(&p, 1, 5000)) << port.available();
   }
   std::string got = port.take(1000);
@@ -209,7 +209,7 @@ TEST_F(PosixSerialPortTest, AWriteTakesWhatFitsAndTheDescriptorTellsWhenThereIsR
   size_t taken = fillUp(port, sent);
   ASSERT_GT(taken, 0u);
   ASSERT_LT(taken, sent.size());
-  pollfd full = {port.pollFd(), POLLOUT, 0};
+  pollfd full = {static_cast<int>(port.waitHandle()), POLLOUT, 0};
   EXPECT_EQ(0, poll(&full, 1, 0));
   EXPECT_FALSE(port.vanished(nullptr)) << "a full line is no hang-up";
   // The far end reads: room comes, and the rest goes out whole and in order.
@@ -236,7 +236,7 @@ TEST_F(PosixSerialPortTest, AWriteToAGoneDeviceTakesNothingAndCountsAsAHangUp) {
   ASSERT_EQ("", openError(port, line.slavePath));
   line.closeMaster();  // the cable is pulled out
   EXPECT_EQ(0u, port.writeSome("1\r\n"));
-  EXPECT_EQ(-1, port.pollFd());
+  EXPECT_EQ(-1, port.waitHandle());
   EXPECT_FALSE(port.vanished(nullptr)) << "a single failure is not yet a gone device";
   std::string reason;
   const double end = monotonicSeconds() + 10;
@@ -308,12 +308,12 @@ TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
   ASSERT_EQ("", openError(port, line.slavePath));
   line.send("last\r\n");
   while (port.available() < 6) {
-    pollfd p = {port.pollFd(), POLLIN, 0};
+    pollfd p = {static_cast<int>(port.waitHandle()), POLLIN, 0};
     ASSERT_EQ(1, poll(&p, 1, 5000));
   }
   line.closeMaster();  // the simulator has gone
   EXPECT_EQ(6u, port.available());
-  EXPECT_EQ(-1, port.pollFd());
+  EXPECT_EQ(-1, port.waitHandle());
   EXPECT_EQ(0u, port.writeSome("7\r\n"));  // lost
   CountingPort counted(port);
   TestPipe keyboard;
@@ -362,13 +362,13 @@ TEST_F(PosixSerialPortTest, AFarEndFasterThanTheProgramIsHeldBackWithoutLoss) {
   // The program looks without taking until the limit is reached.
   size_t waiting = 0;
   while (waiting < MachineSerialPort::kReadAhead) {
-    pollfd p = {port.pollFd(), POLLIN, 0};
+    pollfd p = {static_cast<int>(port.waitHandle()), POLLIN, 0};
     ASSERT_EQ(1, poll(&p, 1, 5000)) << waiting;
     waiting = port.available();
     ASSERT_LE(waiting, most);
   }
   // More waits in the device (the writer is not done), and it stays there.
-  pollfd p = {port.pollFd(), POLLIN, 0};
+  pollfd p = {static_cast<int>(port.waitHandle()), POLLIN, 0};
   ASSERT_EQ(1, poll(&p, 1, 5000));
   EXPECT_EQ(waiting, port.available());
   EXPECT_LT(written, sent.size());
@@ -381,7 +381,7 @@ TEST_F(PosixSerialPortTest, AFarEndFasterThanTheProgramIsHeldBackWithoutLoss) {
     ASSERT_LE(n, most);
     ASSERT_LE(port.bufferCapacity(), 2 * most);
     if (n == 0) {
-      pollfd q = {port.pollFd(), POLLIN, 0};
+      pollfd q = {static_cast<int>(port.waitHandle()), POLLIN, 0};
       ASSERT_EQ(1, poll(&q, 1, 5000)) << got.size();
       continue;
     }
@@ -394,7 +394,7 @@ TEST_F(PosixSerialPortTest, AHangUpThatLastsIsAVanishedDevice) {
   ASSERT_EQ("", openError(port, line.slavePath));
   line.send("last\r\n");
   while (port.available() < 6) {
-    pollfd p = {port.pollFd(), POLLIN, 0};
+    pollfd p = {static_cast<int>(port.waitHandle()), POLLIN, 0};
     ASSERT_EQ(1, poll(&p, 1, 5000));
   }
   EXPECT_FALSE(port.vanished(nullptr));  // a quiet line is no hang-up

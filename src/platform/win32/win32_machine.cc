@@ -6,7 +6,7 @@
 #include "platform/machine.h"
 #include "platform/win32/win32_console.h"
 #include "platform/win32/win32_printer.h"
-#include "platform/win32/win32_serial_port.h"
+#include "platform/machine_serial_port.h"
 #include "platform/win32/win32_stop_events.h"
 
 std::unique_ptr<MachineConsole> makeMachineConsole() { return std::make_unique<Win32Console>(); }

@@ -1,8 +1,9 @@
-#include "platform/win32/win32_serial_port.h"
+#include <windows.h>
 
 #include <algorithm>
 
 #include "platform/fail.h"
+#include "platform/machine_serial_port.h"
 #include "platform/system_clock.h"
 #include "platform/win32/win32_com_names.h"
 #include "platform/win32/win32_serial_open_error.h"
@@ -46,7 +47,38 @@ bool settingsKept(const DCB& d) {
          d.fDtrControl != DTR_CONTROL_HANDSHAKE;
 }
 
+void noteHangUp(HangUpWatch& watch, const char* call, unsigned long error) {
+  watch.seen(monotonicSeconds(), "the device reports an error (" + std::string(call) + ": " +
+                                     win32ErrorText(error) + ")");
+}
+
 }  // namespace
+
+struct MachineSerialPort::Device {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  DCB savedState = {};
+  COMMTIMEOUTS savedTimeouts = {};
+  HANDLE arrived = nullptr;  ///< the watches' event, manual reset
+  HANDLE written = nullptr;  ///< the writes' event, manual reset
+  OVERLAPPED read = {};      ///< the read in flight
+  bool reading = false;      ///< a read is in flight into readBuffer
+  char readBuffer[4096];
+  OVERLAPPED event = {};  ///< the WaitCommEvent in flight
+  DWORD eventMask = 0;
+  bool eventWatch = false;  ///< a WaitCommEvent is in flight
+  bool eventSet = false;    ///< `arrived` set by the port itself: look again
+
+  bool watching() const { return reading || eventWatch || eventSet; }
+  /// Starts a read of what has arrived; false when it failed.
+  bool startRead(HangUpWatch& hangUp);
+  /// Takes what the read in flight has brought into `received`, if it has
+  /// completed; false while it waits for characters (or has failed).
+  bool collectRead(HangUpWatch& hangUp, ReceiveBuffer& received);
+  /// Leaves WaitCommEvent watching for the next character.
+  void watchForCharacters();
+  /// Ends the read and the event watch in flight (close()).
+  void cancelWatches();
+};
 
 MachineSerialPort::MachineSerialPort(std::string program) : program_(std::move(program)) {}
 
@@ -108,165 +140,162 @@ bool MachineSerialPort::open(const std::string& device, std::string* err) {
   ClearCommError(h, &errors, nullptr);
   // Without the event mask a wait falls back to looks every few ms.
   SetCommMask(h, EV_RXCHAR);
-  handle_ = h;
-  arrived_ = arrived;
-  written_ = written;
-  reading_ = eventWatch_ = eventSet_ = false;
-  savedState_ = before;
-  savedTimeouts_ = timeoutsBefore;
+  device_ = std::make_unique<Device>();
+  device_->handle = h;
+  device_->arrived = arrived;
+  device_->written = written;
+  device_->savedState = before;
+  device_->savedTimeouts = timeoutsBefore;
   hangUp_.cleared();
   received_.clear();
   return true;
 }
 
 void MachineSerialPort::close() {
-  if (handle_ == INVALID_HANDLE_VALUE) return;
+  if (device_ == nullptr) return;
+  HANDLE h = device_->handle;
   // Let the last line (the end command) leave before the line is dropped.
   double until = monotonicSeconds() + kDrainSeconds;
   for (;;) {
     DWORD errors = 0;
     COMSTAT status = {};
-    if (hangUp_.hungUp() || !ClearCommError(handle_, &errors, &status) || status.cbOutQue == 0 ||
+    if (hangUp_.hungUp() || !ClearCommError(h, &errors, &status) || status.cbOutQue == 0 ||
         monotonicSeconds() >= until)
       break;
     Sleep(2);
   }
-  cancelWatches();
-  SetCommState(handle_, &savedState_);
-  SetCommTimeouts(handle_, &savedTimeouts_);
-  CloseHandle(handle_);
-  CloseHandle(arrived_);
-  CloseHandle(written_);
-  handle_ = INVALID_HANDLE_VALUE;
-  arrived_ = written_ = nullptr;
+  device_->cancelWatches();
+  SetCommState(h, &device_->savedState);
+  SetCommTimeouts(h, &device_->savedTimeouts);
+  CloseHandle(h);
+  CloseHandle(device_->arrived);
+  CloseHandle(device_->written);
+  device_.reset();
   hangUp_.cleared();
   received_.clear();
 }
 
-void MachineSerialPort::noteHangUp(const char* call, unsigned long error) {
-  hangUp_.seen(monotonicSeconds(), "the device reports an error (" + std::string(call) + ": " +
-                                       win32ErrorText(error) + ")");
-}
-
-void MachineSerialPort::cancelWatches() {
-  if (!reading_ && !eventWatch_) return;
+void MachineSerialPort::Device::cancelWatches() {
+  if (!reading && !eventWatch) return;
   // Nothing may write into the port's buffers once it has gone.
-  SetCommMask(handle_, 0);  // ends a WaitCommEvent in flight
-  CancelIo(handle_);
+  SetCommMask(handle, 0);  // ends a WaitCommEvent in flight
+  CancelIo(handle);
   DWORD n = 0;
-  if (reading_) GetOverlappedResult(handle_, &read_, &n, TRUE);
-  if (eventWatch_) GetOverlappedResult(handle_, &event_, &n, TRUE);
-  reading_ = eventWatch_ = eventSet_ = false;
+  if (reading) GetOverlappedResult(handle, &read, &n, TRUE);
+  if (eventWatch) GetOverlappedResult(handle, &event, &n, TRUE);
+  reading = eventWatch = eventSet = false;
 }
 
-bool MachineSerialPort::startRead() {
-  read_ = OVERLAPPED();
-  read_.hEvent = arrived_;
-  if (!ReadFile(handle_, readBuffer_, sizeof readBuffer_, nullptr, &read_) &&
+bool MachineSerialPort::Device::startRead(HangUpWatch& hangUp) {
+  read = OVERLAPPED();
+  read.hEvent = arrived;
+  if (!ReadFile(handle, readBuffer, sizeof readBuffer, nullptr, &read) &&
       GetLastError() != ERROR_IO_PENDING) {
-    noteHangUp("ReadFile", GetLastError());
+    noteHangUp(hangUp, "ReadFile", GetLastError());
     return false;
   }
-  reading_ = true;
+  reading = true;
   return true;
 }
 
-bool MachineSerialPort::collectRead() {
+bool MachineSerialPort::Device::collectRead(HangUpWatch& hangUp, ReceiveBuffer& received) {
   DWORD got = 0;
-  if (!GetOverlappedResult(handle_, &read_, &got, FALSE)) {
+  if (!GetOverlappedResult(handle, &read, &got, FALSE)) {
     DWORD error = GetLastError();
     if (error == ERROR_IO_INCOMPLETE) return false;  // it waits for characters
-    reading_ = false;
-    noteHangUp("ReadFile", error);
+    reading = false;
+    noteHangUp(hangUp, "ReadFile", error);
     return false;
   }
-  reading_ = false;
+  reading = false;
   if (got > 0) {
-    hangUp_.cleared();
-    received_.append(readBuffer_, got);
+    hangUp.cleared();
+    received.append(readBuffer, got);
   }
   return true;
 }
 
-void MachineSerialPort::watchForCharacters() {
+void MachineSerialPort::Device::watchForCharacters() {
   DWORD n = 0;
-  if (eventWatch_ &&
-      (GetOverlappedResult(handle_, &event_, &n, FALSE) || GetLastError() != ERROR_IO_INCOMPLETE))
-    eventWatch_ = false;  // it has ended: a read since may have taken its character
-  if (!eventWatch_) {
+  if (eventWatch &&
+      (GetOverlappedResult(handle, &event, &n, FALSE) || GetLastError() != ERROR_IO_INCOMPLETE))
+    eventWatch = false;  // it has ended: a read since may have taken its character
+  if (!eventWatch) {
     // Nothing else is in flight on the event now.
-    ResetEvent(arrived_);
-    event_ = OVERLAPPED();
-    event_.hEvent = arrived_;
-    eventMask_ = 0;
-    if (WaitCommEvent(handle_, &eventMask_, &event_)) {
-      eventSet_ = true;  // a character came already
-      SetEvent(arrived_);
+    ResetEvent(arrived);
+    event = OVERLAPPED();
+    event.hEvent = arrived;
+    eventMask = 0;
+    if (WaitCommEvent(handle, &eventMask, &event)) {
+      eventSet = true;  // a character came already
+      SetEvent(arrived);
       return;
     }
     if (GetLastError() != ERROR_IO_PENDING) return;  // nothing to watch: looks every few ms
-    eventWatch_ = true;
+    eventWatch = true;
   }
   // A character that came between the read and the watch sets no event.
   DWORD errors = 0;
   COMSTAT status = {};
-  if (ClearCommError(handle_, &errors, &status) && status.cbInQue > 0) {
-    eventSet_ = true;
-    SetEvent(arrived_);
+  if (ClearCommError(handle, &errors, &status) && status.cbInQue > 0) {
+    eventSet = true;
+    SetEvent(arrived);
   }
 }
 
 size_t MachineSerialPort::available() {
-  if (handle_ == INVALID_HANDLE_VALUE) return received_.waiting();
-  eventSet_ = false;
+  if (device_ == nullptr) return received_.waiting();
+  Device& d = *device_;
+  d.eventSet = false;
   DWORD errors = 0;
   COMSTAT status = {};
-  if (!ClearCommError(handle_, &errors, &status)) {
-    noteHangUp("ClearCommError", GetLastError());
+  if (!ClearCommError(d.handle, &errors, &status)) {
+    noteHangUp(hangUp_, "ClearCommError", GetLastError());
     return received_.waiting();
   }
   // Read even when the queue is empty: a line that has gone is told by the
   // read on some drivers (and by wine on a pseudo-terminal).
   while (received_.hasRoom()) {
-    if (!reading_ && !startRead()) break;
+    if (!d.reading && !d.startRead(hangUp_)) break;
     size_t before = received_.waiting();
-    if (!collectRead()) break;  // the read waits for characters, or failed
+    if (!d.collectRead(hangUp_, received_)) break;  // it waits for characters, or failed
     if (received_.waiting() == before) {
-      watchForCharacters();  // nothing had arrived
+      d.watchForCharacters();  // nothing had arrived
       break;
     }
   }
   return received_.waiting();
 }
 
-bool MachineSerialPort::vanished(std::string* reason) const {
-  return handle_ != INVALID_HANDLE_VALUE && hangUp_.vanished(reason);
+intptr_t MachineSerialPort::waitHandle() const {
+  return device_ != nullptr && !hangUp_.hungUp() && device_->watching()
+             ? reinterpret_cast<intptr_t>(device_->arrived)
+             : -1;
 }
 
-std::string MachineSerialPort::take(size_t max) { return received_.take(max); }
-
 size_t MachineSerialPort::writeSome(std::string_view bytes) {
-  if (handle_ == INVALID_HANDLE_VALUE || bytes.empty()) return 0;
+  if (device_ == nullptr || bytes.empty()) return 0;
+  HANDLE h = device_->handle;
   // No more than the transmit queue has room for, so that the driver takes
   // it at once.
   DWORD errors = 0;
   COMSTAT status = {};
-  if (!ClearCommError(handle_, &errors, &status)) {
-    noteHangUp("ClearCommError", GetLastError());
+  if (!ClearCommError(h, &errors, &status)) {
+    noteHangUp(hangUp_, "ClearCommError", GetLastError());
     return 0;
   }
   size_t room = status.cbOutQue < kQueueBytes ? kQueueBytes - status.cbOutQue : 0;
   DWORD chunk = static_cast<DWORD>(std::min(std::min(bytes.size(), room), size_t{4096}));
   if (chunk == 0) return 0;
   OVERLAPPED write = {};
-  write.hEvent = written_;
+  write.hEvent = device_->written;
   DWORD written = 0;
   // A write that times out has still sent what it reports.
-  bool done = WriteFile(handle_, bytes.data(), chunk, nullptr, &write) ||
-              GetLastError() == ERROR_IO_PENDING;
+  bool done =
+      WriteFile(h, bytes.data(), chunk, nullptr, &write) || GetLastError() == ERROR_IO_PENDING;
   if (!done ||
-      (!GetOverlappedResult(handle_, &write, &written, TRUE) && GetLastError() != ERROR_TIMEOUT)) {
-    noteHangUp("WriteFile", GetLastError());
+      (!GetOverlappedResult(h, &write, &written, TRUE) && GetLastError() != ERROR_TIMEOUT)) {
+    noteHangUp(hangUp_, "WriteFile", GetLastError());
     return 0;
   }
   if (written > 0) hangUp_.cleared();
@@ -274,5 +303,5 @@ size_t MachineSerialPort::writeSome(std::string_view bytes) {
 }
 
 void MachineSerialPort::discardUnsent() {
-  if (handle_ != INVALID_HANDLE_VALUE) PurgeComm(handle_, PURGE_TXCLEAR | PURGE_TXABORT);
+  if (device_ != nullptr) PurgeComm(device_->handle, PURGE_TXCLEAR | PURGE_TXABORT);
 }
