@@ -65,7 +65,6 @@ void receiveTextFile(ProgramContext& ctx) {
 
   ctx.link.sendLine("3");
   int64_t lines = 0;
-  TextDigests reading;
   for (;;) {
     // Every line received is in the file before the program waits for more.
     if (!ctx.link.lineReady()) {
@@ -74,7 +73,6 @@ void receiveTextFile(ProgramContext& ctx) {
     }
     std::string line = ctx.link.receiveLine();
     if (line == "?") break;
-    if (ctx.verify) reading.addLine(line);
     file.writeLine(line);
     ++lines;
     std::string shown = displayCopy(line);
@@ -91,7 +89,7 @@ void receiveTextFile(ProgramContext& ctx) {
 
   if (writeError.empty()) {
     setTransferSummary(ctx, linesSummary(lines, SummaryWay::Stored, destination.name));
-    if (ctx.verify) checkReceivedText(ctx, reading, destination.name);
+    if (ctx.verify) checkReceivedText(ctx, destination.path, destination.name);
   } else
     showNoticeScreen(ctx,
                      {destination.name + " could not be written to its end: " + writeError + ".",
