@@ -1,8 +1,10 @@
 #include "coordxfer/check_points.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "base/number_text.h"
 #include "coordxfer/coordinate_job.h"
@@ -11,6 +13,7 @@
 #include "coordxfer/point_lines.h"
 #include "coordxfer/send_points.h"
 #include "dialogue/check_report.h"
+#include "dialogue/progress_meter.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/support_note.h"
@@ -56,12 +59,18 @@ class SentPoints {
       if (any && n <= previous) inOrder_ = false;
       previous = n;
       any = true;
+      ++count_;
     }
     if (inOrder_) {
       begin();
       haveNext_ = next(&next_);
+    } else {
+      count_ = distinctNumbers(firstPoint);
     }
   }
+
+  /// How many points the check looks for: each number sent counted once.
+  int64_t count() const { return count_; }
 
   /// Every sent point numbered below `number` that is still to come, in
   /// order; then the one numbered `number`, if any, in *found.
@@ -133,11 +142,39 @@ class SentPoints {
     return !exhausted_;
   }
 
+  /// How many numbers the pass sends, each counted once, from `lowest` on:
+  /// a run over the file for each span of kSpan numbers that holds any.
+  int64_t distinctNumbers(int32_t lowest) {
+    const int64_t kSpan = 1 << 20;
+    std::vector<bool> seen(static_cast<size_t>(kSpan));
+    int64_t count = 0;
+    for (int64_t from = lowest; from <= INT32_MAX;) {
+      std::fill(seen.begin(), seen.end(), false);
+      int64_t nextFrom = INT64_MAX;
+      begin();
+      PointTexts point;
+      while (next(&point)) {
+        int64_t n = int32Value(point.number);
+        if (n < from) continue;
+        if (n >= from + kSpan) {
+          nextFrom = std::min(nextFrom, n);
+          continue;
+        }
+        std::vector<bool>::reference bit = seen[static_cast<size_t>(n - from)];
+        if (!bit) ++count;
+        bit = true;
+      }
+      from = nextFrom;
+    }
+    return count;
+  }
+
   CoordinateJob& job_;
   int32_t first_, last_;
   size_t width_ = 0;
   bool readable_ = false;
   bool inOrder_ = true;
+  int64_t count_ = 0;
   std::map<int32_t, PointTexts> window_;
   int32_t lookedAt_ = 0;  ///< the highest number looked at in the window
   bool anyLookedAt_ = false;
@@ -192,8 +229,11 @@ void checkSentPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint
     CheckReport report(ctx);
     int64_t checked = 0;
     std::set<int32_t> differing;
+    ProgressMeter meter(ctx, "Checking " + ctx.status.defaultHp71CoordFile, pointNoun(job),
+                        sent.count(), false);
     auto missing = [&](int32_t number, const PointTexts&) {
       ++checked;
+      meter.update(checked);
       differing.insert(number);
       report.difference("Point " + std::to_string(number) + ": not on the HP-71.");
     };
@@ -205,12 +245,14 @@ void checkSentPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint
       PointTexts point;
       if (!sent.find(number, &point, missing)) continue;  // not sent in this pass
       ++checked;
+      meter.update(checked);
       std::vector<FieldDifference> differences =
           comparePoint(point, lines.point(), withDescription);
       if (!differences.empty()) differing.insert(number);
       for (const FieldDifference& d : differences) report.difference(differenceLine(number, d));
     }
     sent.rest(missing);
+    meter.end();
     std::string noun = pointNoun(job);
     std::string result = countOf(checked, noun) + " checked on the HP-71: ";
     if (differing.empty())
@@ -244,8 +286,12 @@ void checkReceivedPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstP
       if (readable) ++stored;
       return readable;
     };
+    int64_t at = 0;
+    ProgressMeter meter(ctx, "Checking " + ctx.status.defaultHp71CoordFile, pointNoun(job),
+                        file.passPointCount(), false);
     auto compare = [&](const ReceivedPoint& point) {
       int32_t number = point.values.number;
+      meter.update(++at);
       int32_t first = 0;
       if (!nextStored(&first)) {
         differing.insert(number);
@@ -268,6 +314,7 @@ void checkReceivedPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstP
     for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine())
       if (lines.add(line) == PointLines::Complete && file.hasPlaceFor(lines.point().values.number))
         compare(lines.point());
+    meter.end();
     for (int32_t first = 0; nextStored(&first);) {
       differing.insert(first);
       report.difference("Point " + std::to_string(first) + ": only in the first reading.");

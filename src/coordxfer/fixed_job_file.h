@@ -30,6 +30,9 @@ class FixedJobFile : public JobFile {
   /// The header's range, starting at point 1 at the lowest and ending at
   /// the last record the file holds.
   bool readRange(JobFileRange* range) override;
+  /// A figure pass sends every record of the range; a coordinate pass the
+  /// records that are not empty, counted through a reader of its own.
+  int64_t pointsToSend(int32_t first, int32_t last, bool figureMode) override;
   bool beginSending(int32_t first, int32_t last, bool figureMode) override;
   /// Skips empty records, except in a figure job.
   bool nextPoint(PointTexts* point) override;
@@ -47,6 +50,7 @@ class FixedJobFile : public JobFile {
   /// The records of the pass's points, in the order the points arrived.
   bool beginPassCheck(std::string* err) override;
   bool nextPassPoint(int32_t* number, std::string* err) override;
+  int64_t passPointCount() const override { return storedCount_; }
   /// The record the file holds is the record `point` would be written as.
   bool holdsAs(const ReceivedPoint& point) override;
   bool hasPlaceFor(int32_t number) const override { return file_.hasPlaceFor(number); }
@@ -66,8 +70,10 @@ class FixedJobFile : public JobFile {
  private:
   FixedRecordFile file_;
   std::string name_;         ///< the PC file name as the operator knows it
+  std::string path_;         ///< the source file's path
   std::string createdPath_;  ///< the file this job created, "" for none
   ArrivalRuns stored_;       ///< the numbers the running or last pass stored
+  int64_t storedCount_ = 0;  ///< how many points stored_ holds
   bool passEnded_ = true;    ///< the next point stored begins a pass
   ArrivalRuns::Reader checking_;
   int32_t checked_ = 0;  ///< the number nextPassPoint() gave

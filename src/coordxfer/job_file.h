@@ -67,6 +67,11 @@ class JobFile {
   virtual bool openForSending(const PcFileAnswer& answer, bool figureMode, std::string* err) = 0;
   /// What the opened source offers.
   virtual bool readRange(JobFileRange* range) = 0;
+  /// How many points a send pass over first..last would send, as far as the
+  /// file kind can tell them without touching the pass's own reading (a
+  /// file that fails part way still sends the points before the failure);
+  /// -1 when it cannot. After readRange().
+  virtual int64_t pointsToSend(int32_t first, int32_t last, bool figureMode) = 0;
   /// Starts a send pass over the points first..last; a figure pass finds the
   /// records as in a file of width 10.
   virtual bool beginSending(int32_t first, int32_t last, bool figureMode) = 0;
@@ -115,6 +120,8 @@ class JobFile {
   /// Whether the file holds the point nextPassPoint() gave just as it would
   /// hold `point`, had that arrived in its place.
   virtual bool holdsAs(const ReceivedPoint& point) = 0;
+  /// How many points the receive pass that has just ended stored.
+  virtual int64_t passPointCount() const = 0;
   /// Whether a point of this number would be given a place in the file.
   virtual bool hasPlaceFor(int32_t) const { return true; }
 

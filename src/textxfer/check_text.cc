@@ -4,6 +4,7 @@
 
 #include "base/screen_text.h"
 #include "dialogue/check_report.h"
+#include "dialogue/progress_meter.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/pace_wait.h"
@@ -62,6 +63,8 @@ void checkSentText(ProgramContext& ctx, const std::string& sourcePath,
     ctx.link.sendLine("3");
     int64_t number = 0, differing = 0;
     std::string sent;
+    // The sent file's bytes, as the lines read back reach them.
+    ProgressMeter meter(ctx, "Checking " + hp71Name, "byte", readable ? reader.size() : 0, false);
     for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine()) {
       ++number;
       if (!readable) continue;
@@ -73,7 +76,9 @@ void checkSentText(ProgramContext& ctx, const std::string& sourcePath,
         ++differing;
         report.difference(at + shownLine(line) + " on the HP-71, " + shownLine(sent) + " sent.");
       }
+      meter.update(reader.position());
     }
+    meter.end();
     if (!readable) {
       report.finish(sourceName + " could not be read for the check: " + openError + ".");
       return;
@@ -136,7 +141,8 @@ class WrittenLines {
 
 }  // namespace
 
-void checkReceivedText(ProgramContext& ctx, const std::string& pcPath, const std::string& pcName) {
+void checkReceivedText(ProgramContext& ctx, const std::string& pcPath, const std::string& pcName,
+                       int64_t firstLines) {
   cutShortTold(ctx, [&] {
     supportNote(ctx, "check: reading the file a second time");
     ctx.console.printLine("");
@@ -158,6 +164,8 @@ void checkReceivedText(ProgramContext& ctx, const std::string& pcPath, const std
     ctx.link.sendLine("3");
     int64_t at = 0;
     int64_t differing = 0;
+    ProgressMeter meter(ctx, "Checking " + ctx.status.defaultHp71TextFile, "line", firstLines,
+                        false);
     for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine()) {
       std::string where = "Line " + std::to_string(at + 1) + ": ";
       if (!nextStored()) {
@@ -168,7 +176,9 @@ void checkReceivedText(ProgramContext& ctx, const std::string& pcPath, const std
         report.difference(where + "the two readings differ.");
       }
       ++at;
+      meter.update(at);
     }
+    meter.end();
     for (; nextStored(); ++differing)
       report.difference("Line " + std::to_string(lines) + ": only in the first reading.");
     std::string result = countOf(lines, "line") + " read twice from the HP-71: ";

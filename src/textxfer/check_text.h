@@ -1,6 +1,7 @@
 #ifndef TEXTXFER_CHECK_TEXT_H_
 #define TEXTXFER_CHECK_TEXT_H_
 
+#include <cstdint>
 #include <string>
 
 struct ProgramContext;
@@ -19,7 +20,8 @@ void checkSentText(ProgramContext& ctx, const std::string& sourcePath,
 /// current text file a second time and compares it, line by line, with the
 /// PC file at `pcPath` just written (`pcName` names it), read back a line
 /// at a time alongside; the second reading is neither stored, shown nor
-/// printed. The PC file keeps the first reading.
-void checkReceivedText(ProgramContext& ctx, const std::string& pcPath, const std::string& pcName);
+/// printed. The PC file keeps the first reading, of `firstLines` lines.
+void checkReceivedText(ProgramContext& ctx, const std::string& pcPath, const std::string& pcName,
+                       int64_t firstLines);
 
 #endif  // TEXTXFER_CHECK_TEXT_H_
