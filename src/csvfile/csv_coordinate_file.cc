@@ -76,15 +76,18 @@ bool CsvCoordinateFile::rewind() {
 bool CsvCoordinateFile::atEnd() { return reader_.atEnd(); }
 
 bool CsvCoordinateFile::readPointNumber(CsvPointNumber* number) {
-  std::string line;
+  std::string& line = lineRead_;
   haveLine_ = false;
-  *number = CsvPointNumber();
+  number->value = 0;
+  number->kind = PointNumberKind::kEmpty;
+  number->lineEmpty = false;
+  number->text.clear();
   if (!error_.empty()) return false;
   if (!readRecord(&line)) {
     if (!reader_.error().empty()) fail(&error_, reader_.error());
     return false;
   }
-  current_ = parseCsvLine(line, &complete_);
+  complete_ = parseCsvLine(line, &current_);
   haveLine_ = true;
   number->text = current_.number;
   number->kind = pointNumberKind(current_.number, &number->value);

@@ -116,6 +116,7 @@ class CsvCoordinateFile {
   bool complete_ = false;
   int64_t lineNumber_ = 0;  ///< the line last read, from 1
   std::string line_;        ///< room for the line being written, kept for its capacity
+  std::string lineRead_;    ///< room for the line being read, kept for its capacity
   std::string error_;
 };
 

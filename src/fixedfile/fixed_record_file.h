@@ -143,6 +143,13 @@ class FixedRecordFile {
   void formRecord(std::string_view northText, std::string_view eastText,
                   std::string_view elevationText, const std::string& description,
                   std::string* record) const;
+  /// Up to `count` bytes at `at` (fewer at the end of the file). A file
+  /// opened for reading only is read ahead in large blocks, so that reading
+  /// the records in order takes a few large reads.
+  bool recordBytes(int64_t at, size_t count, std::string_view* bytes);
+
+  /// How much a file opened for reading only is read at once.
+  static constexpr size_t kReadAhead = 256 * 1024;
   /// Writes F and L; L names only records wholly on disk unless the records
   /// are flushed first (`flushFirst`) and all got there.
   bool writeHeaderFields(bool toDisk, bool flushFirst);
@@ -159,6 +166,9 @@ class FixedRecordFile {
   int32_t next_ = 0;
   bool receiving_ = false;  ///< the header has been written: close() updates it
   bool firstPass_ = false;  ///< no pass has ended: F is written even while 0
+  bool readOnly_ = false;   ///< opened by openForSending: nothing writes to it
+  std::string readAhead_;   ///< bytes read at readAheadAt_
+  int64_t readAheadAt_ = -1;
 };
 
 #endif  // FIXEDFILE_FIXED_RECORD_FILE_H_
