@@ -342,64 +342,22 @@ Key Win32Console::takeKey() {
   return key;
 }
 
-bool Win32Console::waitForKey() { return waitForKeyOrPort(nullptr); }
-
-bool Win32Console::waitForKeyOrPort(SerialPort* port, int timeoutMs) {
-  return waitOnPort(port, false, timeoutMs);
-}
-
-bool Win32Console::waitForKeyOrRoom(SerialPort* port, int timeoutMs) {
-  return waitOnPort(port, true, timeoutMs);
-}
-
-bool Win32Console::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
-  double until = monotonicMs() + timeoutMs;
-  for (bool looked = false;; looked = true) {
-    redrawIfResized();
-    if (pendingStopEvent() != 0) return false;
-    if (keyWaiting()) return true;
-    if (!room && port != nullptr && port->available() > 0) return true;
-    if (inputClosed_) {
-      ended_ = true;
-      return false;
-    }
-    if (room && port != nullptr && looked) return true;
-    int wait = port != nullptr ? kPortLookMs : -1;
-    // The port's data wakes the wait as a key does, where the port gives an
-    // event to wait on (its look just now left it watching).
-    void* portEvent = nullptr;
-    if (!room && port != nullptr && port->waitHandle() != -1) {
-      portEvent = reinterpret_cast<void*>(port->waitHandle());
-      wait = progressUp_ ? kResizeLookMs : -1;
-    }
-    if (timeoutMs >= 0) {
-      double left = until - monotonicMs();
-      if (left <= 0) return true;
-      if (wait < 0 || left < wait) wait = static_cast<int>(left) + 1;
-    }
-    fill(wait, portEvent);
-  }
-}
-
-std::string Win32Console::readLine() { return readLineLooking(nullptr, -1); }
-
-std::string Win32Console::readLineLooking(const std::function<void()>& look, int everyMs) {
-  std::string line;
-  while (waitForKeyOrPort(nullptr, look ? everyMs : -1)) {
-    if (look) look();
-    Key key = takeKey();
-    if (key.empty()) continue;  // the look's time, no key
-    std::string echo;
-    if (editLine(&line, key, &echo)) break;
-    write(echo);
-  }
-  write("\n");
-  flush();  // the answer stands on the screen while the program works on it
-  return line;
-}
-
-int Win32Console::stopStatus() const {
+int Win32Console::stopPending() const {
   int sig = pendingStopEvent();
-  if (sig != 0) return 128 + sig;
-  return ended_ ? 0 : -1;
+  return sig != 0 ? 128 + sig : 0;
 }
+
+void Win32Console::waitForInputOrPort(int timeoutMs, intptr_t portHandle, bool room,
+                                      bool* portReady) {
+  (void)room;  // never watched: watchesRoom()
+  (void)portReady;
+  void* portEvent = nullptr;
+  if (portHandle != -1) {
+    // The port's data wakes the wait as a key does.
+    portEvent = reinterpret_cast<void*>(portHandle);
+    if (progressUp_ && (timeoutMs < 0 || timeoutMs > kResizeLookMs)) timeoutMs = kResizeLookMs;
+  }
+  fill(timeoutMs, portEvent);
+}
+
+int Win32Console::portLookMs() const { return kPortLookMs; }
