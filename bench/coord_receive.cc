@@ -6,6 +6,9 @@
 // /proc while it shows "Do you wish to transfer more?".
 //
 //   coord_receive BUILD_DIR [POINTS...]   (default 10000 100000 1000000)
+//
+// The program gets the benchmark's own TERM (xterm when unset), so it draws
+// its progress line; TERM=dumb measures it without.
 
 #include <poll.h>
 #include <unistd.h>
@@ -43,6 +46,8 @@ Result receive(const std::string& build, const std::string& program, long count,
   line.makeRaw();
   line.masterNonBlocking();
   PtySession session;
+  const char* term = std::getenv("TERM");
+  session.setTerm(term != nullptr && *term != '\0' ? term : "xterm");
   session.start(
       {build + "/" + program, "--com1", line.slavePath, "--printer", dir.path() + "/printed.txt"},
       dir.path());

@@ -56,7 +56,7 @@ _hp71link_pc() {
       ;;
   esac
   if [[ "$cur" == -* ]]; then
-    _hp71link_reply $'--com1\n--com2\n--printer\n--trace\n--verify\n--list-ports\n--help\n--version\n-h\n-V\n--' "$cur"
+    _hp71link_reply $'--com1\n--com2\n--printer\n--trace\n--verify\n--no-progress\n--list-ports\n--help\n--version\n-h\n-V\n--' "$cur"
   else
     _hp71link_reply "$(_hp71link_devices)" "$cur"
   fi

@@ -112,6 +112,7 @@ int runTraced(const AppKind& kind, const AppOptions& options, Clock& clock, Wire
   if (trace.isOpen()) link.trace = &trace;
   ProgramContext ctx(console, link, printer, clock);
   ctx.traceFile = trace.identity();
+  ctx.showProgress = options.progress;
   ctx.verify = options.verify;
   try {
     startUp(ctx);

@@ -75,6 +75,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* options, std
       options->verify = true;
     } else if (arg == "--list-ports") {
       options->action = AppOptions::ListPorts;
+    } else if (arg == "--no-progress") {
+      options->progress = false;
     } else {
       return fail(error, "unknown option " + arg);
     }
@@ -98,8 +100,8 @@ std::string usageText(const std::string& program) {
   // Within 80 columns: the first form goes on below the program's name.
   const std::string below(7 + program.size() + 1, ' ');
   return "usage: " + program + " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION]\n" +
-         below + "[--trace FILE]\n" + "       " + program + " [OPTIONS] [--] DEVICE\n" +
-         "       " + program + " --list-ports | --help | --version\n";
+         below + "[--trace FILE] [--no-progress]\n" + "       " + program +
+         " [OPTIONS] [--] DEVICE\n" + "       " + program + " --list-ports | --help | --version\n";
 }
 
 std::string helpText(const std::string& program) {
@@ -113,6 +115,8 @@ std::string helpText(const std::string& program) {
          "  --trace FILE         append every byte that crosses the cable, both ways,\n"
          "                       with times, the operator's answers, what the screen\n"
          "                       told and how the program ended, to FILE\n"
+         "  --no-progress        no progress line at the bottom of the screen and no\n"
+         "                       window title during long transfers\n" +
          "  --verify             after every transfer, read what was sent back from\n"
          "                       the HP-71, or what was received a second time, and\n"
          "                       tell whether it matches (about doubles the time)\n" +

@@ -22,6 +22,8 @@ struct AppOptions {
   std::string printer = defaultPrinterDestination();
   /// The file that the wire trace is appended to; "" = no trace.
   std::string trace;
+  /// Transfers show their progress line and window title.
+  bool progress = true;
   /// --verify: every transfer is checked against the HP-71.
   bool verify = false;
 };

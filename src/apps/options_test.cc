@@ -83,6 +83,7 @@ TEST(OptionsTest, ADeviceArgumentIsCom1AndDoubleDashEndsTheOptions) {
       {{"--com2", "/dev/ttyS1"}, "", false, true, ""},
       {{"--trace=-", "--", "-odd-name"}, "-odd-name", true, false, "-"},
       {{"--", "--list-ports"}, "--list-ports", true, false, ""},
+      {{"--no-progress", "/dev/ttyUSB0"}, "/dev/ttyUSB0", true, false, ""},
   };
   for (const Case& c : cases) {
     AppOptions o;
@@ -93,6 +94,7 @@ TEST(OptionsTest, ADeviceArgumentIsCom1AndDoubleDashEndsTheOptions) {
     EXPECT_EQ(c.com1Given, o.com1Given) << c.com1;
     EXPECT_EQ(c.com2Given, o.com2Given) << c.com1;
     EXPECT_EQ(c.trace, o.trace) << c.com1;
+    EXPECT_EQ(c.args.empty() || c.args[0] != "--no-progress", o.progress) << c.com1;
   }
 }
 
@@ -129,6 +131,6 @@ TEST(OptionsTest, HelpNamesEveryOption) {
   std::string help = helpText("linkcsv");
   EXPECT_EQ(0u, help.find(usageText("linkcsv")));
   for (const char* option : {"DEVICE", "--com1", "--com2", "--printer", "--trace", "--list-ports",
-                             "-h, --help", "-V, --version", "--  "})
+                             "--no-progress", "-h, --help", "-V, --version", "--  "})
     EXPECT_NE(std::string::npos, help.find(option)) << option;
 }

@@ -9,6 +9,7 @@
 #include "coordxfer/point_check.h"
 #include "coordxfer/send_points.h"
 #include "dialogue/check_report.h"
+#include "dialogue/progress_meter.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/support_note.h"
@@ -49,6 +50,7 @@ class SentPoints {
       if (any && n <= previous) inOrder_ = false;
       previous = n;
       any = true;
+      ++count_;
     }
     begin();
     if (inOrder_) {
@@ -57,7 +59,11 @@ class SentPoints {
     }
     // The last one sent of a number is what the HP-71 keeps.
     while (next(&point)) byNumber_[int32Value(point.number)] = point;
+    count_ = static_cast<int64_t>(byNumber_.size());
   }
+
+  /// How many points the check looks for: each number sent counted once.
+  int64_t count() const { return count_; }
 
   /// Every sent point numbered below `number` that is still to come, in
   /// order; then the one numbered `number`, if any, in *found.
@@ -104,6 +110,7 @@ class SentPoints {
   size_t width_ = 0;
   bool readable_ = false;
   bool inOrder_ = true;
+  int64_t count_ = 0;
   std::map<int32_t, PointTexts> byNumber_;
   PointTexts next_;
   bool haveNext_ = false;
@@ -155,8 +162,11 @@ void checkSentPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint
     CheckReport report(ctx);
     int64_t checked = 0;
     std::set<int32_t> differing;
+    ProgressMeter meter(ctx, "Checking " + ctx.status.defaultHp71CoordFile, pointNoun(job),
+                        sent.count(), false);
     auto missing = [&](int32_t number, const PointTexts&) {
       ++checked;
+      meter.update(checked);
       differing.insert(number);
       report.difference("Point " + std::to_string(number) + ": not on the HP-71.");
     };
@@ -168,12 +178,14 @@ void checkSentPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint
       PointTexts point;
       if (!sent.find(number, &point, missing)) continue;  // not sent in this pass
       ++checked;
+      meter.update(checked);
       std::vector<FieldDifference> differences =
           comparePoint(point, lines.point(), withDescription);
       if (!differences.empty()) differing.insert(number);
       for (const FieldDifference& d : differences) report.difference(differenceLine(number, d));
     }
     sent.rest(missing);
+    meter.end();
     std::string noun = pointNoun(job);
     std::string result = countOf(checked, noun) + " checked on the HP-71: ";
     if (differing.empty())
@@ -199,8 +211,11 @@ void checkReceivedPoints(ProgramContext& ctx, CoordinateJob& job, const ReadingD
     CheckReport report(ctx);
     std::set<int32_t> differing;
     size_t at = 0;
+    ProgressMeter meter(ctx, "Checking " + ctx.status.defaultHp71CoordFile, pointNoun(job),
+                        static_cast<int64_t>(entries.size()), false);
     auto compare = [&](const PointTexts& point) {
       int32_t number = streamNumber(point.number, offset);
+      meter.update(static_cast<int64_t>(at) + 1);
       if (at >= entries.size()) {
         differing.insert(number);
         report.difference("Point " + std::to_string(number) + ": only in the second reading.");
@@ -221,6 +236,7 @@ void checkReceivedPoints(ProgramContext& ctx, CoordinateJob& job, const ReadingD
     for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine())
       if (lines.add(line)) compare(lines.point());
     if (lines.partial()) compare(lines.point());
+    meter.end();
     for (; at < entries.size(); ++at) {
       differing.insert(entries[at].number);
       report.difference("Point " + std::to_string(entries[at].number) +

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
@@ -31,7 +33,8 @@ SimOptions numbers() {
 
 /// Sends `file` (as SRC.CSV, the whole range) with --verify; the summary
 /// lines the repeat question showed.
-std::string checkedSend(const std::string& file) {
+/// The progress texts shown go to *progress (when given).
+std::string checkedSend(const std::string& file, std::vector<std::string>* progress = nullptr) {
   ScratchDir dir;
   dir.write("SRC.CSV", file);
   TestProgram t;
@@ -47,6 +50,8 @@ std::string checkedSend(const std::string& file) {
   EXPECT_TRUE(t.console.scriptUsedUp());
   // Nothing of the check stays for the menu.
   EXPECT_EQ("", t.ctx.transferSummary);
+  if (progress) *progress = t.console.progress();
+  EXPECT_FALSE(t.console.progressShowing());
   for (const std::string& screen : t.console.screens())
     if (screen.find("Do you wish to transfer more?") != std::string::npos) return screen;
   return "";
@@ -72,10 +77,17 @@ TEST(CheckPointsTest, ASendIsComparedPointByPointWhateverTheFilesOrder) {
        "1 point checked on the HP-71: as sent.\n"},
   };
   for (const Case& c : cases) {
-    std::string screen = checkedSend(c.file);
+    std::vector<std::string> progress;
+    std::string screen = checkedSend(c.file, &progress);
     EXPECT_NE(std::string::npos, screen.find(c.report + "\nDo you wish to transfer more?"))
         << c.file << "\n"
         << screen;
+    // The check's own line counts the points it looks for.
+    std::string checks = c.report.substr(c.report.find('\n') + 1, 1);
+    std::string unit = checks == "1" ? " point, 0%" : " points, 0%";
+    EXPECT_NE(std::find(progress.begin(), progress.end(), "Checking JOB: 0 of " + checks + unit),
+              progress.end())
+        << c.file;
   }
 }
 
@@ -104,6 +116,10 @@ TEST(CheckPointsTest, AReceiveReadsTheRangeASecondTimeAndLeavesTheFileAsTheFirst
                 "2 points, 2 to 4, stored in BACK.CSV.\n"
                 "2 points read twice from the HP-71: both readings alike.\n") != std::string::npos;
   EXPECT_TRUE(told) << t.console.screen();
+  const std::vector<std::string>& progress = t.console.progress();
+  EXPECT_NE(std::find(progress.begin(), progress.end(), "Checking JOB: 0 of 2 points, 0%"),
+            progress.end());
+  EXPECT_FALSE(t.console.progressShowing());
   // The second reading is not on the screen: each value shows once.
   std::string shown = t.console.transcript();
   EXPECT_EQ(shown.find("5012.77"), shown.rfind("5012.77")) << shown;

@@ -1,5 +1,7 @@
 #include "coordxfer/csv_job_file.h"
 
+#include <algorithm>
+
 #include "coordxfer/coordinate_job.h"
 #include "pcfiles/pc_file_name.h"
 #include "platform/fail.h"
@@ -14,13 +16,22 @@ bool CsvJobFile::openForSending(const PcFileAnswer& answer, bool, std::string* e
 bool CsvJobFile::readRange(JobFileRange* range) {
   int32_t lo = 0, hi = 0;
   bool headerRow = false;
-  if (!file_.scanRange(&lo, &hi, &headerRow)) return false;
+  if (!file_.scanRange(&lo, &hi, &headerRow, &sendable_)) return false;
   range->empty = lo == 0;
   if (range->empty) return true;
   if (headerRow) range->notice = "The first line of " + name_ + " is not a point and is not sent.";
   first_ = range->first = lo;
   last_ = range->last = hi;
   return true;
+}
+
+int64_t CsvJobFile::pointsToSend(int32_t first, int32_t last, bool) {
+  int64_t count = 0;
+  for (const CsvNumberRun& run : sendable_) {
+    int64_t from = std::max(run.first, first), to = std::min(run.last, last);
+    if (from <= to) count += to - from + 1;
+  }
+  return count;
 }
 
 bool CsvJobFile::beginSending(int32_t first, int32_t last, bool) {
@@ -59,20 +70,10 @@ std::string numberProblem(const CsvPointNumber& number, const std::string& line)
 /// Why a line's coordinates keep it from going out; "" when the HP-71 reads
 /// each as the number the file means. An empty elevation is none.
 std::string valueProblem(const PointTexts& point, const std::string& line) {
-  const struct {
-    const char* name;
-    const std::string& text;
-    bool mayBeEmpty;
-  } values[] = {{"north", point.north, false},
-                {"east", point.east, false},
-                {"elevation", point.elevation, true}};
-  for (const auto& v : values) {
-    if (v.mayBeEmpty && v.text.find_first_not_of(' ') == std::string::npos) continue;
-    if (!readsAsNumber(v.text))
-      return line + ": the " + v.name + ", \"" + v.text +
-             "\", is not a number; the line is not sent.";
-  }
-  return "";
+  const std::string* text = nullptr;
+  const char* name = fieldNotANumber(point, &text);
+  if (!name) return "";
+  return line + ": the " + name + ", \"" + *text + "\", is not a number; the line is not sent.";
 }
 
 }  // namespace

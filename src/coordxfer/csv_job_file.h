@@ -26,6 +26,8 @@ class CsvJobFile : public JobFile {
   /// Scans the file for its lowest and highest point; a file without a
   /// usable point is empty. A first line that is not a point is told.
   bool readRange(JobFileRange* range) override;
+  /// Counted from the lines the range's scan found sendable.
+  int64_t pointsToSend(int32_t first, int32_t last, bool figureMode) override;
   bool beginSending(int32_t first, int32_t last, bool figureMode) override;
   /// The lines in file order whose number lies in the pass's range; one
   /// with fewer than five fields is passed over.
@@ -60,8 +62,9 @@ class CsvJobFile : public JobFile {
   std::string name_;         ///< the PC file name as the operator knows it
   std::string createdPath_;  ///< the file createForReceiving() made, or ""
   std::vector<std::string> passedOver_;
-  PointNumberRuns held_;   ///< the points written into the file by this job
-  PointNumberRuns twice_;  ///< those of the running pass it held before
+  std::vector<CsvNumberRun> sendable_;  ///< the scan's sendable lines, in file order
+  PointNumberRuns held_;                ///< the points written into the file by this job
+  PointNumberRuns twice_;               ///< those of the running pass it held before
   int32_t first_ = 0;
   int32_t last_ = 0;
   int32_t sendFirst_ = 0;

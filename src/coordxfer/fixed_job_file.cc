@@ -1,5 +1,7 @@
 #include "coordxfer/fixed_job_file.h"
 
+#include <algorithm>
+
 #include "base/number_text.h"
 #include "coordxfer/coordinate_job.h"
 #include "pcfiles/pc_file_name.h"
@@ -12,6 +14,10 @@ std::string withoutTrailingBlanks(std::string text) {
   size_t end = text.find_last_not_of(' ');
   text.erase(end == std::string::npos ? 0 : end + 1);
   return text;
+}
+
+bool emptyRecord(const PointTexts& point) {
+  return numericValue(point.north) == 0 && numericValue(point.east) == 0;
 }
 
 }  // namespace
@@ -35,6 +41,7 @@ bool FixedJobFile::openForSending(const PcFileAnswer& answer, bool figureMode, s
     return fail(err, answer.name + " cannot be sent: " + cause + ".");
   }
   name_ = answer.name;
+  path_ = answer.path;
   return true;
 }
 
@@ -54,6 +61,27 @@ bool FixedJobFile::readRange(JobFileRange* range) {
   return true;
 }
 
+int64_t FixedJobFile::pointsToSend(int32_t first, int32_t last, bool figureMode) {
+  int64_t from = std::max<int64_t>(first, 1);  // no point number below 1 ever goes out
+  if (from > last) return 0;
+  if (figureMode) return last - from + 1;
+  // The pass's own reader keeps its first failure: counting through it
+  // could keep a file that fails part way from sending anything.
+  FixedRecordFile counter;
+  bool isCoordinateFile = false;
+  FixedHeader header;
+  if (!counter.openForSending(path_, &isCoordinateFile) || !isCoordinateFile ||
+      !counter.readHeader(&header))
+    return -1;
+  int64_t count = 0;
+  PointTexts point;
+  for (int64_t n = from; n <= last; ++n) {
+    if (!counter.readPoint(static_cast<int32_t>(n), &point)) return -1;
+    if (!emptyRecord(point)) ++count;
+  }
+  return count;
+}
+
 bool FixedJobFile::beginSending(int32_t first, int32_t last, bool figureMode) {
   next_ = first;
   end_ = last;
@@ -67,8 +95,7 @@ bool FixedJobFile::nextPoint(PointTexts* point) {
     int32_t n = static_cast<int32_t>(next_++);
     if (n < 1) continue;  // no point number below 1 ever goes out
     if (!file_.readPoint(n, point)) return false;
-    bool empty = numericValue(point->north) == 0 && numericValue(point->east) == 0;
-    if (empty && !figureMode_) continue;
+    if (emptyRecord(*point) && !figureMode_) continue;
     point->number = removeBlanks(decimalText(n));
     point->description = withoutTrailingBlanks(point->description);
     return true;

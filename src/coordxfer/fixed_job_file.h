@@ -29,6 +29,9 @@ class FixedJobFile : public JobFile {
   /// The header's range, starting at point 1 at the lowest and ending at
   /// the last record the file holds.
   bool readRange(JobFileRange* range) override;
+  /// A figure pass sends every record of the range; a coordinate pass the
+  /// records that are not empty, counted through a reader of its own.
+  int64_t pointsToSend(int32_t first, int32_t last, bool figureMode) override;
   bool beginSending(int32_t first, int32_t last, bool figureMode) override;
   /// Skips empty records, except in a figure job.
   bool nextPoint(PointTexts* point) override;
@@ -58,6 +61,7 @@ class FixedJobFile : public JobFile {
  private:
   FixedRecordFile file_;
   std::string name_;         ///< the PC file name as the operator knows it
+  std::string path_;         ///< the source file's path
   std::string createdPath_;  ///< the file this job created, "" for none
   int64_t next_ = 0;
   int64_t end_ = -1;

@@ -67,6 +67,11 @@ class JobFile {
   virtual bool openForSending(const PcFileAnswer& answer, bool figureMode, std::string* err) = 0;
   /// What the opened source offers.
   virtual bool readRange(JobFileRange* range) = 0;
+  /// How many points a send pass over first..last would send, as far as the
+  /// file kind can tell them without touching the pass's own reading (a
+  /// file that fails part way still sends the points before the failure);
+  /// -1 when it cannot. After readRange().
+  virtual int64_t pointsToSend(int32_t first, int32_t last, bool figureMode) = 0;
   /// Starts a send pass over the points first..last; a figure pass finds the
   /// records as in a file of width 10.
   virtual bool beginSending(int32_t first, int32_t last, bool figureMode) = 0;

@@ -13,6 +13,7 @@
 #include "coordxfer/transfer_listing.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/notice_screen.h"
+#include "dialogue/progress_meter.h"
 #include "dialogue/transfer_summary.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
@@ -139,6 +140,15 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
 
   PointLines lines(job.figureMode, ctx.status.hp71Count, job.hp71DescWidth != 0);
   PointStore store(ctx, job);
+  // The HP-71 streams the points of the range it has, in order: how far the
+  // numbers have come tells how far the pass is. A figure pass's range lines
+  // say nothing of its size.
+  int64_t rangeSize = job.figureMode || lastPoint < firstPoint
+                          ? 0
+                          : static_cast<int64_t>(lastPoint) - firstPoint + 1;
+  ProgressMeter meter(ctx, "Receiving " + ctx.status.defaultHp71CoordFile,
+                      job.figureMode ? "figure point" : "point", rangeSize, true);
+  int64_t arrived = 0;
   auto nextLine = [&] {
     store.beforeWait();
     return ctx.link.receiveLine();
@@ -150,6 +160,7 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
         break;
       case PointLines::Complete:
         store.store(lines.point());
+        meter.update(++arrived, lines.point().values.number - static_cast<int64_t>(firstPoint) + 1);
         break;
       case PointLines::More:
         break;
@@ -172,6 +183,7 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
     throw;
   }
 
+  meter.end();
   if (reading) reading->end();
   ctx.console.flush();  // the stream stands on the screen during the sync
   bool done = file.endPass(job.firstPass);

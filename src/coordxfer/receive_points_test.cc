@@ -80,6 +80,28 @@ TEST_F(ReceiveTest, FixedFileFillsGapsAndLaterPassesOnlyMoveTheLastPoint) {
   EXPECT_EQ("", t.printer.out);
 }
 
+TEST_F(ReceiveTest, TheProgressLineCountsThePointsOfTheRangeAndEndsWithThePass) {
+  hp71(10, 0);
+  std::vector<Exchange> script;
+  // Points 5 and 8 of the range 5 to 9: 6 and 7 are gaps.
+  addReceivePass(&script, "6", " 5", " 9", {"5", "1", "2", "3", "8", "4", "5", "6", "?"});
+  ScriptedHp71 wire(t, script);
+  t.console.typeLine("");
+  t.console.typeLine("out.crd");
+  t.console.type("N");
+  t.console.typeLine("5");
+  t.console.typeLine("9");
+  t.console.type("N");
+  EXPECT_EQ(-1, t.run([&] { runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false); }));
+  EXPECT_EQ("", wire.mismatches());
+  // The clock stands still: the line at the start and at the first point
+  // (where the pace starts), none of the later ones before a quarter second.
+  EXPECT_EQ(t.console.progress(),
+            (std::vector<std::string>{"Receiving JOB: 0 of up to 5 points, 0%",
+                                      "Receiving JOB: 1 of up to 5 points, 20%"}));
+  EXPECT_FALSE(t.console.progressShowing());
+}
+
 TEST_F(ReceiveTest, FixedFileThatCannotStartAtTheFirstPointIsNotLeftBehind) {
   hp71(200000, 16);
   std::vector<Exchange> script;  // nothing reaches the HP-71

@@ -1,11 +1,14 @@
 #include "coordxfer/send_points.h"
 
+#include <algorithm>
+
 #include "base/number_text.h"
 #include "base/one_line_text.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/notice_screen.h"
+#include "dialogue/progress_meter.h"
 #include "dialogue/transfer_summary.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
@@ -66,11 +69,20 @@ LinkChanges preparePointForLink(PointTexts* point, size_t width) {
 bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int32_t lastPoint) {
   JobFile& file = *job.pcFile;
   size_t width = job.hp71DescWidth > 0 ? static_cast<size_t>(job.hp71DescWidth) : 0;
+  // The line counts the file's points in the range where the file can tell
+  // them; otherwise the range bounds them, and the point numbers tell how
+  // far the pass has come.
+  int64_t toSend = file.pointsToSend(firstPoint, lastPoint, job.figureMode);
+  bool counted = toSend >= 0;
+  int64_t rangeSize = lastPoint < firstPoint ? 0 : static_cast<int64_t>(lastPoint) - firstPoint + 1;
   ctx.link.sendLine(job.figureMode ? "10" : "5");
   bool readable = file.beginSending(firstPoint, lastPoint, job.figureMode);
   ChangeNotice notice(ctx);
   PointTexts point;
   PointTally sent;
+  ProgressMeter meter(ctx, "Sending " + job.pcFileName, job.figureMode ? "figure point" : "point",
+                      counted ? toSend : rangeSize, !counted);
+  int64_t reach = 0;
   for (;;) {
     bool more = readable && file.nextPoint(&point);
     for (const std::string& line : file.takePassedOver()) tellLine(ctx, line);
@@ -83,7 +95,14 @@ bool sendPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int
     ctx.console.printLine(point.description);
     if (job.hp71DescWidth != 0) answerRequest(ctx, point.description);
     sent.add(int32Value(point.number));
+    if (counted) {
+      meter.update(sent.count);
+    } else {
+      reach = std::max(reach, int32Value(point.number) - static_cast<int64_t>(firstPoint) + 1);
+      meter.update(sent.count, reach);
+    }
   }
+  meter.end();
   answerRequest(ctx, "?");
   if (readable && file.error().empty()) {
     setTransferSummary(ctx, pointsSummary(sent, SummaryWay::Sent, job.figureMode, job.pcFileName));

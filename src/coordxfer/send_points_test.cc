@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/csv_job_file.h"
 #include "coordxfer/fixed_job_file.h"
+#include "pcfiles/pc_file_name.h"
 #include "testing/coordinate_test_support.h"
 
 namespace {
@@ -128,6 +130,9 @@ TEST(SendPointsTest, CsvLinesGoInFileOrderAsReadOutsideTheRangeSkipped) {
   EXPECT_THAT(t.console.transcript(),
               testing::HasSubstr("[CLS]\nNo points sent from IN.CSV to the HP-71.\n\n"
                                  "Do you wish to transfer more? (Y/N)\n"));
+  // The progress line counts the file's points in each pass's range.
+  EXPECT_THAT(t.console.progress(), testing::Contains("Sending IN.CSV: 0 of 3 points, 0%"));
+  EXPECT_THAT(t.console.progress(), testing::Contains("Sending IN.CSV: 0 points"));
 }
 
 TEST(SendPointsTest, CsvFigureJobSendsTheScannedRangeWithoutDescriptions) {
@@ -308,6 +313,70 @@ TEST(SendPointsTest, CsvLinesThatCannotBeSentAreToldEveryPass) {
       "Line 4 of IN.CSV is not a point and is not sent.\n"
       "Line 5 of IN.CSV: point -2147483649 lies beyond the 32-bit range and is not sent.\n",
       s[s.size() - 2]);
+}
+
+TEST(SendPointsTest, EachFileKindCountsThePointsAPassOverARangeSends) {
+  ScratchDir dir;
+  dir.write("IN.CRD", fixedSource());
+  // A header row, 7 twice, out of order; 5 has too few fields, 6 text for
+  // its north, 12 lies beyond most ranges; 7 and 8 follow each other.
+  dir.write("IN.CSV",
+            "P,N,E,Z,D\r\n3,1,2,3,A\r\n12,1,2,3,OUT\r\n7,1,2,3,B\r\n8,1,2,3,C\r\n5,1,2\r\n"
+            "6,x,2,3,C\r\n7,1,2,3,AGAIN\r\n4,1,2,,D\r\n");
+  const struct {
+    const char* file;
+    bool fixed;
+    bool figures;
+    int32_t first, last;
+    int64_t count;
+  } cases[] = {
+      {"IN.CRD", true, false, 1, 5, 3},   {"IN.CRD", true, false, 2, 4, 1},
+      {"IN.CRD", true, false, 4, 4, 0},   {"IN.CRD", true, true, 1, 5, 5},
+      {"IN.CRD", true, true, 0, 3, 3},    {"IN.CRD", true, true, 4, 3, 0},
+      {"IN.CSV", false, false, 3, 10, 5}, {"IN.CSV", false, false, 7, 7, 2},
+      {"IN.CSV", false, false, 1, 2, 0},  {"IN.CSV", false, false, 1, 99, 6},
+      {"IN.CSV", false, false, 8, 99, 2}, {"IN.CSV", false, true, 4, 12, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.first) + ".." +
+                 std::to_string(c.last) + (c.figures ? " figures" : ""));
+    FixedJobFile fixed;
+    CsvJobFile csv;
+    JobFile& file = c.fixed ? static_cast<JobFile&>(fixed) : csv;
+    std::string err;
+    ASSERT_TRUE(file.openForSending(PcFileAnswer{false, c.file, c.file}, c.figures, &err)) << err;
+    JobFileRange range;
+    ASSERT_TRUE(file.readRange(&range));
+    EXPECT_EQ(c.count, file.pointsToSend(c.first, c.last, c.figures));
+    // The pass sends what was counted.
+    ASSERT_TRUE(file.beginSending(c.first, c.last, c.figures));
+    int64_t sent = 0;
+    PointTexts point;
+    while (file.nextPoint(&point)) ++sent;
+    EXPECT_EQ(c.count, sent);
+  }
+}
+
+TEST(SendPointsTest, AFixedFileThatCannotBeCountedStillSendsEveryPoint) {
+  // Counting reads the file a second time; when that fails, the pass's own
+  // reading goes on untouched.
+  ScratchDir dir;
+  dir.write("IN.CRD", fixedSource());
+  FixedJobFile file;
+  std::string err;
+  ASSERT_TRUE(file.openForSending(PcFileAnswer{false, "IN.CRD", "IN.CRD"}, false, &err)) << err;
+  JobFileRange range;
+  ASSERT_TRUE(file.readRange(&range));
+  // The name now leads nowhere; the open handle still reads the file.
+  ASSERT_EQ(0, std::rename("IN.CRD", "MOVED.CRD"));
+  EXPECT_EQ(-1, file.pointsToSend(1, 5, false));
+  EXPECT_EQ(5, file.pointsToSend(1, 5, true)) << "a figure pass needs no reading";
+  ASSERT_TRUE(file.beginSending(1, 5, false));
+  std::string sent;
+  PointTexts point;
+  while (file.nextPoint(&point)) sent += point.number + " ";
+  EXPECT_EQ("1 3 5 ", sent);
+  EXPECT_EQ("", file.error());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "csvfile/csv_coordinate_file.h"
 
+#include <cstdint>
+
 #include "base/number_text.h"
 #include "base/one_line_text.h"
 #include "platform/fail.h"
@@ -12,18 +14,44 @@ bool CsvCoordinateFile::openForSending(const std::string& path) {
   return true;
 }
 
-bool CsvCoordinateFile::scanRange(int32_t* lo, int32_t* hi, bool* firstLineNotPoint) {
+const char* fieldNotANumber(const PointTexts& fields, const std::string** text) {
+  const struct {
+    const char* name;
+    const std::string& text;
+    bool mayBeEmpty;
+  } values[] = {{"north", fields.north, false},
+                {"east", fields.east, false},
+                {"elevation", fields.elevation, true}};
+  for (const auto& v : values) {
+    if (v.mayBeEmpty && v.text.find_first_not_of(' ') == std::string::npos) continue;
+    if (readsAsNumber(v.text)) continue;
+    if (text) *text = &v.text;
+    return v.name;
+  }
+  return nullptr;
+}
+
+bool CsvCoordinateFile::scanRange(int32_t* lo, int32_t* hi, bool* firstLineNotPoint,
+                                  std::vector<CsvNumberRun>* sendable) {
   *lo = *hi = 0;
   if (firstLineNotPoint) *firstLineNotPoint = false;
+  if (sendable) sendable->clear();
   if (!rewind()) return false;
   std::string line;
   for (bool first = true; readRecord(&line); first = false) {
     int32_t v = 0;
-    bool point = pointNumberKind(parseCsvLine(line).number, &v) == PointNumberKind::kPoint;
+    bool complete = false;
+    PointTexts fields = parseCsvLine(line, &complete);
+    bool point = pointNumberKind(fields.number, &v) == PointNumberKind::kPoint;
     if (first && firstLineNotPoint) *firstLineNotPoint = !point;
     if (!point) continue;
     if (*lo == 0 || v < *lo) *lo = v;
     if (v > *hi) *hi = v;
+    if (!sendable || !complete || fieldNotANumber(fields)) continue;
+    if (!sendable->empty() && sendable->back().last < INT32_MAX && v == sendable->back().last + 1)
+      sendable->back().last = v;
+    else
+      sendable->push_back({v, v});
   }
   if (!reader_.error().empty()) return fail(&error_, reader_.error());
   return true;

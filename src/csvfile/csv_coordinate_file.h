@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "csvfile/csv_line.h"
 #include "csvfile/csv_number.h"
@@ -19,6 +20,18 @@ struct CsvPointNumber {
   /// The line holds nothing but blanks and tabs.
   bool lineEmpty = false;
 };
+
+/// Numbers that follow each other in a file, first to last by one.
+struct CsvNumberRun {
+  int32_t first = 0;
+  int32_t last = 0;
+};
+
+/// The coordinate of a point line, "north", "east" or "elevation", that the
+/// HP-71 would not read as the number the file means (readsAsNumber);
+/// nullptr when each reads as one. An empty elevation is none. *text (when
+/// given) points to that coordinate's text.
+const char* fieldNotANumber(const PointTexts& fields, const std::string** text = nullptr);
 
 /// A comma-separated coordinate file, one line per point, read and written
 /// strictly in sequence. Lines are read one at a time (see parseCsvLine);
@@ -42,8 +55,12 @@ class CsvCoordinateFile {
   /// of its lines (PointNumberKind::kPoint); lo = 0 means the file holds no
   /// usable point.
   /// *firstLineNotPoint (when given) says whether the first line's number
-  /// is not one (a header row). Leaves the reading position at the end.
-  bool scanRange(int32_t* lo, int32_t* hi, bool* firstLineNotPoint = nullptr);
+  /// is not one (a header row). *sendable (when given) gets the numbers of
+  /// the lines that can go out as points (a point number, its four commas,
+  /// numbers where fieldNotANumber looks for them) in file order, as runs.
+  /// Leaves the reading position at the end.
+  bool scanRange(int32_t* lo, int32_t* hi, bool* firstLineNotPoint = nullptr,
+                 std::vector<CsvNumberRun>* sendable = nullptr);
   bool rewind();
   /// True when no line is left to read.
   bool atEnd();

@@ -65,6 +65,16 @@ struct Console {
     return readLine();
   }
 
+  /// Shows `text` as the progress line of a transfer: on the bottom row of
+  /// the screen, below the lines that scroll, and as the window's title,
+  /// until endProgress(). A console that cannot keep a line apart from the
+  /// scrolling ones (a dumb terminal, output to a file) shows nothing. The
+  /// text is shown as it is: the caller keeps it to one line.
+  virtual void showProgress(const std::string& text) { (void)text; }
+  /// Takes the progress line away, gives the scrolling lines the whole
+  /// screen again and puts the title back; nothing when none is shown.
+  virtual void endProgress() {}
+
   /// -1: carry on. 128 + N: stop signal N has come, abort now, even in the
   /// middle of a stream. 0: the keyboard input is over; abort at the next
   /// wait that would never end.

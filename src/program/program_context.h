@@ -37,6 +37,8 @@ struct ProgramContext {
   /// it, while the transfer runs; "" = none. A message that ends the program
   /// meanwhile names it.
   std::string createdFile;
+  /// Transfers show a progress line and title (off with --no-progress).
+  bool showProgress = true;
   /// The PC file a receive had created and removed again as the program
   /// ended, since it would have held no point; "" = none.
   std::string removedFile;

@@ -55,6 +55,10 @@ class FakeConsole : public Console {
   std::string shown() const;
   int clears() const { return static_cast<int>(screens_.size()) - 1; }
   bool scriptUsedUp() const { return keys_.empty(); }
+  /// Every progress text shown, in order; the screens never hold them.
+  const std::vector<std::string>& progress() const { return progress_; }
+  /// A progress line stands now (shown and not yet ended).
+  bool progressShowing() const { return progressShowing_; }
 
   void clearScreen() override;
   void printLine(const std::string& text) override;
@@ -67,6 +71,11 @@ class FakeConsole : public Console {
   std::string readLine() override;
   std::string readLineLooking(const std::function<void()>& look, int everyMs) override;
   int stopStatus() const override { return stopStatus_; }
+  void showProgress(const std::string& text) override {
+    progress_.push_back(text);
+    progressShowing_ = true;
+  }
+  void endProgress() override { progressShowing_ = false; }
 
  private:
   struct Scripted {
@@ -83,6 +92,8 @@ class FakeConsole : public Console {
   int signalWhenDone_ = 0;
   std::function<void()> atNextEnter_;
   int stopStatus_ = -1;
+  std::vector<std::string> progress_;
+  bool progressShowing_ = false;
 };
 
 #endif  // TESTING_FAKE_CONSOLE_H_

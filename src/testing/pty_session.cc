@@ -63,9 +63,17 @@ void PtySession::start(const std::vector<std::string>& argv, const std::string& 
     close(master_);
     if (slave_ > 2) close(slave_);
     if (chdir(cwd.c_str()) != 0) _exit(126);
+    setenv("TERM", term_.c_str(), 1);
     execOrDie(argv);
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+void PtySession::resize(int rows, int columns) {
+  winsize ws = {};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &ws);
 }
 
 void PtySession::readFor(double seconds) {

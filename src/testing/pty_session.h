@@ -16,9 +16,16 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
   ~PtySession();
 
+  /// The TERM the program is started with: "dumb" unless set before
+  /// start(), so that what the program draws never depends on the terminal
+  /// the tests run in.
+  void setTerm(const std::string& term) { term_ = term; }
   /// Starts argv[0] (a path) in folder `cwd`. The terminal starts in the
-  /// usual cooked mode, 80 columns.
+  /// usual cooked mode, 25 rows of 80 columns.
   void start(const std::vector<std::string>& argv, const std::string& cwd);
+  /// Gives the terminal a new size, as resizing its window does (the
+  /// program is sent SIGWINCH).
+  void resize(int rows, int columns);
 
   /// Reads the program's output until `text` appears after the point where
   /// the previous expect() matched; false when it has not come within
@@ -77,6 +84,7 @@ class PtySession {
   size_t matched_ = 0;
   size_t plainMatched_ = 0;
   termios initial_ = {};
+  std::string term_ = "dumb";
 };
 
 /// A background program with its output collected in a file, such as zebsim.

@@ -2,6 +2,7 @@
 
 #include "base/screen_text.h"
 #include "dialogue/check_report.h"
+#include "dialogue/progress_meter.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
 #include "link/pace_wait.h"
@@ -59,6 +60,8 @@ void checkSentText(ProgramContext& ctx, const std::string& sourcePath,
     ctx.link.sendLine("3");
     int64_t number = 0, differing = 0;
     std::string sent;
+    // The sent file's bytes, as the lines read back reach them.
+    ProgressMeter meter(ctx, "Checking " + hp71Name, "byte", readable ? reader.size() : 0, false);
     for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine()) {
       ++number;
       if (!readable) continue;
@@ -70,7 +73,9 @@ void checkSentText(ProgramContext& ctx, const std::string& sourcePath,
         ++differing;
         report.difference(at + shownLine(line) + " on the HP-71, " + shownLine(sent) + " sent.");
       }
+      meter.update(reader.position());
     }
+    meter.end();
     if (!readable) {
       report.finish(sourceName + " could not be read for the check: " + openError + ".");
       return;
@@ -111,6 +116,8 @@ void checkReceivedText(ProgramContext& ctx, const TextDigests& first, const std:
     ctx.link.sendLine("3");
     size_t at = 0;
     int64_t differing = 0;
+    ProgressMeter meter(ctx, "Checking " + ctx.status.defaultHp71TextFile, "line",
+                        static_cast<int64_t>(digests.size()), false);
     for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine()) {
       std::string where = "Line " + std::to_string(at + 1) + ": ";
       if (at >= digests.size()) {
@@ -121,7 +128,9 @@ void checkReceivedText(ProgramContext& ctx, const TextDigests& first, const std:
         report.difference(where + "the two readings differ.");
       }
       ++at;
+      meter.update(static_cast<int64_t>(at));
     }
+    meter.end();
     for (; at < digests.size(); ++at, ++differing)
       report.difference("Line " + std::to_string(at + 1) + ": only in the first reading.");
     int64_t lines = static_cast<int64_t>(digests.size());

@@ -34,6 +34,11 @@ class PcTextReader {
 
   /// The file's length in bytes when it was opened, every byte counted.
   int64_t size() const { return size_; }
+  /// How many of the file's bytes the lines read so far have taken, their
+  /// line ends included.
+  int64_t position() const {
+    return consumed_ - static_cast<int64_t>(len_) + static_cast<int64_t>(pos_);
+  }
 
   /// The next line, false at the end of the file or on a read error.
   bool nextLine(std::string* line);

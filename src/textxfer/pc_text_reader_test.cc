@@ -174,6 +174,27 @@ TEST(PcTextReaderTest, SizeCountsEveryByteAndLongFilesReadAcrossBlocks) {
   EXPECT_EQ((std::vector<std::string>{split, "B"}), linesOf(split + "\r\nB"));
 }
 
+TEST(PcTextReaderTest, PositionIsTheBytesTakenByTheLinesHandedOut) {
+  // Line ends of each kind, a CR LF split across the block boundary, and a
+  // last line without a line end.
+  std::vector<std::string> pieces = {
+      std::string(65535, 'A') + "\r", "\nB\n", "C\r", "D\n\r", "\r\n", "LAST"};
+  std::string bytes;
+  for (const std::string& piece : pieces) bytes += piece;
+  std::vector<int64_t> want = {
+      65537, 65539, 65541, 65543, 65544, 65546, static_cast<int64_t>(bytes.size())};
+  ScratchDir dir;
+  dir.write("f.txt", bytes);
+  PcTextReader reader;
+  ASSERT_TRUE(reader.open("f.txt", nullptr));
+  EXPECT_EQ(0, reader.position());
+  std::vector<int64_t> got;
+  std::string line;
+  while (reader.nextLine(&line)) got.push_back(reader.position());
+  EXPECT_EQ(want, got);
+  EXPECT_EQ(reader.size(), reader.position());
+}
+
 TEST(PcTextReaderTest, OpenRefusesWhatIsNoRegularFile) {
   ScratchDir dir;
   dir.makeDir("d");

@@ -4,6 +4,7 @@
 #include "base/screen_text.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/notice_screen.h"
+#include "dialogue/progress_meter.h"
 #include "dialogue/transfer_summary.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
@@ -65,6 +66,8 @@ void receiveTextFile(ProgramContext& ctx) {
 
   ctx.link.sendLine("3");
   int64_t lines = 0;
+  // The HP-71 does not say how long the file is: the line counts what came.
+  ProgressMeter meter(ctx, "Receiving " + ctx.status.defaultHp71TextFile, "line", 0, false);
   TextDigests reading;
   for (;;) {
     // Every line received is in the file before the program waits for more.
@@ -80,7 +83,9 @@ void receiveTextFile(ProgramContext& ctx) {
     std::string shown = displayCopy(line);
     ctx.console.printLine(screenText(shown));
     if (printing) ctx.printer.printLine(shown);
+    meter.update(lines);
   }
+  meter.end();
   // The last lines stand on the screen during the sync at close and while
   // the printer works.
   ctx.console.flush();

@@ -32,6 +32,33 @@ TEST(RoundTripTest, TextFileSentAndReceivedBackIsIdenticalLineByLine) {
   EXPECT_EQ(t.port.sent, sim.hp71.transcript());
 }
 
+TEST(RoundTripTest, ChecksOfVerifyShowTheirOwnProgressLine) {
+  ScratchDir dir;
+  dir.write("out.txt", "ONE\r\nTWO\r\n");
+  TestProgram t;
+  t.ctx.verify = true;
+  SimulatedHp71 sim(t);
+  t.console.typeLine("out.txt");
+  t.console.typeLine("memo");
+  t.console.typeLine("memo");
+  t.console.typeLine("back.txt");
+  t.console.type("N");
+  EXPECT_EQ(-1, t.run([&] { sendTextFile(t.ctx); }));
+  EXPECT_EQ(-1, t.run([&] { receiveTextFile(t.ctx); }));
+  EXPECT_EQ("ONE\r\nTWO\r\n", dir.read("BACK.TXT"));
+  // Each check counts what it compares: the sent file's bytes, the first
+  // reading's lines.
+  const std::vector<std::string>& shown = t.console.progress();
+  auto first = [&](const std::string& start) {
+    for (const std::string& text : shown)
+      if (text.rfind(start, 0) == 0) return text;
+    return std::string();
+  };
+  EXPECT_EQ("Checking MEMO: 0 of 10 bytes, 0%", first("Checking MEMO: 0 "));
+  EXPECT_EQ("Checking MEMO: 0 of 2 lines, 0%", first("Checking MEMO: 0 of 2 lines"));
+  EXPECT_FALSE(t.console.progressShowing());
+}
+
 TEST(RoundTripTest, HopelessUploadsLeaveTheLinkInStep) {
   ScratchDir dir;
   dir.write("BIG.TXT", std::string(3000, 'B'));

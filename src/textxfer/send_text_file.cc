@@ -9,6 +9,7 @@
 #include "base/screen_text.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/notice_screen.h"
+#include "dialogue/progress_meter.h"
 #include "dialogue/transfer_summary.h"
 #include "link/exchange.h"
 #include "link/link_port.h"
@@ -121,12 +122,15 @@ void sendTextFile(ProgramContext& ctx) {
   ctx.console.clearScreen();
   std::string line;
   int64_t lines = 0;
+  ProgressMeter meter(ctx, "Sending " + source.name, "byte", reader.size(), false);
   while (reader.nextLine(&line)) {
     link.sendRaw(line);
     ctx.console.printLine(line);
     receivePaced(ctx);
     ++lines;
+    meter.update(reader.position());
   }
+  meter.end();
   link.sendLineExtraCr("?");
   std::string readError = reader.error();
   std::vector<std::string> notes = readingNotes(reader, source.name);

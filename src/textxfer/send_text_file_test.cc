@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/progress_text.h"
 #include "testing/scratch_dir.h"
 #include "testing/scripted_hp71.h"
 #include "testing/test_program.h"
@@ -56,6 +57,39 @@ TEST(SendTextFileTest, DataLinesAndSizeOfEachKindOfFile) {
     EXPECT_EQ(screen, t.console.screen()) << c.bytes;
     EXPECT_EQ("NOTES", t.ctx.status.defaultHp71TextFile);
   }
+}
+
+TEST(SendTextFileTest, TheProgressLineCountsTheBytesOfTheLinesSent) {
+  ScratchDir dir;
+  std::string bytes;
+  for (int i = 10; i < 60; ++i) bytes += "LINE " + std::to_string(i) + "\r\n";
+  dir.write("job.txt", bytes);
+  TestProgram t;
+  std::vector<Exchange> script = upToAcceptedName();
+  script.push_back({" 450\r\n\r", "OK\r\n", true});
+  for (int i = 10; i < 60; ++i) script.push_back({"LINE " + std::to_string(i), kNextLine, true});
+  script.push_back({"?\r\n\r", "", true});
+  ScriptedHp71 hp71(t, script);
+  t.console.typeLine("job.txt");
+  t.console.typeLine("notes");
+  EXPECT_EQ(-1, t.run([&] { sendTextFile(t.ctx); }));
+  EXPECT_EQ("", hp71.mismatches());
+
+  const std::vector<std::string>& shown = t.console.progress();
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[0], "Sending JOB.TXT: 0 of 450 bytes, 0%");
+  EXPECT_EQ(shown[1], "Sending JOB.TXT: 9 of 450 bytes, 2%");
+  // Each line goes after a tenth of a second's pause: 90 bytes a second.
+  for (const std::string& text : shown) {
+    int sent = std::stoi(text.substr(text.find(": ") + 2));
+    EXPECT_EQ(sent % 9, 0) << "the count stands at a line end: " << text;
+    size_t at = text.find("%, ");
+    if (at == std::string::npos) continue;
+    double left = (450 - sent) / 90.0;
+    EXPECT_EQ(text.substr(at + 3), timeLeftText(left)) << text;
+  }
+  EXPECT_NE(shown.back().find(" s left"), std::string::npos) << shown.back();
+  EXPECT_FALSE(t.console.progressShowing());
 }
 
 TEST(SendTextFileTest, MixedLineEndsAndAFileThatGrewAreToldBesideTheSummary) {

@@ -145,7 +145,7 @@ TEST_P(ProgramE2eTest, AWrongOptionIsRefusedBeforeTheTerminalIsTouched) {
   EXPECT_EQ(2, runPiped({buildDir() + "/" + GetParam(), "--com9", "x"}, "", dir, &output));
   EXPECT_EQ(std::string(GetParam()) + ": unknown option --com9\nusage: " + GetParam() +
                 " [--com1 DEVICE] [--com2 DEVICE] [--printer DESTINATION]\n"
-                "               [--trace FILE]\n"
+                "               [--trace FILE] [--no-progress]\n"
                 "       " +
                 GetParam() + " [OPTIONS] [--] DEVICE\n       " + GetParam() +
                 " --list-ports | --help | --version\n",

@@ -23,6 +23,7 @@
 #include "testing/program_under_test.h"
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
+#include "testing/terminal_model.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ struct JobResult {
   std::string wire;    ///< every byte the HP-71 received
   std::map<std::string, std::string> files;
   int status = -1;
+  std::string output;  ///< what the program wrote to its terminal
 };
 
 struct Job {
@@ -90,8 +92,9 @@ struct WineE2eTest : testing::TestWithParam<ProgramUnderTest> {
       GTEST_SKIP() << "wine cannot run here: " << out;
   }
 
-  /// Runs `job` with the Linux program, or with the Windows one under wine.
-  JobResult run(const Job& job, bool underWine) {
+  /// Runs `job` with the Linux program, or with the Windows one under wine,
+  /// on a terminal of type `term`.
+  JobResult run(const Job& job, bool underWine, const std::string& term = "dumb") {
     JobResult result;
     ScratchDir scratch;
     std::string dir = scratch.path();
@@ -117,6 +120,7 @@ struct WineE2eTest : testing::TestWithParam<ProgramUnderTest> {
     }
     argv.insert(argv.end(), {"--printer", dir + "/printed.txt"});
     PtySession program;
+    program.setTerm(term);
     program.start(argv, dir);
     bool complete = true;
     for (const Step& step : job.steps) {
@@ -134,6 +138,7 @@ struct WineE2eTest : testing::TestWithParam<ProgramUnderTest> {
     }
     if (complete && job.endWithCtrlC) program.send("\x03");
     result.status = program.wait(30);
+    result.output = program.output();
     if (underWine) unlink(com1.c_str());
     sim.stop();
     std::string plain = plainScreen(program.output());
@@ -192,6 +197,35 @@ TEST_P(WineE2eTest, CoordinatesReceivedAreTheSame) {
   });
   job.outputFiles = {file};
   expectTheSameBothWays(job, 0);
+}
+
+TEST_P(WineE2eTest, TheProgressLineStandsOnTheBottomRowAndGoesWithItsTitle) {
+  Job job = withSignOn({
+      {"", "2"},
+      {"Enter HP-71 source coordinate file (default = JOB12) > ", "\r"},
+      {GetParam().destinationPrompt, "R.DAT\r"},
+      {"Do you wish to print a listing of the transferred points? (Y/N)", "n"},
+      {"Enter first point to transfer (default = 1) > ", "\r"},
+      {"Enter last point to transfer (default = 12) > ", "\r"},
+      {"Do you wish to transfer more? (Y/N)", "n"},
+      {"<ESC> = EXIT", "\x1b"},
+  });
+  JobResult wine = run(job, true, "xterm");
+  EXPECT_EQ(0, wine.status);
+  const std::string first = "Receiving JOB12: 0 of up to 12 points, 0%";
+  size_t drawn = wine.output.find(first + "\0338");
+  ASSERT_NE(std::string::npos, drawn) << wine.output;
+  TerminalModel before(25, 80), during(25, 80), after(25, 80);
+  before.feed(wine.output.substr(0, wine.output.find("Receiving JOB12")));
+  during.feed(wine.output.substr(0, drawn + first.size() + 2));
+  after.feed(wine.output);
+  EXPECT_EQ(first, during.bottomRow()) << during.text();
+  EXPECT_EQ(23, during.scrollBottom());
+  EXPECT_EQ(first, during.title());
+  EXPECT_TRUE(after.regionIsWholeScreen());
+  EXPECT_EQ(before.title(), after.title());
+  EXPECT_GT(wine.output.rfind("\x1b[r"), wine.output.rfind("Receiving JOB12: "))
+      << "the region is reset after the last draw";
 }
 
 TEST_P(WineE2eTest, CoordinatesSentAreTheSame) {

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/console_keys.h"
 #include "platform/fail.h"
+#include "platform/posix/posix_resize_watch.h"
 #include "platform/posix/stop_signals.h"
 #include "platform/serial_port.h"
 #include "platform/system_clock.h"
@@ -29,6 +32,24 @@ double monotonicMs() { return monotonicSeconds() * 1e3; }
 /// At most this much of what has been shown since the screen was cleared is
 /// kept for a redraw: far more than one screen holds.
 const size_t kScreenKeep = 8192;
+
+/// The title's push and pop (xterm's title stack; terminals without one
+/// ignore them).
+const char kPushTitle[] = "\x1b[22;2t";
+const char kPopTitle[] = "\x1b[23;2t";
+
+/// What gives a terminal of `rows` the whole screen back: the region reset
+/// (which moves the cursor, hence the save and restore around it) and the
+/// bottom row emptied.
+std::string screenReset(int rows) {
+  return "\0337\x1b[r\x1b[" + std::to_string(rows) + ";1H\x1b[2K\0338" + kPopTitle;
+}
+
+/// Whether TERM names a terminal that moves its cursor.
+bool termCanMoveCursor() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
 
 }  // namespace
 
@@ -62,11 +83,14 @@ PosixConsole::PosixConsole(int in, int out) : in_(in), out_(out), screenOut_(out
       !((output.c_oflag & OPOST) && (output.c_oflag & ONLCR)))
     lineEnd_ = "\r\n";
   screenOut_.setLineEnd(lineEnd_);
+  int rows = 0, columns = 0;
+  progressAble_ = isatty(out_) && termCanMoveCursor() && terminalSize(out_, &rows, &columns);
 }
 
 PosixConsole::~PosixConsole() { restore(); }
 
 void PosixConsole::restore() {
+  endProgress();
   // A terminal that took nothing for that long is not waited for again (the
   // destructor restores once more).
   if (!outputGivenUp_) outputGivenUp_ = !screenOut_.drain(kStalledOutputMs);
@@ -102,11 +126,62 @@ void PosixConsole::resumeIfContinued() {
   // it (a shell puts its own settings back).
   tcsetattr(in_, TCSANOW, &rawSettings_);
   write("\x1b[H\x1b[2J" + screen_);
+  if (progressUp_) {
+    // The stop gave the screen back.
+    terminalSize(out_, &rows_, &columns_);
+    write(kPushTitle);
+    openProgressRegion();
+    drawProgress();
+  }
+}
+
+void PosixConsole::redrawIfResized() {
+  if (!takeResized() || !progressUp_) return;
+  int rows = 0, columns = 0;
+  if (!terminalSize(out_, &rows, &columns)) return;
+  // Emulators give a resized window one region again; the old line may
+  // stand anywhere now, and the new region is set as at the start.
+  if (rows != rows_) write("\0337\x1b[" + std::to_string(rows_) + ";1H\x1b[2K\0338");
+  rows_ = rows;
+  columns_ = columns;
+  openProgressRegion();
+  drawProgress();
+}
+
+void PosixConsole::showProgress(const std::string& text) {
+  progress_ = text;
+  if (!progressUp_) {
+    if (!progressAble_ || !terminalSize(out_, &rows_, &columns_) || rows_ < 3 || resizeFd() < 0)
+      return;
+    progressUp_ = true;
+    write(kPushTitle);
+    openProgressRegion();
+  }
+  drawProgress();
+}
+
+void PosixConsole::openProgressRegion() {
+  write("\033D\0337\x1b[1;" + std::to_string(rows_ - 1) + "r\0338\x1b[1A");
+  registerScreenReset(out_, screenReset(rows_));
+}
+
+void PosixConsole::drawProgress() {
+  std::string line = progress_.substr(0, static_cast<size_t>(std::max(columns_ - 1, 0)));
+  write("\0337\x1b[" + std::to_string(rows_) + ";1H\x1b[2K" + line + "\0338\x1b]2;" + progress_ +
+        "\a");
+}
+
+void PosixConsole::endProgress() {
+  if (!progressUp_) return;
+  progressUp_ = false;
+  write(screenReset(rows_));
+  unregisterScreenReset();
 }
 
 void PosixConsole::clearScreen() {
   screen_.clear();
   write("\x1b[H\x1b[2J");
+  if (progressUp_) drawProgress();
 }
 
 void PosixConsole::printLine(const std::string& text) { show(text, lineEnd_); }
@@ -119,22 +194,24 @@ bool PosixConsole::fill(int timeoutMs) { return fillOrPort(timeoutMs, -1); }
 
 bool PosixConsole::fillOrPort(int timeoutMs, int portFd, short portEvents, bool* portReady) {
   resumeIfContinued();
+  redrawIfResized();
   if (inputClosed_ && portFd < 0) return false;
   // The operator sees everything before the wait, as far as the terminal
   // takes it; what it does not take goes out while the wait lasts.
   if (timeoutMs != 0 && !screenOut_.stalled()) screenOut_.write();
   const double until = monotonicMs() + timeoutMs;
   int ready;
-  pollfd p[4];
+  pollfd p[5];
   for (;;) {
     int outFd = screenOut_.stalled() ? screenOut_.pollFd() : -1;
     p[0] = {inputClosed_ ? -1 : in_, POLLIN, 0};
     p[1] = {stopSignalFd(), POLLIN, 0};
     p[2] = {portFd, portEvents, 0};
     p[3] = {outFd, POLLOUT, 0};
+    p[4] = {progressUp_ ? resizeFd() : -1, POLLIN, 0};
     int wait = timeoutMs;
     if (timeoutMs > 0) wait = std::max(0, static_cast<int>(until - monotonicMs()) + 1);
-    ready = poll(p, 4, wait);
+    ready = poll(p, 5, wait);
     if (portReady != nullptr) *portReady = ready > 0 && p[2].revents != 0;
     if (ready <= 0 || p[3].revents == 0) break;
     screenOut_.write();

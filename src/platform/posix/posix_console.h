@@ -52,6 +52,15 @@
 /// oldest lines give way to one line that says so. restore() waits for the
 /// terminal until it has taken nothing for a second; once it has given up,
 /// a later restore() does not wait again.
+///
+/// The progress line stands on the terminal's bottom row while the rows
+/// above scroll in their own region; it is redrawn when the window changes
+/// size, after a clear and when the program is continued, and its text is
+/// the window's title meanwhile (the title before it is pushed and popped
+/// again). endProgress(), restore(), a crash, a forced end and SIGTSTP give
+/// the screen back: the whole screen scrolls again and the bottom row is
+/// empty. Nothing is drawn when the output is not a terminal, has no size,
+/// or TERM is unset or "dumb".
 class PosixConsole : public MachineConsole {
  public:
   /// On standard input and output.
@@ -85,8 +94,17 @@ class PosixConsole : public MachineConsole {
   std::string readLine() override;
   std::string readLineLooking(const std::function<void()>& look, int everyMs) override;
   int stopStatus() const override;
+  void showProgress(const std::string& text) override;
+  void endProgress() override;
 
  private:
+  /// Keeps the bottom row out of the scrolling region and registers how to
+  /// give it back; the cursor stays on its line (the screen scrolls one line
+  /// first when it is on the bottom row).
+  void openProgressRegion();
+  void drawProgress();
+  /// After a window size change: the region again, and the line redrawn.
+  void redrawIfResized();
   void write(std::string_view bytes);
   /// Writes text that belongs to the screen, kept for a redraw.
   /// Shows `text`, then `more`.
@@ -117,11 +135,16 @@ class PosixConsole : public MachineConsole {
   termios rawSettings_ = {};
   std::string lineEnd_ = "\n";
   std::string error_;
-  KeyBytes input_;            ///< bytes read, not yet taken as keys
-  std::string screen_;        ///< shown since the screen was cleared
-  bool inputClosed_ = false;  ///< the input has reported its end
-  bool ended_ = false;        ///< a wait has found the input at its end
-  bool hungUp_ = false;       ///< the terminal has hung up
+  KeyBytes input_;              ///< bytes read, not yet taken as keys
+  std::string screen_;          ///< shown since the screen was cleared
+  bool inputClosed_ = false;    ///< the input has reported its end
+  bool ended_ = false;          ///< a wait has found the input at its end
+  bool hungUp_ = false;         ///< the terminal has hung up
+  bool progressAble_ = false;   ///< the output can keep a line apart
+  bool progressUp_ = false;     ///< a progress line stands
+  std::string progress_;        ///< its text
+  int rows_ = 0;
+  int columns_ = 0;
 };
 
 #endif  // PLATFORM_POSIX_CONSOLE_H_

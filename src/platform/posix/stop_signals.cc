@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -42,9 +43,19 @@ volatile sig_atomic_t forcing = 0;
 volatile sig_atomic_t restoreFd = -1;
 termios restoreSettings;
 
+// The bytes that give the screen back, written only while `resetFd` is -1.
+volatile sig_atomic_t resetFd = -1;
+char resetBytes[kScreenResetMax];
+size_t resetSize = 0;
+
 struct sigaction earlierFatal[NSIG];
 
 void restoreTerminal() {
+  int reset = resetFd;
+  if (reset >= 0) {
+    ssize_t ignored = write(reset, resetBytes, resetSize);
+    (void)ignored;
+  }
   int fd = restoreFd;
   if (fd >= 0) tcsetattr(fd, TCSANOW, &restoreSettings);
 }
@@ -224,3 +235,14 @@ void registerTerminalRestore(int fd, const termios& settings) {
 }
 
 void unregisterTerminalRestore() { restoreFd = -1; }
+
+void registerScreenReset(int fd, const std::string& bytes) {
+  resetFd = -1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  resetSize = std::min(bytes.size(), kScreenResetMax);
+  bytes.copy(resetBytes, resetSize);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  resetFd = fd;
+}
+
+void unregisterScreenReset() { resetFd = -1; }

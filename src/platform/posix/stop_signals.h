@@ -3,6 +3,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <string>
 
 /// The signals that stop the program: SIGINT, SIGTERM, SIGHUP and every other
@@ -65,5 +66,15 @@ bool takeContinued();
 void registerTerminalRestore(int fd, const termios& settings);
 /// Withdraws the registration (the terminal has been restored regularly).
 void unregisterTerminalRestore();
+
+/// Bytes written to `fd` wherever the registered terminal settings are put
+/// back (a crash, a forced end, SIGTSTP), whether or not settings are
+/// registered: what gives the screen back as the program found it (a
+/// progress line's scroll region reset). At most kScreenResetMax bytes; the
+/// latest registration wins.
+constexpr size_t kScreenResetMax = 256;
+void registerScreenReset(int fd, const std::string& bytes);
+/// Withdraws it (the screen has been given back regularly).
+void unregisterScreenReset();
 
 #endif  // PLATFORM_STOP_SIGNALS_H_

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/console_keys.h"
@@ -96,6 +97,7 @@ Win32Console::Win32Console(void* in, void* out) : in_(in), out_(out), decoder_(a
 Win32Console::~Win32Console() { restore(); }
 
 void Win32Console::restore() {
+  endProgress();
   flush();
   if (saved_.input == nullptr && saved_.output == nullptr) return;
   restoreConsoleModes(saved_);
@@ -151,6 +153,76 @@ void Win32Console::clearScreen() {
     clearWithoutSequences();
   else
     write("\x1b[H\x1b[2J");
+  if (progressUp_) drawProgress();
+}
+
+namespace {
+
+/// TERM=dumb (from a Unix-like shell around the program) asks for no
+/// cursor moves, as on Linux; a console without TERM has its sequences.
+bool dumbTerminal() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::string(term) == "dumb";
+}
+
+/// What gives a window of `rows` the whole screen back (as on Linux).
+std::string screenReset(int rows) {
+  return "\0337\x1b[r\x1b[" + std::to_string(rows) + ";1H\x1b[2K\0338";
+}
+
+}  // namespace
+
+bool Win32Console::windowSize(int* rows, int* columns) const {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!outConsole_ || !GetConsoleScreenBufferInfo(out_, &info)) return false;
+  *rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  *columns = info.srWindow.Right - info.srWindow.Left + 1;
+  return *rows > 0 && *columns > 0;
+}
+
+void Win32Console::showProgress(const std::string& text) {
+  progress_ = text;
+  if (!progressUp_) {
+    if (!sequences_ || dumbTerminal() || !windowSize(&rows_, &columns_) || rows_ < 3) return;
+    progressUp_ = true;
+    std::vector<wchar_t> title(4096);
+    DWORD n = GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size()));
+    savedTitle_.assign(title.data(), n);
+    openProgressRegion();
+  }
+  drawProgress();
+}
+
+void Win32Console::openProgressRegion() {
+  write("\033D\0337\x1b[1;" + std::to_string(rows_ - 1) + "r\0338\x1b[1A");
+  registerScreenReset(out_, screenReset(rows_), savedTitle_);
+}
+
+void Win32Console::drawProgress() {
+  std::string line = progress_.substr(0, static_cast<size_t>(columns_ > 1 ? columns_ - 1 : 0));
+  write("\0337\x1b[" + std::to_string(rows_) + ";1H\x1b[2K" + line + "\0338");
+  // The title goes to the console at once; the line with the next write.
+  SetConsoleTitleW(widen(progress_).c_str());
+}
+
+void Win32Console::redrawIfResized() {
+  int rows = 0, columns = 0;
+  if (!progressUp_ || !windowSize(&rows, &columns) || (rows == rows_ && columns == columns_))
+    return;
+  if (rows != rows_) write("\0337\x1b[" + std::to_string(rows_) + ";1H\x1b[2K\0338");
+  rows_ = rows;
+  columns_ = columns;
+  openProgressRegion();
+  drawProgress();
+}
+
+void Win32Console::endProgress() {
+  if (!progressUp_) return;
+  progressUp_ = false;
+  write(screenReset(rows_));
+  flush();
+  SetConsoleTitleW(savedTitle_.c_str());
+  unregisterScreenReset();
 }
 
 void Win32Console::printLine(const std::string& text) { write(text + "\n"); }
@@ -271,6 +343,7 @@ bool Win32Console::waitForKeyOrRoom(SerialPort* port, int timeoutMs) {
 bool Win32Console::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
   double until = monotonicMs() + timeoutMs;
   for (bool looked = false;; looked = true) {
+    redrawIfResized();
     if (pendingStopEvent() != 0) return false;
     if (keyWaiting()) return true;
     if (!room && port != nullptr && port->available() > 0) return true;

@@ -41,6 +41,13 @@
 /// console's own processing of escape sequences turned on (where the console
 /// has none, it is cleared through the console functions instead); to a
 /// file or pipe they go as they are.
+///
+/// The progress line stands on the window's bottom row, below a scroll
+/// region, as on Linux, where the console processes escape sequences and
+/// TERM is not "dumb" (and nowhere else); it is redrawn when the window
+/// changes size, and its text is the console's title (SetConsoleTitleW) until it ends, when the title
+/// found before is put back. restore(), a crash and a forced end give the
+/// screen back as endProgress() does.
 class Win32Console : public MachineConsole {
  public:
   /// On the standard input and output.
@@ -74,8 +81,16 @@ class Win32Console : public MachineConsole {
   std::string readLine() override;
   std::string readLineLooking(const std::function<void()>& look, int everyMs) override;
   int stopStatus() const override;
+  void showProgress(const std::string& text) override;
+  void endProgress() override;
 
  private:
+  /// The window's rows and columns; false when the output is no console.
+  bool windowSize(int* rows, int* columns) const;
+  void openProgressRegion();
+  void drawProgress();
+  /// Redraws the line when the window has changed size.
+  void redrawIfResized();
   void write(const std::string& bytes);
   /// Reads what the input has, waiting at most `timeoutMs` (-1: no limit)
   /// for it. Returns false when nothing was read.
@@ -104,6 +119,11 @@ class Win32Console : public MachineConsole {
   std::string output_;        ///< shown, not yet written
   bool inputClosed_ = false;  ///< the input has reported its end
   bool ended_ = false;        ///< a wait has found the input at its end
+  bool progressUp_ = false;   ///< a progress line stands
+  std::string progress_;      ///< its text
+  std::wstring savedTitle_;   ///< the title before it
+  int rows_ = 0;
+  int columns_ = 0;
 };
 
 #endif  // PLATFORM_WIN32_CONSOLE_H_

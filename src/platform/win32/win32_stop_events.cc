@@ -12,6 +12,10 @@ HANDLE stopEvent = nullptr;
 volatile LONG pendingSignal = 0;
 volatile LONG restoreIsRegistered = 0;
 ConsoleModes registeredModes;
+volatile LONG resetIsRegistered = 0;
+HANDLE resetOutput = nullptr;
+std::string resetBytes;
+std::wstring resetTitle;
 
 /// How long the handler holds back the system's end of the process after
 /// closing, log-off or shutdown; the system itself ends it after about 5 s.
@@ -31,6 +35,12 @@ int signalFor(DWORD event) {
 }
 
 void restoreRegistered() {
+  if (InterlockedCompareExchange(&resetIsRegistered, 0, 0) != 0) {
+    DWORD n = 0;
+    WriteConsoleA(resetOutput, resetBytes.data(), static_cast<DWORD>(resetBytes.size()), &n,
+                  nullptr);
+    SetConsoleTitleW(resetTitle.c_str());
+  }
   if (InterlockedCompareExchange(&restoreIsRegistered, 0, 0) != 0)
     restoreConsoleModes(registeredModes);
 }
@@ -99,3 +109,13 @@ void restoreConsoleModes(const ConsoleModes& modes) {
   if (modes.input != nullptr) SetConsoleMode(modes.input, modes.inputMode);
   if (modes.output != nullptr) SetConsoleMode(modes.output, modes.outputMode);
 }
+
+void registerScreenReset(void* output, const std::string& bytes, const std::wstring& title) {
+  InterlockedExchange(&resetIsRegistered, 0);
+  resetOutput = output;
+  resetBytes = bytes;
+  resetTitle = title;
+  InterlockedExchange(&resetIsRegistered, 1);
+}
+
+void unregisterScreenReset() { InterlockedExchange(&resetIsRegistered, 0); }

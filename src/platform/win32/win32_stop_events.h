@@ -54,4 +54,12 @@ void unregisterConsoleRestore();
 /// Puts the given modes back (the handles that are not null).
 void restoreConsoleModes(const ConsoleModes& modes);
 
+/// What gives the console screen `output` (a HANDLE) back wherever the
+/// registered modes are put back, before them: `bytes` written to it (a
+/// progress line's scroll region reset) and the window title `title`. The
+/// latest registration wins.
+void registerScreenReset(void* output, const std::string& bytes, const std::wstring& title);
+/// Withdraws it (the screen has been given back regularly).
+void unregisterScreenReset();
+
 #endif  // PLATFORM_WIN32_STOP_EVENTS_H_
