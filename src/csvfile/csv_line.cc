@@ -1,15 +1,10 @@
 #include "csvfile/csv_line.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trimmed(const std::string& text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && isBlank(text[begin])) ++begin;
-  while (end > begin && isBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
 
 /// True when the quote at `open` is closed later on the line: by a quote
 /// that is not one of a doubled pair.
@@ -30,74 +25,89 @@ bool closedOnTheLine(const std::string& line, size_t open) {
 /// quotes is kept as it is; blanks outside them are dropped. A quote that is
 /// not closed on the line is an ordinary character.
 bool readField(const std::string& line, size_t* at, std::string* field) {
-  std::string text;
+  const size_t size = line.size();
   size_t i = *at;
-  while (i < line.size() && isBlank(line[i])) ++i;
-  bool quoted = i < line.size() && line[i] == '"' && closedOnTheLine(line, i);
-  if (quoted) {
+  while (i < size && isBlank(line[i])) ++i;
+  field->clear();
+  size_t comma;
+  if (i < size && line[i] == '"' && closedOnTheLine(line, i)) {
     ++i;
-    while (i < line.size()) {
+    while (i < size) {
       if (line[i] == '"') {
-        if (i + 1 < line.size() && line[i + 1] == '"') {
-          text += '"';
+        if (i + 1 < size && line[i + 1] == '"') {
+          *field += '"';
           i += 2;
           continue;
         }
         ++i;
         break;
       }
-      text += line[i++];
+      size_t quote = std::min(line.find('"', i), size);
+      field->append(line, i, quote - i);
+      i = quote;
     }
-  }
-  size_t quotedEnd = text.size();
-  while (i < line.size() && line[i] != ',') text += line[i++];
-  if (quoted) {
+    comma = std::min(line.find(',', i), size);
     // Blanks after the closing quote are dropped; the quoted text stays whole.
-    size_t end = text.size();
-    while (end > quotedEnd && isBlank(text[end - 1])) --end;
-    text.erase(end);
-    *field = text;
+    size_t end = comma;
+    while (end > i && isBlank(line[end - 1])) --end;
+    field->append(line, i, end - i);
   } else {
-    *field = trimmed(text);
+    comma = std::min(line.find(',', i), size);
+    size_t end = comma;
+    while (end > i && isBlank(line[end - 1])) --end;
+    field->assign(line, i, end - i);
   }
-  if (i >= line.size()) {
-    *at = line.size();
+  if (comma >= size) {
+    *at = size;
     return false;
   }
-  *at = i + 1;
+  *at = comma + 1;
   return true;
 }
 
-/// A description that is one quoted text loses its quotes; any other stays.
-std::string unquotedDescription(const std::string& text) {
-  std::string t = trimmed(text);
-  if (t.size() < 2 || t.front() != '"' || t.back() != '"') return text;
-  std::string inner;
-  for (size_t i = 1; i + 1 < t.size(); ++i) {
-    if (t[i] == '"') {
-      if (i + 2 < t.size() && t[i + 1] == '"') {
-        inner += '"';
+/// The description from `at` on: a description that is one quoted text
+/// loses its quotes; any other stays as it is.
+void readDescription(const std::string& line, size_t at, std::string* description) {
+  size_t begin = at, end = line.size();
+  while (begin < end && isBlank(line[begin])) ++begin;
+  while (end > begin && isBlank(line[end - 1])) --end;
+  if (end - begin < 2 || line[begin] != '"' || line[end - 1] != '"') {
+    description->assign(line, at, std::string::npos);
+    return;
+  }
+  description->clear();
+  for (size_t i = begin + 1; i + 1 < end; ++i) {
+    if (line[i] == '"') {
+      if (i + 2 < end && line[i + 1] == '"') {
+        *description += '"';
         ++i;
         continue;
       }
-      return text;  // a lone quote inside: not one quoted text
+      // A lone quote inside: not one quoted text.
+      description->assign(line, at, std::string::npos);
+      return;
     }
-    inner += t[i];
+    *description += line[i];
   }
-  return inner;
 }
 
 }  // namespace
 
+bool parseCsvLine(const std::string& line, PointTexts* out) {
+  std::string* fields[] = {&out->number, &out->north, &out->east, &out->elevation};
+  for (std::string* field : fields) field->clear();
+  out->description.clear();
+  size_t at = 0;
+  for (std::string* field : fields)
+    if (!readField(line, &at, field)) return false;
+  readDescription(line, at, &out->description);
+  return true;
+}
+
 PointTexts parseCsvLine(const std::string& line, bool* complete) {
   PointTexts out;
-  std::string* fields[] = {&out.number, &out.north, &out.east, &out.elevation};
-  size_t at = 0;
-  if (complete) *complete = false;
-  for (std::string* field : fields)
-    if (!readField(line, &at, field)) return out;
-  if (complete) *complete = true;
-  out.description = unquotedDescription(line.substr(at));
+  bool whole = parseCsvLine(line, &out);
+  if (complete) *complete = whole;
   return out;
 }
 

@@ -15,6 +15,9 @@
 /// commas included; only a description that is one quoted text as a whole
 /// loses its quotes.
 PointTexts parseCsvLine(const std::string& line, bool* complete = nullptr);
+/// The same into *out, whose strings keep their room from line to line;
+/// true when the line has its four commas.
+bool parseCsvLine(const std::string& line, PointTexts* out);
 
 /// One field as a line holds it: in double quotes, with every quote inside
 /// doubled, when the text holds a comma, a double quote, a CR or an LF;

@@ -52,6 +52,20 @@ TEST(CsvLineTest, Fields) {
   }
 }
 
+TEST(CsvLineTest, AReusedPointKeepsNothingOfTheLineBefore) {
+  PointTexts got;
+  EXPECT_TRUE(parseCsvLine("12,5000.1234,3000.5,101.25,A LONG DESCRIPTION OF THE PIN", &got));
+  EXPECT_FALSE(parseCsvLine("7,100.5", &got));
+  EXPECT_EQ("7", got.number);
+  EXPECT_EQ("100.5", got.north);
+  EXPECT_EQ("", got.east);
+  EXPECT_EQ("", got.elevation);
+  EXPECT_EQ("", got.description);
+  EXPECT_TRUE(parseCsvLine("\"1\",2,3,4,\"X\"", &got));
+  EXPECT_EQ("1", got.number);
+  EXPECT_EQ("X", got.description);
+}
+
 TEST(CsvLineTest, OnlyFieldsThatNeedQuotesGetThemAndReadBackExactly) {
   struct Case {
     const char* text;
@@ -96,8 +110,8 @@ TEST(CsvLineTest, AnotherSeparatorIsQuotedInsteadOfTheComma) {
     char separator;
     const char* field;
   } cases[] = {
-      {"IRON PIN", '\t', "IRON PIN"},     {"IRON\tPIN", '\t', "\"IRON\tPIN\""},
-      {"PIN, NE", '\t', "PIN, NE"},       {"IRON PIN", ' ', "\"IRON PIN\""},
+      {"IRON PIN", '\t', "IRON PIN"},      {"IRON\tPIN", '\t', "\"IRON\tPIN\""},
+      {"PIN, NE", '\t', "PIN, NE"},        {"IRON PIN", ' ', "\"IRON PIN\""},
       {"6\" PIPE", ' ', "\"6\"\" PIPE\""}, {"5000.1234", ' ', "5000.1234"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.field, csvField(c.text, c.separator)) << c.text;

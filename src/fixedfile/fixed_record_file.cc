@@ -48,6 +48,13 @@ std::string lineEndFault(const std::string& line, int64_t start, int64_t length,
          ", not at byte " + expected + " where width " + widthText + " puts it";
 }
 
+/// *out = the text with every blank removed.
+void assignWithoutBlanks(std::string_view text, std::string* out) {
+  out->clear();
+  for (char c : text)
+    if (c != ' ') *out += c;
+}
+
 /// Pads with blanks up to `size`, so that a short file reads as blanks.
 std::string padded(std::string text, size_t size) {
   if (text.size() < size) text.append(size - text.size(), ' ');
@@ -67,6 +74,8 @@ bool FixedRecordFile::openForSending(const std::string& path, bool* isCoordinate
     file_.close();
     return false;
   }
+  readOnly_ = true;
+  readAheadAt_ = -1;
   *isCoordinateFile = signature == "2CORD" || signature == "COORD";
   if (!*isCoordinateFile) file_.close();
   return true;
@@ -92,27 +101,44 @@ bool FixedRecordFile::readHeader(FixedHeader* header) {
   return true;
 }
 
+bool FixedRecordFile::recordBytes(int64_t at, size_t count, std::string_view* bytes) {
+  if (!readOnly_) {
+    if (!file_.readAt(at, count, &readAhead_)) return fail(&error_, file_.error());
+    readAheadAt_ = -1;
+    *bytes = readAhead_;
+    return true;
+  }
+  int64_t end = readAheadAt_ + static_cast<int64_t>(readAhead_.size());
+  if (readAheadAt_ < 0 || at < readAheadAt_ || at + static_cast<int64_t>(count) > end) {
+    if (!file_.readAt(at, std::max(count, kReadAhead), &readAhead_)) {
+      readAheadAt_ = -1;
+      return fail(&error_, file_.error());
+    }
+    readAheadAt_ = at;
+  }
+  *bytes = std::string_view(readAhead_).substr(static_cast<size_t>(at - readAheadAt_), count);
+  return true;
+}
+
 bool FixedRecordFile::readPoint(int32_t n, PointTexts* point) {
   if (!error_.empty()) return false;
   int64_t number = std::llabs(static_cast<int64_t>(n));
   size_t descWidth = static_cast<size_t>(width_ > 40 ? 40 : width_);
-  std::string bytes;
-  if (number >= first_) {
-    int64_t at = recordOffset(number);
-    if (!file_.readAt(at, 48 + descWidth, &bytes)) return fail(&error_, file_.error());
-  }
+  std::string_view bytes;
+  if (number >= first_ && !recordBytes(recordOffset(number), 48 + descWidth, &bytes)) return false;
   if (bytes.size() < 48) {
     // No record in the file for this point: it reads as an empty one.
     point->north = point->east = "0.00000000";
     point->elevation = "-9999.00000";
-    point->description = std::string(descWidth, ' ');
+    point->description.assign(descWidth, ' ');
     return true;
   }
-  bytes = padded(bytes, 48 + descWidth);
-  point->north = removeBlanks(bytes.substr(0, 17));
-  point->east = removeBlanks(bytes.substr(18, 17));
-  point->elevation = removeBlanks(bytes.substr(36, 11));
-  point->description = bytes.substr(48, descWidth);
+  assignWithoutBlanks(bytes.substr(0, 17), &point->north);
+  assignWithoutBlanks(bytes.substr(18, 17), &point->east);
+  assignWithoutBlanks(bytes.substr(36, 11), &point->elevation);
+  // A short last record reads as if blanks filled it.
+  point->description.assign(bytes.substr(48));
+  point->description.resize(descWidth, ' ');
   return true;
 }
 
@@ -157,6 +183,8 @@ bool FixedRecordFile::checkLayout(std::string* cause) {
 bool FixedRecordFile::createForReceiving(const std::string& path) {
   error_.clear();
   receiving_ = false;
+  readOnly_ = false;
+  readAheadAt_ = -1;
   if (!file_.create(path)) return fail(&error_, file_.error());
   return true;
 }
@@ -214,11 +242,7 @@ bool FixedRecordFile::writeRecord(int32_t n, std::string_view northText, std::st
   int64_t size = file_.size();
   if (at > size - 1)
     return fail(&error_, "Point " + std::to_string(n) + " lies beyond the end of the PC file.");
-  record_.assign(northText);
-  record_ += eastText;
-  record_ += elevationText;
-  record_.append(description, 0, static_cast<size_t>(width_));
-  record_.append(static_cast<size_t>(width_) + 48 - record_.size(), ' ');
+  formRecord(northText, eastText, elevationText, description, &record_);
   record_ += "\r\n";
   // The last record keeps the file's final blank behind it.
   if (at + static_cast<int64_t>(record_.size()) >= size - 1) record_ += ' ';
@@ -228,6 +252,39 @@ bool FixedRecordFile::writeRecord(int32_t n, std::string_view northText, std::st
   // at once, so that the header never lags behind the disk by more than
   // this write.
   if (first_ != 0 && file_.diskSize() > onDisk) return writeHeaderFields(false, false);
+  return true;
+}
+
+void FixedRecordFile::formRecord(std::string_view northText, std::string_view eastText,
+                                 std::string_view elevationText, const std::string& description,
+                                 std::string* record) const {
+  record->assign(northText);
+  *record += eastText;
+  *record += elevationText;
+  record->append(description, 0, static_cast<size_t>(width_));
+  record->append(static_cast<size_t>(width_) + 48 - record->size(), ' ');
+}
+
+bool FixedRecordFile::recordFor(int32_t n, double north, double east, double elevation,
+                                const std::string& description, std::string* record,
+                                std::string* err) const {
+  if (!checkStorable(n, err)) return false;
+  std::string fields;
+  appendCoordinate(north, &fields);
+  appendCoordinate(east, &fields);
+  appendElevation(elevation, &fields);
+  std::string_view f = fields;
+  formRecord(f.substr(0, 18), f.substr(18, 18), f.substr(36), description, record);
+  return true;
+}
+
+bool FixedRecordFile::readRecord(int32_t n, std::string* record) {
+  record->clear();
+  if (!error_.empty()) return false;
+  if (first_ == 0 || n < first_) return true;
+  size_t size = static_cast<size_t>(width_) + 48;
+  if (!file_.readAt(recordOffset(n), size, record)) return fail(&error_, file_.error());
+  if (record->size() < size) record->clear();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "base/number_text.h"
 #include "program/program_exit.h"
@@ -364,6 +365,38 @@ TEST_F(FixedRecordFileTest, RoundTripGivesTheTextsToSend) {
     EXPECT_EQ(c.east, p.east) << c.n;
     EXPECT_EQ(c.elevation, p.elevation) << c.n;
     EXPECT_EQ(c.description, p.description) << c.n;
+  }
+}
+
+TEST_F(FixedRecordFileTest, RecordsOfALargeFileReadInAnyOrder) {
+  // More records than one read of the file takes, read forwards, backwards
+  // and by jumps: each gives its own texts.
+  const int32_t n = 9000;
+  {
+    FixedRecordFile f;
+    ASSERT_TRUE(f.createForReceiving(path));
+    ASSERT_TRUE(f.writeHeader(false, 12, 1));
+    for (int32_t i = 1; i <= n; ++i) receive(f, i, i, 2.0 * i, 100, "P" + std::to_string(i));
+    ASSERT_TRUE(f.updateHeader());
+  }
+  FixedRecordFile f;
+  ASSERT_TRUE(opensAsCoordinateFile(f));
+  FixedHeader header;
+  ASSERT_TRUE(f.readHeader(&header));
+  std::vector<int32_t> order;
+  for (int32_t i = 1; i <= n; ++i) order.push_back(i);
+  for (int32_t i = n; i >= 1; --i) order.push_back(i);
+  for (int32_t i = 1; i <= n; i += 4099) order.push_back(i);
+  order.push_back(n + 1);
+  order.push_back(n);
+  for (int32_t i : order) {
+    PointTexts p;
+    ASSERT_TRUE(f.readPoint(i, &p));
+    std::string north = i > n ? "0.00000000" : std::to_string(i) + ".00000000";
+    std::string description = i > n ? "" : "P" + std::to_string(i);
+    description.resize(12, ' ');
+    ASSERT_EQ(north, p.north) << i;
+    ASSERT_EQ(description, p.description) << i;
   }
 }
 

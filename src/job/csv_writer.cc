@@ -1,5 +1,7 @@
 #include "job/csv_writer.h"
 
+#include <charconv>
+
 #include "base/one_line_text.h"
 #include "csvfile/csv_line.h"
 #include "platform/fail.h"
@@ -21,6 +23,14 @@ std::string headerName(char field) {
     default:
       return "Description";
   }
+}
+
+/// Whether the text goes into the line as it is: no separator, quote or
+/// line end in it.
+bool plainField(const std::string& text, char separator) {
+  for (char c : text)
+    if (c == separator || c == '"' || c == '\r' || c == '\n') return false;
+  return true;
 }
 
 }  // namespace
@@ -50,9 +60,11 @@ bool CsvWriter::write(const JobPoint& p, WriteNotes* notes) {
     first = false;
     const std::string* text = &p.texts.description;
     switch (field) {
-      case 'P':
-        line_ += std::to_string(p.number);
+      case 'P': {
+        char digits[16];
+        line_.append(digits, std::to_chars(digits, digits + sizeof digits, p.number).ptr);
         continue;
+      }
       case 'N':
         text = &p.texts.north;
         break;
@@ -68,6 +80,10 @@ bool CsvWriter::write(const JobPoint& p, WriteNotes* notes) {
         break;
       default:
         break;
+    }
+    if (plainField(*text, separator_)) {
+      line_ += *text;
+      continue;
     }
     std::string oneLine = lineEndsAsBlanks(*text);
     if (oneLine != *text)

@@ -1,7 +1,10 @@
 #include "job/drawing_numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 double roundLength(double length) {
   if (!(length > 0) || !std::isfinite(length)) return 1;
@@ -12,13 +15,19 @@ double roundLength(double length) {
 }
 
 std::string positionText(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string t = text;
-  if (t.find('.') != std::string::npos) {
-    while (t.back() == '0') t.pop_back();
-    if (t.back() == '.') t.pop_back();
+  // to_chars writes what printf's "%.*f" writes, without its cost.
+  char text[400];
+  std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    r.ptr = text + std::strlen(text);
+  }
+  std::string_view t(text, static_cast<size_t>(r.ptr - text));
+  if (t.find('.') != std::string_view::npos) {
+    while (t.back() == '0') t.remove_suffix(1);
+    if (t.back() == '.') t.remove_suffix(1);
   }
   if (t == "-0") t = "0";
-  return t;
+  return std::string(t);
 }

@@ -1,6 +1,7 @@
 #include "job/dxf_writer.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "base/one_line_text.h"
 #include "job/drawing_numbers.h"
@@ -25,7 +26,8 @@ const size_t kLongestText = 255;
 }  // namespace
 
 void DxfWriter::pair(int code, const std::string& value) {
-  chunk_ += std::to_string(code);
+  char digits[16];
+  chunk_.append(digits, std::to_chars(digits, digits + sizeof digits, code).ptr);
   chunk_ += "\r\n";
   chunk_ += value;
   chunk_ += "\r\n";
@@ -35,6 +37,7 @@ bool DxfWriter::create(const std::string& path, const JobPlan& plan) {
   const JobSurvey& s = plan.survey;
   double span = std::max(s.north.high - s.north.low, s.east.high - s.east.low);
   height_ = span > 0 ? roundLength(span / 150) : 1;
+  heightText_ = positionText(height_);
   if (!file_.create(path)) return fail(&error_, file_.error());
   chunk_.clear();
   pair(0, "SECTION");
@@ -77,7 +80,7 @@ void DxfWriter::text(const std::string& layer, double east, double north, const 
   pair(10, positionText(east));
   pair(20, positionText(north));
   if (p.hasElevation) pair(30, p.texts.elevation);
-  pair(40, positionText(height_));
+  pair(40, heightText_);
   pair(1, value);
 }
 

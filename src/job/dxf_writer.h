@@ -24,6 +24,7 @@ class DxfWriter : public JobWriter {
 
   AppendFile file_;
   double height_ = 1;
+  std::string heightText_;  ///< height_ as the TEXT entities give it
   std::string chunk_;
   std::string error_;
 };

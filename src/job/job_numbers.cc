@@ -1,10 +1,58 @@
 #include "job/job_numbers.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
-/// A number split into its parts: value = (negative ? -1 : 1) x
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// Where the parts of a readNumber text lie, found without copying it (the
+/// conversions read millions of them).
+struct NumberParts {
+  bool negative = false;
+  size_t begin = 0;  ///< the first character that is not a blank
+  size_t end = 0;    ///< after the last one
+  std::string_view whole, fraction;
+  bool hasExponent = false;
+  long exponent = 0;
+};
+
+/// Finds the parts of a readNumber text; false when it is none.
+bool findParts(const std::string& text, NumberParts* n) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return false;
+  size_t end = text.find_last_not_of(' ') + 1;
+  *n = NumberParts();
+  n->begin = i;
+  n->end = end;
+  if (text[i] == '+' || text[i] == '-') n->negative = text[i++] == '-';
+  size_t start = i;
+  while (i < end && isDigit(text[i])) ++i;
+  n->whole = std::string_view(text).substr(start, i - start);
+  if (i < end && text[i] == '.') {
+    start = ++i;
+    while (i < end && isDigit(text[i])) ++i;
+    n->fraction = std::string_view(text).substr(start, i - start);
+  }
+  if (n->whole.empty() && n->fraction.empty()) return false;
+  if (i < end && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+    if (i == end || !isDigit(text[i])) return false;
+    while (i < end && isDigit(text[i])) {
+      if (n->exponent < 100000) n->exponent = n->exponent * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (negativeExponent) n->exponent = -n->exponent;
+    n->hasExponent = true;
+  }
+  return i == end;
+}
+
+/// A number's value as its digits say it: value = (negative ? -1 : 1) x
 /// digits x 10^exponent, digits without leading or trailing zeros.
 struct Decimal {
   bool negative = false;
@@ -12,42 +60,13 @@ struct Decimal {
   long exponent = 0;
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-/// Splits a readNumber text; false when it is none.
-bool splitNumber(const std::string& text, Decimal* d, std::string* whole, std::string* fraction,
-                 bool* hasExponent) {
-  size_t i = text.find_first_not_of(' ');
-  size_t end = text.find_last_not_of(' ');
-  if (i == std::string::npos) return false;
-  ++end;
+bool decimalOf(const std::string& text, Decimal* d) {
+  NumberParts n;
+  if (!findParts(text, &n)) return false;
   *d = Decimal();
-  whole->clear();
-  fraction->clear();
-  *hasExponent = false;
-  if (text[i] == '+' || text[i] == '-') d->negative = text[i++] == '-';
-  while (i < end && isDigit(text[i])) *whole += text[i++];
-  if (i < end && text[i] == '.') {
-    ++i;
-    while (i < end && isDigit(text[i])) *fraction += text[i++];
-  }
-  if (whole->empty() && fraction->empty()) return false;
-  long exponent = 0;
-  if (i < end && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    bool negativeExponent = false;
-    if (i < end && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
-    if (i == end || !isDigit(text[i])) return false;
-    while (i < end && isDigit(text[i])) {
-      if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
-      ++i;
-    }
-    if (negativeExponent) exponent = -exponent;
-    *hasExponent = true;
-  }
-  if (i != end) return false;
-  d->digits = *whole + *fraction;
-  d->exponent = exponent - static_cast<long>(fraction->size());
+  d->negative = n.negative;
+  d->digits.append(n.whole).append(n.fraction);
+  d->exponent = n.exponent - static_cast<long>(n.fraction.size());
   size_t first = d->digits.find_first_not_of('0');
   if (first == std::string::npos) {
     d->digits.clear();
@@ -65,34 +84,42 @@ bool splitNumber(const std::string& text, Decimal* d, std::string* whole, std::s
 }  // namespace
 
 bool readNumber(const std::string& text, double* value) {
-  Decimal d;
-  std::string whole, fraction;
-  bool hasExponent;
-  if (!splitNumber(text, &d, &whole, &fraction, &hasExponent)) return false;
-  if (value) *value = std::strtod(text.c_str(), nullptr);
+  NumberParts n;
+  if (!findParts(text, &n)) return false;
+  if (!value) return true;
+  // from_chars rounds as strtod does; it takes no "+", and leaves values
+  // beyond a double's range to strtod.
+  size_t from = text[n.begin] == '+' ? n.begin + 1 : n.begin;
+  double v = 0;
+  std::from_chars_result r = std::from_chars(text.data() + from, text.data() + n.end, v);
+  *value =
+      r.ec == std::errc() && r.ptr == text.data() + n.end ? v : std::strtod(text.c_str(), nullptr);
   return true;
 }
 
 bool sameNumber(const std::string& a, const std::string& b) {
+  if (a == b) return readNumber(a, nullptr);
   Decimal x, y;
-  std::string whole, fraction;
-  bool hasExponent;
-  if (!splitNumber(a, &x, &whole, &fraction, &hasExponent) ||
-      !splitNumber(b, &y, &whole, &fraction, &hasExponent))
-    return false;
+  if (!decimalOf(a, &x) || !decimalOf(b, &y)) return false;
   return x.negative == y.negative && x.digits == y.digits && x.exponent == y.exponent;
 }
 
 std::string withDecimals(const std::string& text, int decimals) {
-  Decimal d;
-  std::string whole, fraction;
-  bool hasExponent;
-  if (!splitNumber(text, &d, &whole, &fraction, &hasExponent) || hasExponent) return "";
+  NumberParts n;
+  if (!findParts(text, &n) || n.hasExponent) return "";
+  std::string_view fraction = n.fraction;
   size_t kept = fraction.find_last_not_of('0');
-  kept = kept == std::string::npos ? 0 : kept + 1;
+  kept = kept == std::string_view::npos ? 0 : kept + 1;
   if (kept > static_cast<size_t>(decimals)) return "";
-  fraction.resize(static_cast<size_t>(decimals), '0');
+  std::string_view whole = n.whole;
   size_t first = whole.find_first_not_of('0');
-  whole = first == std::string::npos ? "0" : whole.substr(first);
-  return (d.negative ? "-" : "") + whole + "." + fraction;
+  whole = first == std::string_view::npos ? std::string_view("0") : whole.substr(first);
+  // A zero is written without its sign.
+  bool zero = whole == "0" && kept == 0;
+  std::string out;
+  out.reserve(whole.size() + static_cast<size_t>(decimals) + 2);
+  if (n.negative && !zero) out += '-';
+  out.append(whole).append(1, '.').append(fraction.substr(0, kept));
+  out.append(static_cast<size_t>(decimals) - kept, '0');
+  return out;
 }

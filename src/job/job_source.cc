@@ -32,10 +32,9 @@ bool readValues(JobPoint* p, std::string* why) {
   return true;
 }
 
-std::string withoutTrailingBlanks(std::string text) {
-  size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  return text;
+void removeTrailingBlanks(std::string* text) {
+  size_t end = text->find_last_not_of(' ');
+  text->erase(end == std::string::npos ? 0 : end + 1);
 }
 
 }  // namespace
@@ -71,7 +70,14 @@ bool JobSource::rewind() {
 
 bool JobSource::next(JobItem* item) {
   if (!error_.empty()) return false;
-  *item = JobItem();
+  // Cleared field by field: the texts keep their room from line to line.
+  item->type = JobItem::Point;
+  item->why.clear();
+  JobPoint& p = item->point;
+  p.number = 0;
+  p.north = p.east = p.elevation = 0;
+  p.hasElevation = false;
+  p.line = 0;
   return kind_ == JobKind::Csv ? nextCsv(item) : nextFixed(item);
 }
 
@@ -83,7 +89,7 @@ bool JobSource::nextFixed(JobItem* item) {
   if (!fixed_.readPoint(n, &p.texts)) return fail(&error_, fixed_.error());
   p.number = n;
   p.texts.number = std::to_string(n);
-  p.texts.description = withoutTrailingBlanks(p.texts.description);
+  removeTrailingBlanks(&p.texts.description);
   // The header line is line 1.
   p.line = static_cast<int64_t>(n) - header_.first + 2;
   if (!readValues(&p, &item->why)) {
