@@ -118,6 +118,10 @@ void PosixSerialPort::close() {
     timespec pause = {0, 2000000};
     nanosleep(&pause, nullptr);
   }
+  // What has not left by then never will while the far end takes nothing,
+  // and a serial driver holds the close until its queue is empty (30 s on
+  // a UART or a USB adapter): dropped, so that the program ends at once.
+  if (queued > 0) tcflush(fd_, TCOFLUSH);
   termios putBack = settingsPutBack(saved_);
   tcsetattr(fd_, TCSANOW, &putBack);
   ioctl(fd_, TIOCNXCL);

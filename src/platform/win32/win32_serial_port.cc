@@ -107,9 +107,14 @@ void Win32SerialPort::close() {
   for (;;) {
     DWORD errors = 0;
     COMSTAT status = {};
-    if (hangUp_.hungUp() || !ClearCommError(handle_, &errors, &status) || status.cbOutQue == 0 ||
-        monotonicSeconds() >= until)
+    if (hangUp_.hungUp() || !ClearCommError(handle_, &errors, &status) || status.cbOutQue == 0)
       break;
+    if (monotonicSeconds() >= until) {
+      // What has not left by then never will while the far end takes
+      // nothing: dropped, so that the close does not wait for it.
+      PurgeComm(handle_, PURGE_TXABORT | PURGE_TXCLEAR);
+      break;
+    }
     Sleep(2);
   }
   SetCommState(handle_, &savedState_);
