@@ -55,7 +55,8 @@
 /// counts as a hang-up, as a failed read does.
 ///
 /// close() (and so the end of the program) lets the queued output leave (at
-/// most 1 s), then puts back the device's settings from before open(); on
+/// most 1 s; what has not left by then is dropped, as a driver would hold the
+/// close for it), then puts back the device's settings from before open(); on
 /// Linux with its echo off (settingsPutBack() in posix/posix_serial_port.h):
 /// a device left echoing would send back to the HP-71 whatever arrives
 /// before the next program's open has made it raw.

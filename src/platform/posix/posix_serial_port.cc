@@ -135,6 +135,10 @@ void MachineSerialPort::close() {
     timespec pause = {0, 2000000};
     nanosleep(&pause, nullptr);
   }
+  // What has not left by then never will while the far end takes nothing,
+  // and a serial driver holds the close until its queue is empty (30 s on
+  // a UART or a USB adapter): dropped, so that the program ends at once.
+  if (queued > 0) tcflush(fd, TCOFLUSH);
   termios putBack = settingsPutBack(device_->saved);
   tcsetattr(fd, TCSANOW, &putBack);
   ioctl(fd, TIOCNXCL);

@@ -159,9 +159,13 @@ void MachineSerialPort::close() {
   for (;;) {
     DWORD errors = 0;
     COMSTAT status = {};
-    if (hangUp_.hungUp() || !ClearCommError(h, &errors, &status) || status.cbOutQue == 0 ||
-        monotonicSeconds() >= until)
+    if (hangUp_.hungUp() || !ClearCommError(h, &errors, &status) || status.cbOutQue == 0) break;
+    if (monotonicSeconds() >= until) {
+      // What has not left by then never will while the far end takes
+      // nothing: dropped, so that the close does not wait for it.
+      PurgeComm(h, PURGE_TXABORT | PURGE_TXCLEAR);
       break;
+    }
     Sleep(2);
   }
   device_->cancelWatches();
