@@ -2,7 +2,8 @@
 // the cable allows it at 2400 bit/s: a checked receive and a checked send of
 // linkfix through zebsim --baud 2400. Then memory: linkfix and linkcsv
 // receiving 1,000 to 100,000 points at full speed, with and without
-// --verify, each in a fresh process, peak RSS read once the check is over.
+// --verify, each in a fresh process, peak RSS read once the check is over;
+// what the check adds must not grow with the points.
 //
 //   verify_bench BUILD_DIR [CABLE_POINTS [POINTS...]]   (default 100; 1000 10000 100000)
 
@@ -165,9 +166,13 @@ int main(int argc, char** argv) {
            send ? "send" : "receive", r.checkSeconds, ratio, ratio <= 1.10 ? "met" : "NOT met");
   }
 
-  printf("\nreceive at full speed, peak RSS of the program (MB), without and with --verify:\n");
+  printf(
+      "\nreceive at full speed, peak RSS of the program (MB), without and with --verify,\n"
+      "and what the check adds:\n");
   for (const char* program : {"linkfix", "linkcsv"}) {
-    double first = -1;
+    // What the check adds at the fewest and at the most points.
+    double fewest = -1, most = -1;
+    int fewestPoints = 0, mostPoints = 0;
     for (int points : sizes) {
       std::string dir = stores.path() + "/p" + std::to_string(points);
       mkdir(dir.c_str(), 0755);
@@ -178,13 +183,24 @@ int main(int argc, char** argv) {
         printf("  %s %7d points: did not finish\n", program, points);
         continue;
       }
-      if (first < 0) first = checked.rssMb;
-      printf("  %s %7d points: %6.1f  %6.1f  (check %.1f s)\n", program, points, plain.rssMb,
-             checked.rssMb, checked.checkSeconds);
+      double added = checked.rssMb - plain.rssMb;
+      if (fewest < 0) {
+        fewest = added;
+        fewestPoints = points;
+      }
+      most = added;
+      mostPoints = points;
+      printf("  %s %7d points: %6.1f  %6.1f  check adds %5.1f  (check %.1f s)\n", program, points,
+             plain.rssMb, checked.rssMb, added, checked.checkSeconds);
     }
-    if (first >= 0)
-      printf("  %s: the check keeps 16 bytes a point of the first reading: 1.6 MB at 100,000\n",
-             program);
+    if (mostPoints > fewestPoints) {
+      // Flat: what the check adds does not grow with the points (the
+      // first reading's digests grew by 16 bytes a point, 1.4 MB from
+      // 10,000 to 100,000).
+      double growth = most - fewest;
+      printf("  %s: the check adds %.1f MB more at %d points than at %d   goal < 0.5 MB: %s\n",
+             program, growth, mostPoints, fewestPoints, growth < 0.5 ? "met" : "NOT met");
+    }
   }
   return 0;
 }

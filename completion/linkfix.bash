@@ -81,12 +81,12 @@ _hp71link_zebsim() {
       ;;
     --free-memory | --name-error | --silent-after | --cut-line | --no-line-end | \
       --garbage-line | --quiet-ms | --empty-line-ms | --flip-to-hp71 | --flip-to-pc | \
-      --flip-seed)
+      --flip-seed | --stop-reading-after | --stop-reading-ms)
       COMPREPLY=()
       return
       ;;
   esac
-  _hp71link_reply $'--store\n--read-only\n--link\n--log\n--trace\n--baud\n--free-memory\n--name-error\n--silent\n--silent-after\n--cut-line\n--no-line-end\n--garbage-line\n--quiet-ms\n--empty-line-ms\n--flip-to-hp71\n--flip-to-pc\n--flip-seed\n--numbers\n-h\n--help\n-V\n--version' "$cur"
+  _hp71link_reply $'--store\n--read-only\n--link\n--log\n--trace\n--baud\n--free-memory\n--name-error\n--silent\n--silent-after\n--cut-line\n--no-line-end\n--garbage-line\n--stop-reading-after\n--stop-reading-ms\n--quiet-ms\n--empty-line-ms\n--flip-to-hp71\n--flip-to-pc\n--flip-seed\n--numbers\n-h\n--help\n-V\n--version' "$cur"
 }
 
 _hp71link_job() {

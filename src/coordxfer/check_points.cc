@@ -1,12 +1,16 @@
 #include "coordxfer/check_points.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "base/number_text.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
 #include "coordxfer/point_check.h"
+#include "coordxfer/point_lines.h"
 #include "coordxfer/send_points.h"
 #include "dialogue/check_report.h"
 #include "dialogue/progress_meter.h"
@@ -30,10 +34,15 @@ void requestPoints(ProgramContext& ctx, const CoordinateJob& job, int32_t firstP
   answerRequest(ctx, decimalText(lastPoint));
 }
 
+/// The most sent points a check holds at a time, for a file that does
+/// not list its points in increasing order.
+const size_t kWindow = 1000;
+
 /// The points a send pass sent, read from the PC file once more as the
 /// pass read them, in the order of the HP-71's reading: the next one by
-/// number while the file lists them in increasing order, else from the
-/// texts collected in a first run over the file.
+/// number while the file lists them in increasing order; else, for a file
+/// that does not, from the kWindow lowest numbers not yet looked at, found
+/// in another run over the file whenever those are used up.
 class SentPoints {
  public:
   SentPoints(CoordinateJob& job, int32_t firstPoint, int32_t lastPoint)
@@ -52,14 +61,12 @@ class SentPoints {
       any = true;
       ++count_;
     }
-    begin();
     if (inOrder_) {
+      begin();
       haveNext_ = next(&next_);
-      return;
+    } else {
+      count_ = distinctNumbers(firstPoint);
     }
-    // The last one sent of a number is what the HP-71 keeps.
-    while (next(&point)) byNumber_[int32Value(point.number)] = point;
-    count_ = static_cast<int64_t>(byNumber_.size());
   }
 
   /// How many points the check looks for: each number sent counted once.
@@ -70,12 +77,13 @@ class SentPoints {
   template <typename Missing>
   bool find(int32_t number, PointTexts* found, Missing missing) {
     if (!inOrder_) {
-      auto below = byNumber_.lower_bound(number);
-      for (auto it = byNumber_.begin(); it != below; ++it) missing(it->first, it->second);
-      byNumber_.erase(byNumber_.begin(), below);
-      if (below == byNumber_.end() || below->first != number) return false;
-      *found = below->second;
-      byNumber_.erase(below);
+      while (fillWindow() && window_.begin()->first < number) {
+        missing(window_.begin()->first, window_.begin()->second);
+        take(window_.begin());
+      }
+      if (window_.empty() || window_.begin()->first != number) return false;
+      *found = window_.begin()->second;
+      take(window_.begin());
       return true;
     }
     while (haveNext_ && int32Value(next_.number) < number) {
@@ -92,8 +100,10 @@ class SentPoints {
   template <typename Missing>
   void rest(Missing missing) {
     for (; haveNext_; haveNext_ = next(&next_)) missing(int32Value(next_.number), next_);
-    for (auto& [number, point] : byNumber_) missing(number, point);
-    byNumber_.clear();
+    while (!inOrder_ && fillWindow()) {
+      missing(window_.begin()->first, window_.begin()->second);
+      take(window_.begin());
+    }
   }
 
  private:
@@ -105,13 +115,70 @@ class SentPoints {
     return more;
   }
 
+  /// The lowest number still held is looked at: every number up to it is.
+  void take(std::map<int32_t, PointTexts>::iterator at) {
+    lookedAt_ = at->first;
+    anyLookedAt_ = true;
+    window_.erase(at);
+  }
+
+  /// Makes sure the window holds the lowest sent numbers not looked at
+  /// yet, when any are left; false when none is.
+  bool fillWindow() {
+    if (!window_.empty()) return true;
+    if (exhausted_) return false;
+    begin();
+    PointTexts point;
+    while (next(&point)) {
+      int32_t n = int32Value(point.number);
+      if (anyLookedAt_ && n <= lookedAt_) continue;
+      auto highest = window_.empty() ? window_.end() : std::prev(window_.end());
+      if (window_.size() == kWindow && n > highest->first) continue;
+      // The last one sent of a number is what the HP-71 keeps.
+      window_[n] = point;
+      if (window_.size() > kWindow) window_.erase(std::prev(window_.end()));
+    }
+    exhausted_ = window_.empty();
+    return !exhausted_;
+  }
+
+  /// How many numbers the pass sends, each counted once, from `lowest` on:
+  /// a run over the file for each span of kSpan numbers that holds any.
+  int64_t distinctNumbers(int32_t lowest) {
+    const int64_t kSpan = 1 << 20;
+    std::vector<bool> seen(static_cast<size_t>(kSpan));
+    int64_t count = 0;
+    for (int64_t from = lowest; from <= INT32_MAX;) {
+      std::fill(seen.begin(), seen.end(), false);
+      int64_t nextFrom = INT64_MAX;
+      begin();
+      PointTexts point;
+      while (next(&point)) {
+        int64_t n = int32Value(point.number);
+        if (n < from) continue;
+        if (n >= from + kSpan) {
+          nextFrom = std::min(nextFrom, n);
+          continue;
+        }
+        std::vector<bool>::reference bit = seen[static_cast<size_t>(n - from)];
+        if (!bit) ++count;
+        bit = true;
+      }
+      from = nextFrom;
+    }
+    return count;
+  }
+
   CoordinateJob& job_;
   int32_t first_, last_;
   size_t width_ = 0;
   bool readable_ = false;
   bool inOrder_ = true;
   int64_t count_ = 0;
-  std::map<int32_t, PointTexts> byNumber_;
+  std::map<int32_t, PointTexts> window_;
+  int32_t lookedAt_ = 0;  ///< the highest number looked at in the window
+  bool anyLookedAt_ = false;
+  bool exhausted_ = false;
   PointTexts next_;
   bool haveNext_ = false;
 };
@@ -198,61 +265,74 @@ void checkSentPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint
   });
 }
 
-void checkReceivedPoints(ProgramContext& ctx, CoordinateJob& job, const ReadingDigests& first,
-                         int32_t firstPoint, int32_t lastPoint) {
+void checkReceivedPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint,
+                         int32_t lastPoint) {
   cutShortTold(ctx, [&] {
     supportNote(ctx, "check: reading " + std::to_string(firstPoint) + " to " +
                          std::to_string(lastPoint) + " a second time");
     ctx.console.printLine("");
     ctx.console.printLine("Reading the points a second time to check them.");
-    bool withDescription = job.hp71DescWidth != 0;
-    int32_t offset = job.figureMode ? ctx.status.hp71Count : 0;
-    const std::vector<ReadingDigests::Entry>& entries = first.entries();
+    JobFile& file = *job.pcFile;
     CheckReport report(ctx);
     std::set<int32_t> differing;
-    size_t at = 0;
+    // The first reading is what the pass stored: the PC file, read back a
+    // point at a time as the second reading arrives.
+    std::string unreadable;
+    bool readable = file.beginPassCheck(&unreadable);
+    int64_t stored = 0;
+    auto nextStored = [&](int32_t* number) {
+      if (!readable) return false;
+      readable = file.nextPassPoint(number, &unreadable);
+      if (readable) ++stored;
+      return readable;
+    };
+    int64_t at = 0;
     ProgressMeter meter(ctx, "Checking " + ctx.status.defaultHp71CoordFile, pointNoun(job),
-                        static_cast<int64_t>(entries.size()), false);
-    auto compare = [&](const PointTexts& point) {
-      int32_t number = streamNumber(point.number, offset);
-      meter.update(static_cast<int64_t>(at) + 1);
-      if (at >= entries.size()) {
+                        file.passPointCount(), false);
+    auto compare = [&](const ReceivedPoint& point) {
+      int32_t number = point.values.number;
+      meter.update(++at);
+      int32_t first = 0;
+      if (!nextStored(&first)) {
         differing.insert(number);
         report.difference("Point " + std::to_string(number) + ": only in the second reading.");
         return;
       }
-      const ReadingDigests::Entry& entry = entries[at++];
-      if (entry.number == number && entry.digest == ReadingDigests::digestOf(point)) return;
-      differing.insert(entry.number);
+      if (first == number && file.holdsAs(point)) return;
+      differing.insert(first);
       differing.insert(number);
-      report.difference(entry.number == number
+      report.difference(first == number
                             ? "Point " + std::to_string(number) + ": the two readings differ."
-                            : "Point " + std::to_string(entry.number) +
+                            : "Point " + std::to_string(first) +
                                   " of the first reading came as point " + std::to_string(number) +
                                   " in the second.");
     };
     requestPoints(ctx, job, firstPoint, lastPoint);
-    StreamPoints lines(withDescription);
+    // Read as the pass read it; a point the file gave no place the first
+    // time is passed over again.
+    PointLines lines(job.figureMode, ctx.status.hp71Count, job.hp71DescWidth != 0);
     for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine())
-      if (lines.add(line)) compare(lines.point());
-    if (lines.partial()) compare(lines.point());
+      if (lines.add(line) == PointLines::Complete && file.hasPlaceFor(lines.point().values.number))
+        compare(lines.point());
     meter.end();
-    for (; at < entries.size(); ++at) {
-      differing.insert(entries[at].number);
-      report.difference("Point " + std::to_string(entries[at].number) +
-                        ": only in the first reading.");
+    for (int32_t first = 0; nextStored(&first);) {
+      differing.insert(first);
+      report.difference("Point " + std::to_string(first) + ": only in the first reading.");
     }
     std::string noun = pointNoun(job);
-    std::string result =
-        countOf(static_cast<int64_t>(entries.size()), noun) + " read twice from the HP-71: ";
+    std::string result = countOf(stored, noun) + " read twice from the HP-71: ";
     if (differing.empty())
       result += "both readings alike.";
     else
       result += std::to_string(differing.size()) +
                 (differing.size() == 1 ? " differs" : " differ") + "; " + job.pcFileName +
                 " keeps the first reading: " + receiveAgain(differing);
-    if (entries.empty() && differing.empty())
+    if (stored == 0 && differing.empty())
       result = "No " + noun + "s in either reading from the HP-71.";
+    if (!unreadable.empty()) {
+      supportNote(ctx, "check: " + job.pcFileName + " could not be read back: " + unreadable);
+      result = "The check could not read " + job.pcFileName + " back: " + unreadable + ".";
+    }
     report.finish(result);
   });
 }

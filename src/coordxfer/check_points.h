@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-class ReadingDigests;
 struct CoordinateJob;
 struct ProgramContext;
 
@@ -21,11 +20,13 @@ void checkSentPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint
                      int32_t lastPoint);
 
 /// After a receive pass (--verify): reads first..last a second time and
-/// compares it, point by point, with the first reading's digests; the
-/// second reading is neither stored, shown nor printed. Points that differ
-/// are named, with the advice to receive them again: the PC file keeps the
-/// first reading.
-void checkReceivedPoints(ProgramContext& ctx, CoordinateJob& job, const ReadingDigests& first,
-                         int32_t firstPoint, int32_t lastPoint);
+/// compares it, point by point, with the first reading as the PC file holds
+/// it, read back alongside (a point at a time): each point of the second
+/// reading must be the pass's next point and be held just as the file would
+/// hold it. The second reading is neither stored, shown nor printed. Points
+/// that differ are named, with the advice to receive them again: the PC
+/// file keeps the first reading.
+void checkReceivedPoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint,
+                         int32_t lastPoint);
 
 #endif  // COORDXFER_CHECK_POINTS_H_

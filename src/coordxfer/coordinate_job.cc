@@ -199,18 +199,15 @@ void runCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction di
     if (range == RangeResult::Transfer) {
       job.passBegun = true;
       ctx.console.clearScreen();
-      bool withDescription = job.hp71DescWidth != 0;
-      ReadingDigests reading(withDescription, figureMode ? ctx.status.hp71Count : 0);
       bool done = direction == Direction::Send
                       ? sendPoints(ctx, job, job.firstPoint, job.lastPoint)
-                      : receivePoints(ctx, job, job.firstPoint, job.lastPoint,
-                                      ctx.verify ? &reading : nullptr);
+                      : receivePoints(ctx, job, job.firstPoint, job.lastPoint);
       job.firstPass = false;
       if (!done) break;
       if (ctx.verify && direction == Direction::Send)
         checkSentPoints(ctx, job, job.firstPoint, job.lastPoint);
       if (ctx.verify && direction == Direction::Receive)
-        checkReceivedPoints(ctx, job, reading, job.firstPoint, job.lastPoint);
+        checkReceivedPoints(ctx, job, job.firstPoint, job.lastPoint);
     }
     askTransferMore(ctx, job);
   }

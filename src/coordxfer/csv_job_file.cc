@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/number_text.h"
 #include "coordxfer/coordinate_job.h"
 #include "pcfiles/pc_file_name.h"
 #include "platform/fail.h"
@@ -121,6 +122,7 @@ bool CsvJobFile::createForReceiving(const PcFileAnswer& answer, std::string* err
   name_ = answer.name;
   held_.clear();
   twice_.clear();
+  linesBeforePass_ = passFrom_ = 0;
   if (!file_.createForReceiving(answer.path)) return fail(err, file_.error() + ".");
   createdPath_ = answer.path;
   return true;
@@ -154,7 +156,24 @@ std::vector<std::string> CsvJobFile::takePassNotes() {
   return {note};
 }
 
-bool CsvJobFile::endPass(bool) { return file_.sync(); }
+bool CsvJobFile::endPass(bool) {
+  if (!file_.sync()) return false;
+  passFrom_ = linesBeforePass_;
+  linesBeforePass_ = file_.pointsHeld();
+  return true;
+}
+
+bool CsvJobFile::beginPassCheck(std::string* err) { return file_.openWritten(passFrom_, err); }
+
+bool CsvJobFile::nextPassPoint(int32_t* number, std::string* err) {
+  if (!file_.readWritten(&checkLine_, err)) return false;
+  *number = int32Value(parseCsvLine(checkLine_).number);
+  return true;
+}
+
+bool CsvJobFile::holdsAs(const ReceivedPoint& point) {
+  return checkLine_ == CsvCoordinateFile::pointLine(point.texts);
+}
 
 void runCsvCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
                          bool figureMode) {

@@ -47,6 +47,13 @@ class CsvJobFile : public JobFile {
   /// twice or more, which office programs refuse or merge.
   std::vector<std::string> takePassNotes() override;
 
+  /// The pass's lines, read back from the file.
+  bool beginPassCheck(std::string* err) override;
+  bool nextPassPoint(int32_t* number, std::string* err) override;
+  int64_t passPointCount() const override { return linesBeforePass_ - passFrom_; }
+  /// The line the file holds is the line `point` would be written as.
+  bool holdsAs(const ReceivedPoint& point) override;
+
   /// The lines reach the file in the order stored, and only whole.
   bool holds(int64_t order, int32_t) const override { return order < file_.pointsHeld(); }
   void discard() override;
@@ -67,6 +74,9 @@ class CsvJobFile : public JobFile {
   PointNumberRuns twice_;               ///< those of the running pass it held before
   int32_t first_ = 0;
   int32_t last_ = 0;
+  int64_t linesBeforePass_ = 0;  ///< lines the file held when the last pass ended
+  int64_t passFrom_ = 0;         ///< lines the file held when that pass began
+  std::string checkLine_;        ///< the pass's line nextPassPoint() read
   int32_t sendFirst_ = 0;
   int32_t sendLast_ = 0;
 };

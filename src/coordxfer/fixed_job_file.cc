@@ -126,12 +126,53 @@ void FixedJobFile::discard() {
 
 bool FixedJobFile::storePoint(const ReceivedPoint& point, PointValues* kept, std::string* err) {
   *kept = point.values;
-  return file_.fillGap(kept->number, err) &&
-         file_.writePoint(kept->number, &kept->north, &kept->east, &kept->elevation,
-                          kept->description, err);
+  if (passEnded_) {
+    stored_.clear();
+    storedCount_ = 0;
+    passEnded_ = false;
+  }
+  bool stored = file_.fillGap(kept->number, err) &&
+                file_.writePoint(kept->number, &kept->north, &kept->east, &kept->elevation,
+                                 kept->description, err);
+  if (stored) {
+    stored_.add(kept->number);
+    ++storedCount_;
+  }
+  return stored;
 }
 
-bool FixedJobFile::endPass(bool) { return file_.updateHeader(); }
+bool FixedJobFile::endPass(bool) {
+  // A pass that stored nothing leaves nothing to check.
+  if (passEnded_) {
+    stored_.clear();
+    storedCount_ = 0;
+  }
+  passEnded_ = true;
+  return file_.updateHeader();
+}
+
+bool FixedJobFile::beginPassCheck(std::string*) {
+  checking_ = stored_.reader();
+  return true;
+}
+
+bool FixedJobFile::nextPassPoint(int32_t* number, std::string* err) {
+  err->clear();
+  // A record that could not be read has made the file fail.
+  if (!file_.error().empty()) return fail(err, file_.error());
+  if (!checking_.next(&checked_)) return false;
+  *number = checked_;
+  return true;
+}
+
+bool FixedJobFile::holdsAs(const ReceivedPoint& point) {
+  const PointValues& v = point.values;
+  std::string expected, held, unused;
+  return v.number == checked_ &&
+         file_.recordFor(v.number, v.north, v.east, v.elevation, v.description, &expected,
+                         &unused) &&
+         file_.readRecord(v.number, &held) && held == expected;
+}
 
 void runFixedCoordinateJob(ProgramContext& ctx, CoordFileMemory& memory, Direction direction,
                            bool figureMode) {

@@ -1,6 +1,7 @@
 #ifndef COORDXFER_FIXED_JOB_FILE_H_
 #define COORDXFER_FIXED_JOB_FILE_H_
 
+#include "coordxfer/arrival_runs.h"
 #include "coordxfer/direction.h"
 #include "coordxfer/job_file.h"
 #include "fixedfile/fixed_record_file.h"
@@ -46,6 +47,14 @@ class FixedJobFile : public JobFile {
   /// Brings the header's first and last point up to date.
   bool endPass(bool firstPass) override;
 
+  /// The records of the pass's points, in the order the points arrived.
+  bool beginPassCheck(std::string* err) override;
+  bool nextPassPoint(int32_t* number, std::string* err) override;
+  int64_t passPointCount() const override { return storedCount_; }
+  /// The record the file holds is the record `point` would be written as.
+  bool holdsAs(const ReceivedPoint& point) override;
+  bool hasPlaceFor(int32_t number) const override { return file_.hasPlaceFor(number); }
+
   /// The header names the records wholly on disk.
   bool holds(int64_t, int32_t number) const override {
     return number >= file_.firstPoint() && number <= file_.lastPointNamed();
@@ -63,6 +72,11 @@ class FixedJobFile : public JobFile {
   std::string name_;         ///< the PC file name as the operator knows it
   std::string path_;         ///< the source file's path
   std::string createdPath_;  ///< the file this job created, "" for none
+  ArrivalRuns stored_;       ///< the numbers the running or last pass stored
+  int64_t storedCount_ = 0;  ///< how many points stored_ holds
+  bool passEnded_ = true;    ///< the next point stored begins a pass
+  ArrivalRuns::Reader checking_;
+  int32_t checked_ = 0;  ///< the number nextPassPoint() gave
   int64_t next_ = 0;
   int64_t end_ = -1;
   bool figureMode_ = false;

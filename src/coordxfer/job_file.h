@@ -109,6 +109,22 @@ class JobFile {
   /// the file kind has something to tell.
   virtual std::vector<std::string> takePassNotes() { return {}; }
 
+  /// For a check of the receive pass that has just ended: starts going
+  /// over the points the pass stored, in the order they arrived, as the
+  /// file holds them now. False, with the reason in *err, when the file
+  /// cannot be read back; the file is left as it was for later passes.
+  virtual bool beginPassCheck(std::string* err) = 0;
+  /// The next of them, its number in *number; false after the last one, or
+  /// when reading failed (the reason in *err, else "").
+  virtual bool nextPassPoint(int32_t* number, std::string* err) = 0;
+  /// Whether the file holds the point nextPassPoint() gave just as it would
+  /// hold `point`, had that arrived in its place.
+  virtual bool holdsAs(const ReceivedPoint& point) = 0;
+  /// How many points the receive pass that has just ended stored.
+  virtual int64_t passPointCount() const = 0;
+  /// Whether a point of this number would be given a place in the file.
+  virtual bool hasPlaceFor(int32_t) const { return true; }
+
   /// Whether the file holds now the point stored `order`-th (counted from 0
   /// over every point stored since the file was created) under `number`:
   /// after a failed write, points that were stored may not have reached the

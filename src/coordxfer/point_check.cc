@@ -17,16 +17,6 @@ bool noElevationSent(const std::string& text) {
   return removeBlanks(text).empty() || isLinkNoElevation(text);
 }
 
-void fnv(uint64_t* hash, const std::string& text) {
-  for (unsigned char c : text) {
-    *hash ^= c;
-    *hash *= 0x100000001b3ULL;
-  }
-  // A separator that no line holds, so that lines cannot trade bytes.
-  *hash ^= 0x100;
-  *hash *= 0x100000001b3ULL;
-}
-
 }  // namespace
 
 std::vector<FieldDifference> comparePoint(const PointTexts& sent, const PointTexts& reading,
@@ -66,24 +56,4 @@ bool StreamPoints::add(const std::string& line) {
 int32_t streamNumber(const std::string& line, int32_t offset) {
   int64_t n = static_cast<int64_t>(int32Value(line)) - offset;
   return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
-}
-
-uint64_t ReadingDigests::digestOf(const PointTexts& point) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const std::string* text :
-       {&point.number, &point.north, &point.east, &point.elevation, &point.description})
-    fnv(&hash, *text);
-  return hash;
-}
-
-void ReadingDigests::addLine(const std::string& line) {
-  if (!lines_.add(line)) return;
-  entries_.push_back(
-      {streamNumber(lines_.point().number, numberOffset_), digestOf(lines_.point())});
-}
-
-void ReadingDigests::end() {
-  if (!lines_.partial()) return;
-  entries_.push_back(
-      {streamNumber(lines_.point().number, numberOffset_), digestOf(lines_.point())});
 }

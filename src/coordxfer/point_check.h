@@ -46,37 +46,6 @@ class StreamPoints {
   PointTexts point_;
 };
 
-/// What a reading of points leaves for comparing a second reading with it:
-/// per point its number and a 64-bit digest of its lines, 16 bytes a point
-/// whatever the lines hold.
-class ReadingDigests {
- public:
-  /// `withDescription`: five lines a point, else four. `numberOffset` is
-  /// taken off each number read (a figure stream counts on from the file's
-  /// last point).
-  ReadingDigests(bool withDescription, int32_t numberOffset)
-      : lines_(withDescription), numberOffset_(numberOffset) {}
-
-  /// A line of the stream, "?" not included.
-  void addLine(const std::string& line);
-  /// The end of the stream; a point cut short counts as a point.
-  void end();
-
-  struct Entry {
-    int32_t number;
-    uint64_t digest;
-  };
-  const std::vector<Entry>& entries() const { return entries_; }
-
-  /// The digest of a point's lines.
-  static uint64_t digestOf(const PointTexts& point);
-
- private:
-  StreamPoints lines_;
-  int32_t numberOffset_;
-  std::vector<Entry> entries_;
-};
-
 /// The number a point line names, less `offset`, held in 32 bits.
 int32_t streamNumber(const std::string& line, int32_t offset);
 

@@ -47,29 +47,4 @@ TEST(PointCheckTest, ADifferenceNamesThePointTheFieldAndBothValues) {
             differenceLine(12, {"description", "IRON PIX", "IRON PIN"}));
 }
 
-TEST(PointCheckTest, DigestsTellPointsApartByEveryLine) {
-  ReadingDigests plain(false, 0), figures(false, 12), described(true, 0);
-  for (const char* line : {"1", "5000.1", "3000.5", "101.25", "2", "5001.1", "3001.5", "0"}) {
-    plain.addLine(line);
-    figures.addLine(line);
-  }
-  plain.addLine("3");  // a point cut short still counts
-  plain.end();
-  ASSERT_EQ(3u, plain.entries().size());
-  EXPECT_EQ(1, plain.entries()[0].number);
-  EXPECT_EQ(2, plain.entries()[1].number);
-  EXPECT_EQ(3, plain.entries()[2].number);
-  EXPECT_NE(plain.entries()[0].digest, plain.entries()[1].digest);
-  ASSERT_EQ(2u, figures.entries().size());
-  EXPECT_EQ(-11, figures.entries()[0].number);  // numbers count on from the file's 12
-
-  for (const char* line : {"1", "5000.1", "3000.5", "101.25", "IRON PIN"}) described.addLine(line);
-  ASSERT_EQ(1u, described.entries().size());
-  PointTexts same = {"1", "5000.1", "3000.5", "101.25", "IRON PIN"};
-  EXPECT_EQ(described.entries()[0].digest, ReadingDigests::digestOf(same));
-  // Bytes moved from one line to the next make another point.
-  PointTexts moved = {"1", "5000.", "13000.5", "101.25", "IRON PIN"};
-  EXPECT_NE(described.entries()[0].digest, ReadingDigests::digestOf(moved));
-}
-
 }  // namespace

@@ -8,7 +8,6 @@
 #include "coordxfer/coord_file_memory.h"
 #include "coordxfer/coordinate_job.h"
 #include "coordxfer/job_file.h"
-#include "coordxfer/point_check.h"
 #include "coordxfer/point_lines.h"
 #include "coordxfer/transfer_listing.h"
 #include "dialogue/dialogue.h"
@@ -125,8 +124,7 @@ class PointStore {
 
 }  // namespace
 
-bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int32_t lastPoint,
-                   ReadingDigests* reading) {
+bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int32_t lastPoint) {
   JobFile& file = *job.pcFile;
   CoordFileMemory& memory = *job.memory;
   ctx.link.sendLine(job.figureMode ? "9" : "6");
@@ -169,7 +167,6 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
   try {
     for (std::string line = nextLine(); line != "?"; line = nextLine()) {
       ctx.console.printLine(screenText(line));
-      if (reading) reading->addLine(line);
       take(line);
     }
   } catch (const ProgramExit&) {
@@ -184,7 +181,6 @@ bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, 
   }
 
   meter.end();
-  if (reading) reading->end();
   ctx.console.flush();  // the stream stands on the screen during the sync
   bool done = file.endPass(job.firstPass);
   memory.coordFileFirstPoint = file.firstPoint();

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-class ReadingDigests;
 struct CoordinateJob;
 struct ProgramContext;
 
@@ -11,8 +10,6 @@ struct ProgramContext;
 /// it streams, up to the line "?". A point that cannot be stored is shown as
 /// a line of its own and the stream goes on. False when the PC file could
 /// not be brought up to date at the pass end (the operator has been told).
-/// Every line of the stream also goes to `reading`, when given, for a check.
-bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int32_t lastPoint,
-                   ReadingDigests* reading = nullptr);
+bool receivePoints(ProgramContext& ctx, CoordinateJob& job, int32_t firstPoint, int32_t lastPoint);
 
 #endif  // COORDXFER_RECEIVE_POINTS_H_

@@ -115,30 +115,65 @@ bool CsvCoordinateFile::readPointFields(PointTexts* fields) {
 
 bool CsvCoordinateFile::createForReceiving(const std::string& path) {
   error_.clear();
+  writtenPath_ = path;
   if (!writer_.create(path)) return fail(&error_, writer_.error());
   return true;
 }
 
-bool CsvCoordinateFile::writePoint(const PointTexts& point) {
-  if (!error_.empty()) return false;
-  line_.clear();
-  // A field without a line end, a comma or a quote is written as it is.
+namespace {
+
+/// Appends one point's line: a field without a line end, a comma or a
+/// quote is written as it is.
+void appendPointLine(const PointTexts& point, std::string* line) {
   auto add = [&](const std::string& field) {
     bool plain = true;
     for (char c : field) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
     if (plain)
-      line_ += field;
+      *line += field;
     else
-      line_ += csvField(lineEndsAsBlanks(field));
+      *line += csvField(lineEndsAsBlanks(field));
   };
   for (const std::string* field : {&point.number, &point.north, &point.east, &point.elevation}) {
     add(*field);
-    line_ += ',';
+    *line += ',';
   }
   add(point.description);
+}
+
+}  // namespace
+
+bool CsvCoordinateFile::writePoint(const PointTexts& point) {
+  if (!error_.empty()) return false;
+  line_.clear();
+  appendPointLine(point, &line_);
   line_ += "\r\n";
   if (!writer_.append(line_)) return fail(&error_, writer_.error());
   return true;
+}
+
+std::string CsvCoordinateFile::pointLine(const PointTexts& point) {
+  std::string line;
+  appendPointLine(point, &line);
+  return line;
+}
+
+bool CsvCoordinateFile::openWritten(int64_t skip, std::string* err) {
+  err->clear();
+  reader_.close();
+  if (!reader_.open(writtenPath_)) return fail(err, reader_.error());
+  std::string line;
+  for (int64_t i = 0; i < skip; ++i) {
+    if (readWritten(&line, err)) continue;
+    return err->empty() ? fail(err, "The PC file holds fewer lines than were written") : false;
+  }
+  return true;
+}
+
+bool CsvCoordinateFile::readWritten(std::string* line, std::string* err) {
+  err->clear();
+  if (reader_.readLine(line)) return true;
+  if (!reader_.error().empty()) fail(err, reader_.error());
+  return false;
 }
 
 bool CsvCoordinateFile::flush() {

@@ -83,6 +83,17 @@ class CsvCoordinateFile {
   /// one by PointLines, before a point gets here.)
   bool writePoint(const PointTexts& point);
 
+  /// The line writePoint() writes for `point`, its line end left out.
+  static std::string pointLine(const PointTexts& point);
+  /// For reading back what has been written (after flush()): opens the
+  /// file being written for reading, from the line written after the first
+  /// `skip` ones. A failure here (the reason in *err) leaves the writing
+  /// as it was.
+  bool openWritten(int64_t skip, std::string* err);
+  /// The next written line, its line end left out; false after the last
+  /// one, or when reading failed (the reason in *err, else "").
+  bool readWritten(std::string* line, std::string* err);
+
   bool flush();
   /// Flushes and has the system put the file on the disk.
   bool sync();
@@ -99,6 +110,7 @@ class CsvCoordinateFile {
 
   LineReader reader_;
   AppendFile writer_;
+  std::string writtenPath_;  ///< the file createForReceiving() made
   PointTexts current_;
   bool haveLine_ = false;
   bool complete_ = false;

@@ -242,11 +242,7 @@ bool FixedRecordFile::writeRecord(int32_t n, std::string_view northText, std::st
   int64_t size = file_.size();
   if (at > size - 1)
     return fail(&error_, "Point " + std::to_string(n) + " lies beyond the end of the PC file.");
-  record_.assign(northText);
-  record_ += eastText;
-  record_ += elevationText;
-  record_.append(description, 0, static_cast<size_t>(width_));
-  record_.append(static_cast<size_t>(width_) + 48 - record_.size(), ' ');
+  formRecord(northText, eastText, elevationText, description, &record_);
   record_ += "\r\n";
   // The last record keeps the file's final blank behind it.
   if (at + static_cast<int64_t>(record_.size()) >= size - 1) record_ += ' ';
@@ -256,6 +252,39 @@ bool FixedRecordFile::writeRecord(int32_t n, std::string_view northText, std::st
   // at once, so that the header never lags behind the disk by more than
   // this write.
   if (first_ != 0 && file_.diskSize() > onDisk) return writeHeaderFields(false, false);
+  return true;
+}
+
+void FixedRecordFile::formRecord(std::string_view northText, std::string_view eastText,
+                                 std::string_view elevationText, const std::string& description,
+                                 std::string* record) const {
+  record->assign(northText);
+  *record += eastText;
+  *record += elevationText;
+  record->append(description, 0, static_cast<size_t>(width_));
+  record->append(static_cast<size_t>(width_) + 48 - record->size(), ' ');
+}
+
+bool FixedRecordFile::recordFor(int32_t n, double north, double east, double elevation,
+                                const std::string& description, std::string* record,
+                                std::string* err) const {
+  if (!checkStorable(n, err)) return false;
+  std::string fields;
+  appendCoordinate(north, &fields);
+  appendCoordinate(east, &fields);
+  appendElevation(elevation, &fields);
+  std::string_view f = fields;
+  formRecord(f.substr(0, 18), f.substr(18, 18), f.substr(36), description, record);
+  return true;
+}
+
+bool FixedRecordFile::readRecord(int32_t n, std::string* record) {
+  record->clear();
+  if (!error_.empty()) return false;
+  if (first_ == 0 || n < first_) return true;
+  size_t size = static_cast<size_t>(width_) + 48;
+  if (!file_.readAt(recordOffset(n), size, record)) return fail(&error_, file_.error());
+  if (record->size() < size) record->clear();
   return true;
 }
 

@@ -103,6 +103,19 @@ class FixedRecordFile {
   /// empty records for the point numbers from N to n - 1. False, and nothing
   /// changes, when n cannot be stored; the reason is in *err.
   bool fillGap(int32_t n, std::string* err);
+  /// The record writePoint(n, ...) would write from these values, its line
+  /// end left out. False, with the reason in *err, when n has no place in
+  /// the file.
+  bool recordFor(int32_t n, double north, double east, double elevation,
+                 const std::string& description, std::string* record, std::string* err) const;
+  /// The record of point n as the file holds it, its line end left out; ""
+  /// for a point whose record is not in the file.
+  bool readRecord(int32_t n, std::string* record);
+  /// Whether a point numbered n would be given a place in the file.
+  bool hasPlaceFor(int32_t n) const {
+    std::string unused;
+    return checkStorable(n, &unused);
+  }
   /// F = 0: the next point received becomes the file's first point.
   void clearFirstPoint() { first_ = 0; }
 
@@ -126,6 +139,10 @@ class FixedRecordFile {
   int64_t recordSize() const { return static_cast<int64_t>(slotWidth_) + 50; }
   int64_t recordOffset(int64_t n) const { return (n - first_) * recordSize() + headerSize(); }
   bool checkStorable(int32_t n, std::string* err) const;
+  /// A record from its three field texts and the description fitted to w.
+  void formRecord(std::string_view northText, std::string_view eastText,
+                  std::string_view elevationText, const std::string& description,
+                  std::string* record) const;
   /// Up to `count` bytes at `at` (fewer at the end of the file). A file
   /// opened for reading only is read ahead in large blocks, so that reading
   /// the records in order takes a few large reads.

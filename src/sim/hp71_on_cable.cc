@@ -52,7 +52,7 @@ void Hp71OnCable::advance(double now) {
     collectReplies(at);
   }
   // A line still on its way has not gone quiet.
-  if (!toHp71_.empty()) return;
+  if (!toHp71_.empty() || quietHeld_) return;
   switch (quiet_.due(now, hp71_.dataLineOpen(), hp71_.expectsDataLine())) {
     case QuietDetector::kQuiet:
       hp71_.lineQuiet();
@@ -65,6 +65,11 @@ void Hp71OnCable::advance(double now) {
       break;
   }
   collectReplies(now);
+}
+
+void Hp71OnCable::holdQuiet(bool held, double now) {
+  if (quietHeld_ && !held) quiet_.byteReceived(now);
+  quietHeld_ = held;
 }
 
 void Hp71OnCable::collectReplies(double at) {
@@ -87,7 +92,7 @@ double Hp71OnCable::timeLeft(double now) const {
   double wait = -1;
   if (!toHp71_.empty())
     wait = until(toHp71_.nextArrival(), now);
-  else
+  else if (!quietHeld_)
     wait = quiet_.timeLeft(now, hp71_.dataLineOpen(), hp71_.expectsDataLine());
   if (!toPc_.empty() && toPcDue(now) == 0) wait = sooner(wait, until(toPc_.nextArrival(), now));
   return wait;

@@ -36,6 +36,11 @@ class Hp71OnCable {
   /// the PC has gone quiet; its replies go on the line to the PC.
   void advance(double now);
 
+  /// While held, no line of the PC goes quiet: the far end has stopped
+  /// reading (ReadStop), so the bytes that wait in the device are no pause
+  /// of the PC's. Released at `now`, the quiet counts from `now`.
+  void holdQuiet(bool held, double now);
+
   /// Reply bytes that have reached the PC's end by `now`: the first
   /// toPcDue(now) bytes at toPcData().
   size_t toPcDue(double now) const { return toPc_.arrivedBy(now); }
@@ -61,6 +66,7 @@ class Hp71OnCable {
   BitFlips* flipsToHp71_ = nullptr;
   BitFlips* flipsToPc_ = nullptr;
   std::vector<std::string> flipNotes_;
+  bool quietHeld_ = false;
 };
 
 #endif  // SIM_HP71_ON_CABLE_H_

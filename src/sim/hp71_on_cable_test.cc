@@ -73,6 +73,28 @@ TEST(Hp71OnCableTest, EachExchangeTakesTheCablesTime) {
   }
 }
 
+// A far end that stops reading in the middle of a data line: the bytes
+// waiting in the device are no pause of the PC, so the line stays one line.
+TEST(Hp71OnCableTest, AHeldQuietKeepsADataLineWhole) {
+  Hp71Store store = sampleStore();
+  Hp71Simulator hp71(store);
+  Hp71OnCable cable(hp71, 0, QuietDetector(0.03, 0.5));
+  Pc pc(cable);
+  for (const char* line : {"1\r\n", "8\r\n\r", "MEMO\r\n\r", " 9\r\n\r"}) pc.write(line);
+  cable.fromPc(pc.now, "AB");
+  cable.advance(pc.now);
+  cable.holdQuiet(true, pc.now);
+  EXPECT_EQ(-1, cable.timeLeft(pc.now + 0.01));
+  cable.advance(pc.now + 5);
+  EXPECT_FALSE(cable.replying());
+  cable.holdQuiet(false, pc.now + 5);
+  EXPECT_NEAR(0.03, cable.timeLeft(pc.now + 5), 1e-9);
+  pc.now += 5.01;
+  EXPECT_EQ("NEXT LINE?\r\n", pc.write("CD"));
+  pc.write("?\r\n\r");
+  EXPECT_EQ(std::vector<std::string>{"ABCD"}, store.textFiles["MEMO"].lines);
+}
+
 TEST(Hp71OnCableTest, ALineReachesTheHp71WhenItsLastByteArrives) {
   Hp71Store store = sampleStore();
   Hp71Simulator hp71(store);

@@ -20,6 +20,7 @@
 #include "sim/hp71_simulator.h"
 #include "sim/pty_line.h"
 #include "sim/quiet_detector.h"
+#include "sim/read_stop.h"
 #include "sim/store_folder.h"
 #include "sim/zebsim_notes.h"
 #include "sim/zebsim_options.h"
@@ -51,9 +52,15 @@ SimOptions savingOptions(const ZebsimOptions& options, Hp71Store& store, StoreFo
 /// and what the HP-71 sends as it is written, with the notes of `notes`.
 class Server {
  public:
-  Server(int device, Clock& clock, Hp71OnCable& cable, AppendLog* log, WireTrace& trace,
-         ZebsimNotes& notes)
-      : device_(device), clock_(clock), cable_(cable), log_(log), trace_(trace), notes_(notes) {}
+  Server(int device, Clock& clock, Hp71OnCable& cable, ReadStop readStop, AppendLog* log,
+         WireTrace& trace, ZebsimNotes& notes)
+      : device_(device),
+        clock_(clock),
+        cable_(cable),
+        readStop_(readStop),
+        log_(log),
+        trace_(trace),
+        notes_(notes) {}
 
   /// Returns true on a stop signal, false with *err when waiting fails.
   bool run(std::string* err);
@@ -63,12 +70,17 @@ class Server {
   /// Waits for the device, a stop signal or the next due time.
   bool wait(double now, bool* stop, std::string* err);
   void readFromPc(double now);
+  /// Notes a stop of the reading, or its end, and tells the cable.
+  void lookAtReadStop(double now);
   /// Shows the first failure of the trace on standard error.
   void checkTrace();
 
   int device_;
   Clock& clock_;
   Hp71OnCable& cable_;
+  ReadStop readStop_;
+  int64_t bytesRead_ = 0;
+  bool readingStopped_ = false;
   AppendLog* log_;
   WireTrace& trace_;
   ZebsimNotes& notes_;
@@ -78,6 +90,7 @@ class Server {
 };
 
 bool Server::run(std::string* err) {
+  readStop_.start(clock_.monotonicSeconds());
   for (;;) {
     double now = clock_.monotonicSeconds();
     writeDue(now);
@@ -94,10 +107,20 @@ bool Server::run(std::string* err) {
     }
     now = clock_.monotonicSeconds();
     if (deviceReadable_) readFromPc(now);
+    lookAtReadStop(now);
     cable_.advance(now);
     for (const std::string& flip : cable_.takeFlipNotes()) trace_.note(flip);
     notes_.look();
   }
+}
+
+void Server::lookAtReadStop(double now) {
+  bool stopped = readStop_.stopped(now);
+  if (stopped == readingStopped_) return;
+  readingStopped_ = stopped;
+  trace_.note(stopped ? "stopped reading after " + std::to_string(bytesRead_) + " bytes from the PC"
+                      : "reading again");
+  cable_.holdQuiet(stopped, now);
 }
 
 void Server::checkTrace() {
@@ -116,9 +139,13 @@ void Server::writeDue(double now) {
 }
 
 bool Server::wait(double now, bool* stop, std::string* err) {
-  pollfd fds[2] = {{device_, POLLIN, 0}, {stopSignalFd(), POLLIN, 0}};
+  // A stopped reading leaves the PC's bytes in the device.
+  short reading = readStop_.stopped(now) ? 0 : POLLIN;
+  pollfd fds[2] = {{device_, reading, 0}, {stopSignalFd(), POLLIN, 0}};
   if (cable_.toPcDue(now) > 0) fds[0].events |= POLLOUT;
   double left = cable_.timeLeft(now);
+  double readAgain = readStop_.timeLeft(now);
+  if (readAgain >= 0) left = left < 0 ? readAgain : std::min(left, readAgain);
   // A partial line in the trace is written once it has been quiet.
   const double kTraceLook = WireTrace::kQuietSeconds / 5;
   if (trace_.hasPartialLine()) left = left < 0 ? kTraceLook : std::min(left, kTraceLook);
@@ -135,14 +162,18 @@ bool Server::wait(double now, bool* stop, std::string* err) {
   deviceReadable_ = false;
   if (ready < 0) return errno == EINTR || failErrno(err, "poll", errno);
   *stop = ready > 0 && fds[1].revents != 0;
-  deviceReadable_ = ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR));
+  deviceReadable_ = ready > 0 && reading != 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR));
   return true;
 }
 
 void Server::readFromPc(double now) {
   char buffer[4096];
-  ssize_t n = read(device_, buffer, sizeof buffer);
+  size_t allowed = std::min(sizeof buffer, readStop_.allowed(now));
+  if (allowed == 0) return;
+  ssize_t n = read(device_, buffer, allowed);
   if (n > 0) {
+    readStop_.read(now, static_cast<size_t>(n));
+    bytesRead_ += n;
     if (log_ != nullptr && !log_->append(buffer, n) && !logFailureShown_) {
       report(log_->error());
       trace_.note(log_->error());
@@ -204,8 +235,9 @@ int serve(const ZebsimOptions& options, Hp71Store& store, StoreFolder& folder) {
   cable.flipBits(options.flipToHp71.any() ? &flipsToHp71 : nullptr,
                  options.flipToPc.any() ? &flipsToPc : nullptr);
   ZebsimNotes notes(trace, hp71, options.sim.faults);
-  Server server(pty.masterFd(), clock, cable, options.logPath.empty() ? nullptr : &log, trace,
-                notes);
+  Server server(pty.masterFd(), clock, cable,
+                ReadStop(options.stopReadingAfter, options.stopReadingMs / 1000.0),
+                options.logPath.empty() ? nullptr : &log, trace, notes);
   if (!server.run(&err)) {
     report(err);
     return 1;

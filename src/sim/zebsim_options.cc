@@ -26,6 +26,10 @@ const char kZebsimUsage[] =
     "  --quiet-ms N          a data line ends after N ms without a byte (30)\n"
     "  --empty-line-ms N     no byte for N ms after a reply is an empty data\n"
     "                        line (500)\n"
+    "  --stop-reading-after N\n"
+    "                        read nothing more from the device after N bytes\n"
+    "                        from the PC: what it sends waits, its queue fills\n"
+    "  --stop-reading-ms N   read again N ms after the stop (default: never)\n"
     "  --flip-to-hp71 WHERE  flip a bit in bytes the PC sends: WHERE is rate:R\n"
     "                        (each byte with chance R, 0 to 1) or byte positions\n"
     "                        P,P,... counted from 1 since the start\n"
@@ -50,11 +54,24 @@ bool number(const std::string& text, int minimum, int* out) {
 }
 
 bool takesValue(const std::string& option) {
-  static const char* const kValued[] = {
-      "--store",         "--link",         "--log",          "--trace",
-      "--baud",          "--free-memory",  "--name-error",   "--silent-after",
-      "--cut-line",      "--no-line-end",  "--garbage-line", "--quiet-ms",
-      "--empty-line-ms", "--flip-to-hp71", "--flip-to-pc",   "--flip-seed"};
+  static const char* const kValued[] = {"--store",
+                                        "--link",
+                                        "--log",
+                                        "--trace",
+                                        "--baud",
+                                        "--free-memory",
+                                        "--name-error",
+                                        "--silent-after",
+                                        "--cut-line",
+                                        "--no-line-end",
+                                        "--garbage-line",
+                                        "--quiet-ms",
+                                        "--empty-line-ms",
+                                        "--flip-to-hp71",
+                                        "--flip-to-pc",
+                                        "--flip-seed",
+                                        "--stop-reading-after",
+                                        "--stop-reading-ms"};
   for (const char* valued : kValued)
     if (option == valued) return true;
   return false;
@@ -128,6 +145,10 @@ bool parseZebsimOptions(const std::vector<std::string>& args, ZebsimOptions* opt
       ok = !value.empty() && value.size() <= 18 &&
            value.find_first_not_of("0123456789") == std::string::npos;
       if (ok) options->flipSeed = std::stoull(value);
+    } else if (option == "--stop-reading-after") {
+      ok = number(value, 0, &options->stopReadingAfter);
+    } else if (option == "--stop-reading-ms") {
+      ok = number(value, 1, &options->stopReadingMs);
     } else if (option == "--quiet-ms") {
       ok = number(value, 1, &options->quietMs);
     } else {

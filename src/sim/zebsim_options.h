@@ -17,6 +17,11 @@ struct ZebsimOptions {
   int baud = 0;           ///< 0 = full speed
   int quietMs = 30;
   int emptyLineMs = 500;
+  /// Bytes from the PC after which zebsim reads no more from the device; -1
+  /// = it always reads.
+  int stopReadingAfter = -1;
+  /// How long the reading stays stopped; 0 = for good.
+  int stopReadingMs = 0;
   bool help = false;     ///< -h, --help
   bool version = false;  ///< -V, --version
   SimOptions sim;

@@ -64,6 +64,12 @@ TEST(ZebsimOptionsTest, ReadsTheCablesFlipsAndTheNumbers) {
   EXPECT_DOUBLE_EQ(0.001, o.flipToPc.rate);
   EXPECT_EQ(99u, o.flipSeed);
   EXPECT_TRUE(o.sim.storeNumbers);
+  EXPECT_EQ(-1, o.stopReadingAfter);
+  EXPECT_EQ(0, o.stopReadingMs);
+  ASSERT_TRUE(
+      parseZebsimOptions({"--stop-reading-after", "0", "--stop-reading-ms", "2500"}, &o, &error));
+  EXPECT_EQ(0, o.stopReadingAfter);
+  EXPECT_EQ(2500, o.stopReadingMs);
 }
 
 TEST(ZebsimOptionsTest, RefusesBadCommandLines) {
@@ -81,6 +87,8 @@ TEST(ZebsimOptionsTest, RefusesBadCommandLines) {
       {{"--flip-to-hp71", "rate:2"}, "bad value for --flip-to-hp71: rate:2"},
       {{"--flip-to-pc", "0"}, "bad value for --flip-to-pc: 0"},
       {{"--flip-seed", "x"}, "bad value for --flip-seed: x"},
+      {{"--stop-reading-after", "-1"}, "bad value for --stop-reading-after: -1"},
+      {{"--stop-reading-ms", "0"}, "bad value for --stop-reading-ms: 0"},
   };
   for (const Case& c : cases) {
     ZebsimOptions o;

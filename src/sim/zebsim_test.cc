@@ -275,6 +275,46 @@ TEST(ZebsimTest, BaudPacesBothDirectionsLikeTheCable) {
   EXPECT_EQ(0, zebsim.stop());
 }
 
+// A far end that stops reading: what the PC sends waits in the device until
+// its queue is full; with a time, the reading goes on after it and the
+// HP-71 answers what waited.
+TEST(ZebsimTest, AStoppedReadingFillsThePcsQueueOrGoesOnAfterItsTime) {
+  if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
+  StoreDir store;
+  std::string trace = store.scratch.path() + "/trace.txt";
+  {
+    ZebsimProcess zebsim;
+    ASSERT_TRUE(
+        zebsim.start({"--store", store.path, "--stop-reading-after", "3", "--trace", trace}));
+    int port = openPort(zebsim.device());
+    ASSERT_GE(port, 0);
+    ASSERT_EQ(3, write(port, "1\r\n", 3));
+    EXPECT_EQ("JOB12\r\n 12\r\n 16\r\nNOTES\r\n", readLines(port, 4));
+    const std::string block(1024, 'x');
+    size_t queued = 0;
+    ssize_t n = 0;
+    while (queued < (16u << 20) && (n = write(port, block.data(), block.size())) > 0) queued += n;
+    EXPECT_EQ(-1, n) << queued << " bytes went into the device without a stop";
+    EXPECT_EQ(EAGAIN, errno);
+    close(port);
+    EXPECT_EQ(0, zebsim.stop());
+    EXPECT_NE(std::string::npos, readFile(trace).find("stopped reading after 3 bytes from the PC"));
+    EXPECT_EQ(std::string::npos, readFile(trace).find("reading again"));
+  }
+  ZebsimProcess zebsim;
+  ASSERT_TRUE(zebsim.start({"--store", store.path, "--stop-reading-after", "3", "--stop-reading-ms",
+                            "300", "--trace", trace}));
+  int port = openPort(zebsim.device());
+  ASSERT_GE(port, 0);
+  double start = monotonicSeconds();
+  ASSERT_EQ(6, write(port, "1\r\n3\r\n", 6));
+  EXPECT_EQ("JOB12\r\n 12\r\n 16\r\nNOTES\r\nHELLO\r\n?\r\n", readLines(port, 6));
+  EXPECT_GE(monotonicSeconds() - start, 0.3);
+  close(port);
+  EXPECT_EQ(0, zebsim.stop());
+  EXPECT_NE(std::string::npos, readFile(trace).find("reading again"));
+}
+
 TEST(ZebsimTest, HelpAndBadOptions) {
   if (zebsimPath().empty()) GTEST_SKIP() << "LINK_BUILD_DIR is not set";
   std::string program = zebsimPath();

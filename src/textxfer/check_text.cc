@@ -1,5 +1,7 @@
 #include "textxfer/check_text.h"
 
+#include <vector>
+
 #include "base/screen_text.h"
 #include "dialogue/check_report.h"
 #include "dialogue/progress_meter.h"
@@ -8,6 +10,7 @@
 #include "link/pace_wait.h"
 #include "link/support_note.h"
 #include "platform/console.h"
+#include "platform/file.h"
 #include "program/program_context.h"
 #include "program/program_exit.h"
 #include "textxfer/pc_text_reader.h"
@@ -96,49 +99,97 @@ void checkSentText(ProgramContext& ctx, const std::string& sourcePath,
   });
 }
 
-uint64_t TextDigests::digestOf(const std::string& line) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (unsigned char c : line) {
-    hash ^= c;
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
+namespace {
 
-void checkReceivedText(ProgramContext& ctx, const TextDigests& first, const std::string& pcName) {
+/// The lines of a text file as the receive wrote them, each ending in CR
+/// LF, read in blocks: one line is held at a time.
+class WrittenLines {
+ public:
+  bool open(const std::string& path, std::string* err) {
+    return file_.open(path, FileHandle::Mode::Read, err);
+  }
+  /// The next line; false at the end, or on a failure (*err says why).
+  bool next(std::string* line, std::string* err) {
+    for (;;) {
+      size_t end = held_.find("\r\n", from_);
+      if (end != std::string::npos) {
+        line->assign(held_, from_, end - from_);
+        from_ = end + 2;
+        return true;
+      }
+      held_.erase(0, from_);
+      from_ = 0;
+      size_t got = 0;
+      if (!file_.read(block_.data(), block_.size(), &got, err)) return false;
+      if (got == 0) {
+        // A last line without its line end.
+        if (held_.empty()) return false;
+        line->swap(held_);
+        held_.clear();
+        return true;
+      }
+      held_.append(block_.data(), got);
+    }
+  }
+
+ private:
+  File file_;
+  std::vector<char> block_ = std::vector<char>(1 << 16);
+  std::string held_;
+  size_t from_ = 0;
+};
+
+}  // namespace
+
+void checkReceivedText(ProgramContext& ctx, const std::string& pcPath, const std::string& pcName,
+                       int64_t firstLines) {
   cutShortTold(ctx, [&] {
     supportNote(ctx, "check: reading the file a second time");
     ctx.console.printLine("");
     ctx.console.printLine("Reading the file a second time to check it.");
     CheckReport report(ctx);
-    const std::vector<uint64_t>& digests = first.digests();
+    // The first reading is the PC file just written, read back a line at a
+    // time as the second reading arrives.
+    WrittenLines first;
+    std::string unreadable;
+    bool readable = first.open(pcPath, &unreadable);
+    int64_t lines = 0;
+    std::string stored;
+    auto nextStored = [&] {
+      readable = readable && first.next(&stored, &unreadable);
+      if (readable) ++lines;
+      return readable;
+    };
     paceWait(ctx.clock);
     ctx.link.sendLine("3");
-    size_t at = 0;
+    int64_t at = 0;
     int64_t differing = 0;
-    ProgressMeter meter(ctx, "Checking " + ctx.status.defaultHp71TextFile, "line",
-                        static_cast<int64_t>(digests.size()), false);
+    ProgressMeter meter(ctx, "Checking " + ctx.status.defaultHp71TextFile, "line", firstLines,
+                        false);
     for (std::string line = ctx.link.receiveLine(); line != "?"; line = ctx.link.receiveLine()) {
       std::string where = "Line " + std::to_string(at + 1) + ": ";
-      if (at >= digests.size()) {
+      if (!nextStored()) {
         ++differing;
         report.difference(where + "only in the second reading.");
-      } else if (digests[at] != TextDigests::digestOf(line)) {
+      } else if (stored != line) {
         ++differing;
         report.difference(where + "the two readings differ.");
       }
       ++at;
-      meter.update(static_cast<int64_t>(at));
+      meter.update(at);
     }
     meter.end();
-    for (; at < digests.size(); ++at, ++differing)
-      report.difference("Line " + std::to_string(at + 1) + ": only in the first reading.");
-    int64_t lines = static_cast<int64_t>(digests.size());
+    for (; nextStored(); ++differing)
+      report.difference("Line " + std::to_string(lines) + ": only in the first reading.");
     std::string result = countOf(lines, "line") + " read twice from the HP-71: ";
     result += differing == 0
                   ? "both readings alike."
                   : differResult(differing,
                                  "; " + pcName + " keeps the first reading: receive it again.");
+    if (!unreadable.empty()) {
+      supportNote(ctx, "check: " + pcName + " could not be read back: " + unreadable);
+      result = "The check could not read " + pcName + " back: " + unreadable + ".";
+    }
     report.finish(result);
   });
 }

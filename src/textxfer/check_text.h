@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 struct ProgramContext;
 
@@ -17,22 +16,12 @@ struct ProgramContext;
 void checkSentText(ProgramContext& ctx, const std::string& sourcePath,
                    const std::string& sourceName, const std::string& hp71Name);
 
-/// What the first reading of a received text file leaves for the check: a
-/// 64-bit digest of each line, 8 bytes a line whatever it holds.
-class TextDigests {
- public:
-  void addLine(const std::string& line) { digests_.push_back(digestOf(line)); }
-  const std::vector<uint64_t>& digests() const { return digests_; }
-  static uint64_t digestOf(const std::string& line);
-
- private:
-  std::vector<uint64_t> digests_;
-};
-
 /// After a text file has been received (--verify): reads the HP-71's
-/// current text file a second time and compares it with the first reading;
-/// the second reading is neither stored, shown nor printed. `pcName` names
-/// the PC file, which keeps the first reading.
-void checkReceivedText(ProgramContext& ctx, const TextDigests& first, const std::string& pcName);
+/// current text file a second time and compares it, line by line, with the
+/// PC file at `pcPath` just written (`pcName` names it), read back a line
+/// at a time alongside; the second reading is neither stored, shown nor
+/// printed. The PC file keeps the first reading, of `firstLines` lines.
+void checkReceivedText(ProgramContext& ctx, const std::string& pcPath, const std::string& pcName,
+                       int64_t firstLines);
 
 #endif  // TEXTXFER_CHECK_TEXT_H_

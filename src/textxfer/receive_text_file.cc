@@ -68,7 +68,6 @@ void receiveTextFile(ProgramContext& ctx) {
   int64_t lines = 0;
   // The HP-71 does not say how long the file is: the line counts what came.
   ProgressMeter meter(ctx, "Receiving " + ctx.status.defaultHp71TextFile, "line", 0, false);
-  TextDigests reading;
   for (;;) {
     // Every line received is in the file before the program waits for more.
     if (!ctx.link.lineReady()) {
@@ -77,7 +76,6 @@ void receiveTextFile(ProgramContext& ctx) {
     }
     std::string line = ctx.link.receiveLine();
     if (line == "?") break;
-    if (ctx.verify) reading.addLine(line);
     file.writeLine(line);
     ++lines;
     std::string shown = displayCopy(line);
@@ -96,7 +94,7 @@ void receiveTextFile(ProgramContext& ctx) {
 
   if (writeError.empty()) {
     setTransferSummary(ctx, linesSummary(lines, SummaryWay::Stored, destination.name));
-    if (ctx.verify) checkReceivedText(ctx, reading, destination.name);
+    if (ctx.verify) checkReceivedText(ctx, destination.path, destination.name, lines);
   } else
     showNoticeScreen(ctx,
                      {destination.name + " could not be written to its end: " + writeError + ".",

@@ -38,6 +38,44 @@ TEST(ReceiveTextFileTest, DefaultNameStreamsStraightIntoTheFile) {
   EXPECT_EQ("4 lines stored in OUT.TXT.", t.ctx.transferSummary);
 }
 
+TEST(ReceiveTextFileTest, TheCheckComparesASecondReadingWithTheFileJustWritten) {
+  // Lines that hold a lone CR or LF, or nothing, come back from the file
+  // exactly as they were written.
+  const std::string first = "ONE\r\n\r\nA\rB\r\nC\n\r\n" + kEscLine + "\r\n";
+  struct Case {
+    std::string second, summary;
+  } cases[] = {
+      {first, "5 lines read twice from the HP-71: both readings alike."},
+      {"ONE\r\n\r\nA\rC\r\nC\n\r\n" + kEscLine + "\r\n",
+       "Line 3: the two readings differ.\n"
+       "5 lines read twice from the HP-71: 1 differs; OUT.TXT keeps the first reading: receive "
+       "it again."},
+      {"ONE\r\n\r\n",
+       "Line 3: only in the first reading.\nLine 4: only in the first reading.\n"
+       "Line 5: only in the first reading.\n"
+       "5 lines read twice from the HP-71: 3 differ; OUT.TXT keeps the first reading: receive "
+       "it again."},
+      {first + "MORE\r\n",
+       "Line 6: only in the second reading.\n"
+       "5 lines read twice from the HP-71: 1 differs; OUT.TXT keeps the first reading: receive "
+       "it again."},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    TestProgram t;
+    t.ctx.verify = true;
+    t.ctx.status.defaultHp71TextFile = "NOTES";
+    ScriptedHp71 wire(t, {{"3\r\n", first + "?\r\n"}, {"3\r\n", c.second + "?\r\n", true}});
+    t.console.typeLine("");
+    t.console.typeLine("out.txt");
+    t.console.type("n");
+    EXPECT_EQ(-1, t.run([&] { receiveTextFile(t.ctx); }));
+    EXPECT_EQ("", wire.mismatches());
+    EXPECT_EQ(first, dir.read("OUT.TXT"));
+    EXPECT_EQ("5 lines stored in OUT.TXT.\n" + c.summary, t.ctx.transferSummary) << c.second;
+  }
+}
+
 TEST(ReceiveTextFileTest, TypedNameIsCheckedByTheHp71) {
   ScratchDir dir;
   TestProgram t;

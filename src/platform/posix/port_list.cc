@@ -49,6 +49,13 @@ bool isUsb(const SerialDevice& d) {
 
 bool isBluetooth(const SerialDevice& d) { return d.path.rfind("/dev/rfcomm", 0) == 0; }
 
+/// The order in which devices are offered and listed: USB adapters with a
+/// stable name (0), other USB adapters (1), built-in ports (2), Bluetooth
+/// ports (3).
+int offerRank(const SerialDevice& d) {
+  return !d.byId.empty() ? 0 : isUsb(d) ? 1 : isBluetooth(d) ? 3 : 2;
+}
+
 std::string groupOf(const fs::path& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return "";
@@ -112,6 +119,13 @@ std::vector<SerialDevice> findSerialDevices(const std::string& rootText) {
   return devices;
 }
 
+std::vector<SerialDevice> inOfferOrder(std::vector<SerialDevice> devices) {
+  std::stable_sort(
+      devices.begin(), devices.end(),
+      [](const SerialDevice& a, const SerialDevice& b) { return offerRank(a) < offerRank(b); });
+  return devices;
+}
+
 std::vector<std::string> consoleDevices(const std::string& rootText) {
   fs::path root(rootText);
   std::vector<std::string> names;
@@ -134,14 +148,9 @@ std::vector<std::string> portChoices(const std::vector<SerialDevice>& devices,
     std::string name = fs::path(path).filename().string();
     return std::find(consoles.begin(), consoles.end(), name) != consoles.end();
   };
-  // Four rounds: USB adapters with a stable name, other USB adapters,
-  // built-in ports, Bluetooth ports.
-  for (int round = 0; round < 4; ++round) {
-    for (const SerialDevice& d : devices) {
-      int kind = !d.byId.empty() ? 0 : isUsb(d) ? 1 : isBluetooth(d) ? 3 : 2;
-      if (kind != round || d.isConsole || isConsoleName(d.path)) continue;
-      choices.push_back(d.byId.empty() ? d.path : d.byId.front());
-    }
+  for (const SerialDevice& d : inOfferOrder(devices)) {
+    if (d.isConsole || isConsoleName(d.path)) continue;
+    choices.push_back(d.byId.empty() ? d.path : d.byId.front());
   }
   return choices;
 }
@@ -196,7 +205,7 @@ std::string portListText(const std::vector<SerialDevice>& devices, const std::st
   std::string joinGroup;  ///< a serial-access group that would give access
   bool askAdmin = false;  ///< a device no group of ours would open
   bool anyDenied = false;
-  for (const SerialDevice& d : devices) {
+  for (const SerialDevice& d : inOfferOrder(devices)) {
     std::string note;
     if (d.isConsole) note = "  (the system console: used only when named)";
     if (!d.mayOpen && !d.isConsole) {

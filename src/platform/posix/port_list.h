@@ -27,6 +27,11 @@ std::vector<SerialDevice> findSerialDevices(const std::string& root);
 /// /sys/class/tty/console/active and /proc/consoles.
 std::vector<std::string> consoleDevices(const std::string& root);
 
+/// `devices` in the order in which they are offered: USB adapters with a
+/// /dev/serial/by-id name, then USB adapters without one, then the built-in
+/// ports, then Bluetooth (rfcomm) ports; within each kind as given.
+std::vector<SerialDevice> inOfferOrder(std::vector<SerialDevice> devices);
+
 /// The devices to offer as com1 and com2 when the operator names none, the
 /// preferred first: USB adapters by their first /dev/serial/by-id name, then
 /// USB adapters without one, then the built-in ports, then Bluetooth (rfcomm)
@@ -41,7 +46,8 @@ std::vector<std::string> portChoices(const std::vector<SerialDevice>& devices,
 bool isSerialAccessGroup(const std::string& group);
 
 /// The text that --list-ports prints, line ends included, no line longer
-/// than 80 columns unless a device name alone is; `com1` and `com2` are the
+/// than 80 columns unless a device name alone is; the devices in the order
+/// of inOfferOrder(), the console among them marked; `com1` and `com2` are the
 /// devices the program would offer ("" = none).
 std::string portListText(const std::vector<SerialDevice>& devices, const std::string& program,
                          const std::string& com1, const std::string& com2);

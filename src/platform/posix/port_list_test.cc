@@ -5,8 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
-#include "platform/posix/posix_serial_port.h"
+#include "platform/machine_serial_port.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_pty.h"
 
@@ -83,9 +84,9 @@ TEST(PortListTest, TheListingNamesTheDevicesAndHowToChooseOne) {
                    "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XYZ-if00-port0", "/dev/ttyS0");
   EXPECT_EQ(
       "Serial devices of this machine:\n"
-      "  /dev/ttyS0\n"
       "  /dev/ttyUSB0\n"
       "    /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XYZ-if00-port0\n"
+      "  /dev/ttyS0\n"
       "Choose one with linkfix --com1 DEVICE or --com2 DEVICE.\n"
       "The /dev/serial/by-id names stay the same when the adapter is plugged in again.\n"
       "Offered at start-up:\n"
@@ -220,6 +221,18 @@ TEST(PortListTest, BuiltInAndBluetoothPortsAreFoundAndTheConsoleIsMarked) {
   EXPECT_EQ((std::vector<std::string>{"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XYZ-if00-port0",
                                       "/dev/ttyACM1", "/dev/ttyAMA0", "/dev/rfcomm0"}),
             portChoices(devices, consoleDevices(machine.root.string())));
+
+  // The listing names them in the order they are offered, the consoles in
+  // their place and marked.
+  std::istringstream listing(portListText(devices, "linkfix", "", ""));
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(listing, line);)
+    if (line.rfind("  /dev/", 0) == 0) listed.push_back(line);
+  EXPECT_EQ((std::vector<std::string>{"  /dev/ttyUSB0", "  /dev/ttyACM1", "  /dev/ttyAMA0",
+                                      "  /dev/ttyS0  (the system console: used only when named)",
+                                      "  /dev/ttyS10  (the system console: used only when named)",
+                                      "  /dev/rfcomm0"}),
+            listed);
 }
 
 TEST(PortListTest, ChoicesPutUsbAdaptersFirstAndNeverTheConsole) {
@@ -272,7 +285,7 @@ TEST(PortListTest, AUsbAdapterStoodInByAPseudoTerminalIsOfferedByItsStableName) 
   EXPECT_FALSE(sameDevice("/dev/ttyNoSuchPort1", "/dev/ttyNoSuchPort2"));
   EXPECT_TRUE(sameDevice("/dev/ttyNoSuchPort1", "/dev/ttyNoSuchPort1"));
 
-  PosixSerialPort port("linkfix");
+  MachineSerialPort port("linkfix");
   ASSERT_TRUE(port.open(device, nullptr));
   EXPECT_EQ(3u, port.writeSome("1\r\n"));
   EXPECT_EQ("1\r\n", adapter.receive());
