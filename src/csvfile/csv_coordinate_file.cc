@@ -105,13 +105,7 @@ bool CsvCoordinateFile::readPointFields(PointTexts* fields) {
     *fields = PointTexts();
     return false;
   }
-  // Handed over by a swap: both sets of texts keep their room for the
-  // lines to come.
-  fields->number.swap(current_.number);
-  fields->north.swap(current_.north);
-  fields->east.swap(current_.east);
-  fields->elevation.swap(current_.elevation);
-  fields->description.swap(current_.description);
+  *fields = current_;
   haveLine_ = false;
   return true;
 }
