@@ -1,7 +1,11 @@
 // Each of the six transfers of both programs through zebsim --baud 2400, the
 // cable modelled exactly: the time a transfer takes beside the least time
-// the cable allows it. Between the program and zebsim sits a relay that
-// passes every byte on at once and counts it.
+// the cable allows it, and how late the program's answers follow the
+// HP-71's lines beyond the pacing pause. Between the program and zebsim sits
+// a relay that passes every byte on at once and counts it.
+//
+//   cable_bench [BUILD_DIR] [--wine WINDOWS_BUILD_DIR]
+//     (--wine: the Windows programs of that build, under wine)
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,6 +30,7 @@
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_pty.h"
+#include "wine_program.h"
 
 namespace {
 
@@ -40,9 +45,10 @@ const int kFigurePoints = 10;
 struct Traffic {
   size_t toHp71 = 0;
   size_t toPc = 0;
-  int pacedAnswers = 0;  ///< PC lines that followed a reply with no key typed between
-  double first = 0;      ///< the first byte of the transfer
-  double end = 0;        ///< when the cable carried its last byte
+  int pacedAnswers = 0;      ///< PC lines that followed a reply with no key typed between
+  std::vector<double> late;  ///< each paced answer's time beyond the pause, seconds
+  double first = 0;          ///< the first byte of the transfer
+  double end = 0;            ///< when the cable carried its last byte
 };
 
 /// The program's port: a pseudo-terminal whose other end is joined to
@@ -110,13 +116,17 @@ class Relay {
       lastByte_ = t;
       if (traffic_.toHp71 + traffic_.toPc == 0) traffic_.first = t;
       if (fromPc) {
-        if (replied_ && !keySinceReply_) ++traffic_.pacedAnswers;
+        if (replied_ && !keySinceReply_) {
+          ++traffic_.pacedAnswers;
+          traffic_.late.push_back(t - lastFromHp71_ - kPace);
+        }
         replied_ = false;
         traffic_.toHp71 += n;
         traffic_.end = std::max(traffic_.end, t) + n / kCharsPerSecond;
       } else {
         replied_ = true;
         keySinceReply_ = false;
+        lastFromHp71_ = t;
         traffic_.toPc += n;
         traffic_.end = std::max(traffic_.end, t);
       }
@@ -134,7 +144,15 @@ class Relay {
   bool replied_ = false;
   bool keySinceReply_ = false;
   double lastByte_ = 0;
+  double lastFromHp71_ = 0;
 };
+
+/// The median and the largest of `v` (0 when empty).
+void medianAndMax(std::vector<double> v, double* median, double* largest) {
+  std::sort(v.begin(), v.end());
+  *median = v.empty() ? 0 : v[v.size() / 2];
+  *largest = v.empty() ? 0 : v.back();
+}
 
 /// The HP-71's files: a job of kPoints points with a figure, a text file.
 std::vector<std::string> makeStore(const std::string& dir) {
@@ -220,7 +238,8 @@ std::vector<Transfer> transfers(const Program& p) {
 }
 
 /// Runs the six transfers of one program; false when one goes wrong.
-bool benchProgram(const Program& p, const std::string& build, bool* allMet) {
+bool benchProgram(const Program& p, const BenchProgram& where, bool* allMet) {
+  const std::string& build = where.linuxBuild;
   ScratchDir scratch;  // removed with everything in it when the run ends
   std::string dir = scratch.path();
   std::string store = dir + "/store";
@@ -237,31 +256,32 @@ bool benchProgram(const Program& p, const std::string& build, bool* allMet) {
   if (n <= 0 || !relay.start(std::string(target, n))) return false;
 
   PtySession program;
-  program.start({build + "/" + p.name, "--com1", relay.device(), "--printer", dir + "/printed"},
-                dir);
+  program.start(where.argv(p.name, relay.device(), {"--printer", dir + "/printed"}), dir);
   auto type = [&](const std::string& keys) {
+    where.waitForKeys(program);
     relay.keyTyped();
     program.send(keys);
   };
-  if (!program.expect("Okay? (Y/N)")) return false;
+  if (!where.expect(program, "Okay? (Y/N)")) return false;
   type("y");
-  if (!program.expect("Touch any key when ready.")) return false;
+  if (!where.expect(program, "Touch any key when ready.")) return false;
   type(" ");
-  if (!program.expect("<ESC> = EXIT")) return false;
+  if (!where.expect(program, "<ESC> = EXIT")) return false;
   relay.settle(0.3);
   relay.take();
 
+  std::vector<double> allLate;
   for (const Transfer& t : transfers(p)) {
     type(t.key);
     for (const Step& step : t.dialogue) {
-      if (!program.expect(step.prompt, 120)) {
+      if (!where.expect(program, step.prompt, 120)) {
         fprintf(stderr, "%s, %s: no \"%s\"\n%s\n", p.name, t.name, step.prompt.c_str(),
                 program.output().c_str());
         return false;
       }
       type(step.answer);
     }
-    if (!program.expect("<ESC> = EXIT", 120)) return false;
+    if (!where.expect(program, "<ESC> = EXIT", 120)) return false;
     relay.settle(0.3);
     Traffic traffic = relay.take();
     double quiet = 0;
@@ -273,13 +293,20 @@ bool benchProgram(const Program& p, const std::string& build, bool* allMet) {
     double ratio = measured / bound;
     bool met = ratio <= 1.01;
     *allMet = *allMet && met;
+    double lateMedian, lateMax;
+    medianAndMax(traffic.late, &lateMedian, &lateMax);
+    allLate.insert(allLate.end(), traffic.late.begin(), traffic.late.end());
     printf(
-        "%-8s %-27s %7.2f s  bound %7.2f s (%5zu+%5zu bytes, %3d paced)  ratio %.4f  "
-        "goal <= 1.01  %s\n",
-        p.name, t.name, measured, bound, traffic.toHp71, traffic.toPc, traffic.pacedAnswers, ratio,
-        met ? "met" : "MISSED");
+        "%-5s %-8s %-27s %7.2f s  bound %7.2f s (%5zu+%5zu bytes, %3d paced)  ratio %.4f  "
+        "goal <= 1.01  %-6s  late %.2f ms (max %.2f)\n",
+        where.where(), p.name, t.name, measured, bound, traffic.toHp71, traffic.toPc,
+        traffic.pacedAnswers, ratio, met ? "met" : "MISSED", lateMedian * 1000, lateMax * 1000);
     fflush(stdout);
   }
+  double lateMedian, lateMax;
+  medianAndMax(allLate, &lateMedian, &lateMax);
+  printf("%-5s %-8s answers after the pause, all transfers: median %.2f ms, max %.2f ms (%zu)\n",
+         where.where(), p.name, lateMedian * 1000, lateMax * 1000, allLate.size());
   type("\x1b");
   program.wait();
   sim.stop();
@@ -289,14 +316,18 @@ bool benchProgram(const Program& p, const std::string& build, bool* allMet) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string build = argc > 1 ? argv[1] : buildDir();
+  BenchProgram where;
+  int next = 1;
+  if (argc > 1 && std::string(argv[1]) != "--wine") where.linuxBuild = argv[next++];
+  if (where.linuxBuild.empty()) where.linuxBuild = buildDir();
+  takeWineOption(argc, argv, next, &where);
   const Program programs[] = {
       {"linkfix", "Enter Velmira destination file name > ", "Enter Velmira source file name > "},
       {"linkcsv", "Enter PC destination file name > ", "Enter PC source file name > "},
   };
   bool allMet = true;
   for (const Program& p : programs) {
-    if (!benchProgram(p, build, &allMet)) {
+    if (!benchProgram(p, where, &allMet)) {
       fprintf(stderr, "cable_bench: %s did not finish its transfers\n", p.name);
       return 1;
     }

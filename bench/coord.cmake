@@ -2,6 +2,7 @@
 add_executable(coord_receive ${CMAKE_CURRENT_LIST_DIR}/coord_receive.cc)
 target_link_libraries(coord_receive PRIVATE testing)
 add_dependencies(coord_receive linkfix linkcsv)
+target_compile_definitions(coord_receive PRIVATE LINK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 # The same receive beside a minimal client of the dialogue (bench/run-vs-ref).
 add_executable(coord_vs_ref ${CMAKE_CURRENT_LIST_DIR}/coord_vs_ref.cc)

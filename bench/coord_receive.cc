@@ -6,6 +6,9 @@
 // /proc while it shows "Do you wish to transfer more?".
 //
 //   coord_receive BUILD_DIR [POINTS...]   (default 10000 100000 1000000)
+//   coord_receive BUILD_DIR --wine WINDOWS_BUILD_DIR [POINTS...]
+//     (default 100000): each size without a listing on Linux and then with
+//     the Windows program under wine, and the wine rate's ratio to Linux's
 //
 // The program gets the benchmark's own TERM (xterm when unset), so it draws
 // its progress line; TERM=dumb measures it without.
@@ -28,6 +31,7 @@
 #include "testing/pty_session.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_pty.h"
+#include "wine_program.h"
 
 namespace {
 
@@ -38,7 +42,7 @@ struct Result {
   bool ok = false;
 };
 
-Result receive(const std::string& build, const std::string& program, long count, bool listing) {
+Result receive(const BenchProgram& where, const std::string& program, long count, bool listing) {
   Result r;
   ScratchDir dir;
   TestPty line;
@@ -48,9 +52,8 @@ Result receive(const std::string& build, const std::string& program, long count,
   PtySession session;
   const char* term = std::getenv("TERM");
   session.setTerm(term != nullptr && *term != '\0' ? term : "xterm");
-  session.start(
-      {build + "/" + program, "--com1", line.slavePath, "--printer", dir.path() + "/printed.txt"},
-      dir.path());
+  session.start(where.argv(program, line.slavePath, {"--printer", dir.path() + "/printed.txt"}),
+                dir.path());
   const int screen = session.terminalFd();
   const pid_t pid = session.pid();
   const int lineMaster = line.master;
@@ -112,7 +115,7 @@ Result receive(const std::string& build, const std::string& program, long count,
       }
     }
     const Step& s = steps[step];
-    if (!(s.onLine ? lineWatch : screenWatch).saw(s.text)) continue;
+    if (!(s.onLine ? lineWatch.saw(s.text) : screenWatch.saw(where.screenText(s.text)))) continue;
     if (s.text == last) {
       start = monotonicSeconds();
       cpuStart = cpuSeconds(pid);
@@ -125,7 +128,10 @@ Result receive(const std::string& build, const std::string& program, long count,
       r.pointsPerSecond = count / seconds;
     }
     if (!s.answer.empty() && s.onLine) toLine(s.answer);
-    if (!s.answer.empty() && !s.onLine) key(s.answer);
+    if (!s.answer.empty() && !s.onLine) {
+      where.waitForKeys(session);
+      key(s.answer);
+    }
     ++step;
   }
   if (step < steps.size()) {
@@ -145,9 +151,34 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: coord_receive BUILD_DIR [POINTS...]\n");
     return 2;
   }
-  std::string build = argv[1];
+  BenchProgram where;
+  where.linuxBuild = argv[1];
+  int next = takeWineOption(argc, argv, 2, &where);
   std::vector<long> sizes;
-  for (int i = 2; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
+  for (int i = next; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
+  if (where.underWine()) {
+    if (sizes.empty()) sizes = {100000};
+    printf("receive points, pty line at full speed, pty screen, no listing: wine beside Linux\n");
+    printf("%-8s %9s %14s %14s %8s\n", "program", "points", "linux pts/s", "wine pts/s", "ratio");
+    BenchProgram onLinux;
+    onLinux.linuxBuild = where.linuxBuild;
+    bool ok = true;
+    for (const char* program : {"linkfix", "linkcsv"}) {
+      for (long size : sizes) {
+        Result linux = receive(onLinux, program, size, false);
+        Result wine = receive(where, program, size, false);
+        if (!linux.ok || !wine.ok) {
+          printf("%-8s %9ld   FAILED (%s)\n", program, size, linux.ok ? "wine" : "linux");
+          ok = false;
+          continue;
+        }
+        printf("%-8s %9ld %14.0f %14.0f %8.3f\n", program, size, linux.pointsPerSecond,
+               wine.pointsPerSecond, wine.pointsPerSecond / linux.pointsPerSecond);
+        fflush(stdout);
+      }
+    }
+    return ok ? 0 : 1;
+  }
   if (sizes.empty()) sizes = {10000, 100000, 1000000};
 
   printf("receive points, pty line at full speed, pty screen (5 lines a point):\n");
@@ -158,7 +189,7 @@ int main(int argc, char** argv) {
     for (bool listing : {false, true}) {
       double rssSmallest = 0, rssLargest = 0;
       for (size_t i = 0; i < sizes.size(); ++i) {
-        Result r = receive(build, program, sizes[i], listing);
+        Result r = receive(where, program, sizes[i], listing);
         if (!r.ok) {
           printf("%-8s %-7s %9ld   FAILED\n", program, listing ? "yes" : "no", sizes[i]);
           allMet = false;

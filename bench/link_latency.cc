@@ -13,7 +13,7 @@
 #include "link/link_port.h"
 #include "link/pace_wait.h"
 #include "platform/posix/posix_console.h"
-#include "platform/posix/posix_serial_port.h"
+#include "platform/machine_serial_port.h"
 #include "platform/system_clock.h"
 #include "program/program_exit.h"
 #include "testing/test_pty.h"
@@ -35,7 +35,7 @@ int main() {
   const int kRuns = 20;
   TestPty line, keyboard;
   PosixConsole console(keyboard.slave, keyboard.slave);
-  PosixSerialPort port("bench");
+  MachineSerialPort port("bench");
   SystemClock clock;
   LinkPort link(port, console, clock, PortDevices{line.slavePath, line.slavePath});
   std::string err;

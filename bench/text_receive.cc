@@ -21,7 +21,7 @@
 #include "link/link_port.h"
 #include "platform/posix/posix_console.h"
 #include "platform/posix/posix_printer.h"
-#include "platform/posix/posix_serial_port.h"
+#include "platform/machine_serial_port.h"
 #include "platform/system_clock.h"
 #include "program/program_context.h"
 #include "testing/scratch_dir.h"
@@ -133,7 +133,7 @@ int receiveOnce(double mb) {
 
   double rate = 0, seconds = 0;
   {
-    PosixSerialPort port("text_receive");
+    MachineSerialPort port("text_receive");
     PosixConsole console(keys.readEnd, screenSlave);
     SystemClock clock;
     LinkPort link(port, console, clock, PortDevices{serialName, serialName});

@@ -11,6 +11,12 @@ std::string lineEndsAsBlanks(const std::string& text) {
   return out;
 }
 
+bool holdsLineEnd(std::string_view text) {
+  for (char c : text)
+    if (c == '\r' || c == '\n') return true;
+  return false;
+}
+
 LinkValue linkValue(const std::string& text) {
   LinkValue value;
   std::string kept;

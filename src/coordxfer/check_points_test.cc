@@ -144,12 +144,12 @@ TEST(CheckPointsTest, AReceiveReadsTheRangeASecondTimeAndLeavesTheFileAsTheFirst
   EXPECT_EQ(shown.find("5012.77"), shown.rfind("5012.77")) << shown;
 }
 
-/// One receive pass of points 1 to 5 with --verify into `name`, the HP-71
-/// streaming `first` and then, for the check, `second`; the lines above the
-/// repeat question.
+/// Receive passes of points 1 to 5 with --verify into `name`, the HP-71
+/// streaming for each pass its reading and then, for the check, its second
+/// reading (`streams` holds them in turn); the lines above the last repeat
+/// question.
 std::string checkedReceive(bool fixed, const std::string& name,
-                           const std::vector<std::string>& first,
-                           const std::vector<std::string>& second) {
+                           const std::vector<std::vector<std::string>>& streams) {
   ScratchDir dir;
   TestProgram t;
   t.ctx.verify = true;
@@ -157,19 +157,21 @@ std::string checkedReceive(bool fixed, const std::string& name,
   t.ctx.status.hp71Count = 20;
   t.ctx.status.hp71DescWidth = 8;
   std::vector<Exchange> script;
-  for (const std::vector<std::string>* stream : {&first, &second}) {
+  for (const std::vector<std::string>& stream : streams) {
     script.push_back({"6\r\n", "FIRST\r\n"});
     script.push_back({" 1\r\n", "LAST\r\n", true});
-    script.push_back({" 5\r\n", crlf(*stream), true});
+    script.push_back({" 5\r\n", crlf(stream), true});
   }
   ScriptedHp71 wire(t, script);
   CoordFileMemory memory;
   t.console.typeLine("");
   t.console.typeLine(name);
   t.console.type("N");
-  t.console.typeLine("1");
-  t.console.typeLine("5");
-  t.console.type("N");
+  for (size_t pass = 0; 2 * pass < streams.size(); ++pass) {
+    t.console.typeLine("1");
+    t.console.typeLine("5");
+    t.console.type(2 * pass + 2 < streams.size() ? "Y" : "N");
+  }
   EXPECT_EQ(-1, t.run([&] {
     if (fixed)
       runFixedCoordinateJob(t.ctx, memory, Direction::Receive, false);
@@ -177,13 +179,20 @@ std::string checkedReceive(bool fixed, const std::string& name,
       runCsvCoordinateJob(t.ctx, memory, Direction::Receive, false);
   }));
   EXPECT_EQ("", wire.mismatches());
+  std::string lines = t.console.screen();
   for (const std::string& screen : t.console.screens()) {
     size_t question = screen.find("\n\nDo you wish to transfer more?");
     size_t from = screen.find("stored in ");
     if (question != std::string::npos && from != std::string::npos)
-      return screen.substr(screen.find('\n', from) + 1, question - screen.find('\n', from));
+      lines = screen.substr(screen.find('\n', from) + 1, question - screen.find('\n', from));
   }
-  return t.console.screen();
+  return lines;
+}
+
+std::string checkedReceive(bool fixed, const std::string& name,
+                           const std::vector<std::string>& first,
+                           const std::vector<std::string>& second) {
+  return checkedReceive(fixed, name, {first, second});
 }
 
 TEST(CheckPointsTest, AReceivesSecondReadingIsComparedWithThePointsAsTheFileHoldsThem) {
@@ -253,6 +262,26 @@ TEST(CheckPointsTest, AVelmiraFilesCheckPassesOverAPointTheFileHasNoPlaceFor) {
                                            "5",       "6", "7", "Y", "?"};
   EXPECT_EQ("1 point read twice from the HP-71: both readings alike.\n",
             checkedReceive(true, "OUT.CRD", stream, stream));
+}
+
+TEST(CheckPointsTest, ALaterPassIsCheckedAgainstThePointsThatPassStored) {
+  const std::vector<std::string> before = {"1", "1", "2", "3", "A", "2", "4", "5",
+                                           "6", "B", "3", "7", "8", "9", "C", "?"};
+  const std::vector<std::string> now = {"4", "1", "2", "3", "D", "5", "4", "5", "6", "E", "?"};
+  std::vector<std::string> changed = now;
+  changed[7] = "6.5";
+  for (bool fixed : {true, false}) {
+    std::string name = fixed ? "OUT.CRD" : "OUT.CSV";
+    EXPECT_EQ("2 points read twice from the HP-71: both readings alike.\n",
+              checkedReceive(fixed, name, {before, before, now, now}))
+        << name;
+    EXPECT_EQ(
+        "Point 5: the two readings differ.\n"
+        "2 points read twice from the HP-71: 1 differs; " +
+            name + " keeps the first reading: receive point 5 again.\n",
+        checkedReceive(fixed, name, {before, before, now, changed}))
+        << name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "csvfile/csv_coordinate_file.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "base/number_text.h"
 #include "base/one_line_text.h"
@@ -105,7 +106,9 @@ bool CsvCoordinateFile::readPointFields(PointTexts* fields) {
     *fields = PointTexts();
     return false;
   }
-  *fields = current_;
+  // Handed over by a swap: both sets of texts keep their room for the
+  // lines to come.
+  std::swap(*fields, current_);
   haveLine_ = false;
   return true;
 }

@@ -55,6 +55,18 @@ bool readsAsNumber(const std::string& text, double* value) {
 PointNumberKind pointNumberKind(const std::string& text, int32_t* number) {
   *number = 0;
   if (text.empty()) return PointNumberKind::kEmpty;
+  // Plain digits, the usual field 1, need no conversion.
+  int32_t whole = 0;
+  bool digits = text.size() <= 9;
+  for (size_t i = 0; digits && i < text.size(); ++i) {
+    digits = isDigit(text[i]);
+    if (digits) whole = whole * 10 + (text[i] - '0');
+  }
+  if (digits) {
+    if (whole < 1) return PointNumberKind::kBelowOne;
+    *number = whole;
+    return PointNumberKind::kPoint;
+  }
   double v = 0;
   if (!readsAsNumber(text, &v)) return PointNumberKind::kNotANumber;
   if (v != std::floor(v)) return PointNumberKind::kNotWhole;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "job/first_lines.h"
 #include "job/job_formats.h"
 #include "job/job_numbers.h"
 #include "job/job_source.h"
@@ -42,16 +43,20 @@ int runConvert(const JobOptions& options, JobContext& ctx) {
     report.tell("linkjob: " + err);
     return 1;
   }
-  JobSource source;
   JobPlan plan;
-  if (!source.open(options.in) || !surveyJob(source, &plan.survey)) {
+  plan.layout = options.layout;
+  std::unique_ptr<JobWriter> writer = makeJobWriter(options.to);
+  // A layout without descriptions says so before the first point, when the
+  // job holds any.
+  bool survey = writer->needsSurvey() || plan.layout.find('D') == std::string::npos;
+  JobSource source;
+  if (!source.open(options.in) || (survey && !surveyJob(source, &plan.survey))) {
     report.tell("linkjob: cannot read " + options.in + ": " + source.error());
     return 1;
   }
   plan.figures = source.kind() == JobKind::FixedFigures;
   plan.fromCsv = source.kind() == JobKind::Csv;
   plan.width = options.width;
-  plan.layout = options.layout;
   plan.separator = options.separator;
   plan.header = options.header;
   plan.units = options.units;
@@ -71,12 +76,12 @@ int runConvert(const JobOptions& options, JobContext& ctx) {
     report.tell("linkjob: layout " + plan.layout + " has no descriptions: they are not written");
 
   OutputFile output(options.out);
-  std::unique_ptr<JobWriter> writer = makeJobWriter(options.to);
   if (!writer->create(output.temporaryName(), plan)) {
     report.tell("linkjob: cannot write " + options.out + ": " + writer->error());
     return 1;
   }
-  PointNumberSet seen(plan.survey.lowest, plan.survey.highest);
+  PointNumberSet seen;
+  FirstLines firstLines(options.in);
   Written written;
   JobItem item;
   WriteNotes notes;
@@ -87,8 +92,13 @@ int runConvert(const JobOptions& options, JobContext& ctx) {
       tell(p.line, "not a point: " + item.why + "; the line is left out");
       continue;
     }
-    int64_t firstLine = 0;
-    if (!seen.add(p.number, p.line, &firstLine)) {
+    if (!seen.add(p.number)) {
+      int64_t firstLine = 0;
+      if (!firstLines.lineOf(p.number, &firstLine)) {
+        report.tell("linkjob: cannot read " + options.in + ": " + firstLines.error() + "; " +
+                    options.out + " is not written");
+        return 1;
+      }
       tell(p.line, "point " + std::to_string(p.number) + " is stored again (first on line " +
                        std::to_string(firstLine) + "): the first is kept, this one left out");
       continue;

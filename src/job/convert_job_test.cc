@@ -126,6 +126,14 @@ TEST_F(ConvertTest, EveryChangeIsToldWithItsLineAndTheStatusIsOne) {
       report.told);
   EXPECT_EQ("7,1,1,1,FIRST\r\n8,2,2,2,\r\n", dir.read("OUT.CSV"));
   EXPECT_EQ("2 points, 7 to 8, written to OUT.CSV.\n", report.output);
+  // Several numbers stored again, one of them twice, after a line that is
+  // not a point: each is told with the line it was first on.
+  dir.write("JOB.CSV", "bad\r\n7,1,1,1,FIRST\r\n8,2,2,2,\r\n7,3,3,3,\r\n8,4,4,4,\r\n7,5,5,5,\r\n");
+  EXPECT_EQ(1, run({"convert", "--force", "JOB.CSV", "OUT.CSV"}));
+  EXPECT_THAT(report.told, HasSubstr(":4: point 7 is stored again (first on line 2)"));
+  EXPECT_THAT(report.told, HasSubstr(":5: point 8 is stored again (first on line 3)"));
+  EXPECT_THAT(report.told, HasSubstr(":6: point 7 is stored again (first on line 2)"));
+  EXPECT_EQ("7,1,1,1,FIRST\r\n8,2,2,2,\r\n", dir.read("OUT.CSV"));
 }
 
 TEST_F(ConvertTest, LayoutsSeparatorsAndHeader) {

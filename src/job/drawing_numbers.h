@@ -10,5 +10,7 @@ double roundLength(double length);
 /// A drawing position as text: up to `decimals` decimals, trailing zeros
 /// dropped ("12.5", "-3", "0.001").
 std::string positionText(double value, int decimals = 4);
+/// The same, appended to *out.
+void appendPositionText(std::string* out, double value, int decimals = 4);
 
 #endif  // JOB_DRAWING_NUMBERS_H_

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "base/one_line_text.h"
 #include "job/drawing_numbers.h"
@@ -25,12 +26,18 @@ const size_t kLongestText = 255;
 
 }  // namespace
 
-void DxfWriter::pair(int code, const std::string& value) {
+void DxfWriter::pair(int code, std::string_view value) {
   char digits[16];
   chunk_.append(digits, std::to_chars(digits, digits + sizeof digits, code).ptr);
-  chunk_ += "\r\n";
-  chunk_ += value;
-  chunk_ += "\r\n";
+  chunk_.append("\r\n", 2).append(value).append("\r\n", 2);
+}
+
+void DxfWriter::positionPair(int code, double value) {
+  char digits[16];
+  chunk_.append(digits, std::to_chars(digits, digits + sizeof digits, code).ptr);
+  chunk_.append("\r\n", 2);
+  appendPositionText(&chunk_, value);
+  chunk_.append("\r\n", 2);
 }
 
 bool DxfWriter::create(const std::string& path, const JobPlan& plan) {
@@ -73,12 +80,12 @@ bool DxfWriter::create(const std::string& path, const JobPlan& plan) {
   return true;
 }
 
-void DxfWriter::text(const std::string& layer, double east, double north, const JobPoint& p,
-                     const std::string& value) {
+void DxfWriter::text(std::string_view layer, double east, double north, const JobPoint& p,
+                     std::string_view value) {
   pair(0, "TEXT");
   pair(8, layer);
-  pair(10, positionText(east));
-  pair(20, positionText(north));
+  positionPair(10, east);
+  positionPair(20, north);
   if (p.hasElevation) pair(30, p.texts.elevation);
   pair(40, heightText_);
   pair(1, value);
@@ -95,12 +102,19 @@ bool DxfWriter::write(const JobPoint& p, WriteNotes* notes) {
   // The labels stand right of the mark: the number above the line, the
   // description below it, the elevation below that.
   double x = p.east + height_ * 0.5;
-  text("POINT_NUMBERS", x, p.north + height_ * 0.25, p, std::to_string(p.number));
-  std::string description = lineEndsAsBlanks(p.texts.description);
-  if (description != p.texts.description)
+  char digits[16];
+  text("POINT_NUMBERS", x, p.north + height_ * 0.25, p,
+       std::string_view(
+           digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, p.number).ptr -
+                                       digits)));
+  std::string_view description = p.texts.description;
+  if (holdsLineEnd(description)) {
+    description_ = lineEndsAsBlanks(p.texts.description);
+    description = description_;
     notes->changes.push_back("the line ends in the description are written as blanks");
+  }
   if (description.size() > kLongestText) {
-    description.resize(kLongestText);
+    description = description.substr(0, kLongestText);
     notes->changes.push_back("the description is cut to the " + std::to_string(kLongestText) +
                              " characters a DXF text holds");
   }

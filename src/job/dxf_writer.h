@@ -1,6 +1,8 @@
 #ifndef JOB_DXF_WRITER_H_
 #define JOB_DXF_WRITER_H_
 
+#include <string_view>
+
 #include "job/job_writer.h"
 #include "platform/append_file.h"
 
@@ -13,19 +15,23 @@
 class DxfWriter : public JobWriter {
  public:
   bool create(const std::string& path, const JobPlan& plan) override;
+  bool needsSurvey() const override { return true; }
   bool write(const JobPoint& point, WriteNotes* notes) override;
   bool finish() override;
   const std::string& error() const override { return error_; }
 
  private:
-  void pair(int code, const std::string& value);
-  void text(const std::string& layer, double east, double north, const JobPoint& p,
-            const std::string& value);
+  void pair(int code, std::string_view value);
+  /// A pair whose value is a drawing position (positionText).
+  void positionPair(int code, double value);
+  void text(std::string_view layer, double east, double north, const JobPoint& p,
+            std::string_view value);
 
   AppendFile file_;
   double height_ = 1;
   std::string heightText_;  ///< height_ as the TEXT entities give it
   std::string chunk_;
+  std::string description_;  ///< room for a description that has to change
   std::string error_;
 };
 

@@ -14,21 +14,24 @@ std::string removeFirstBlanks(const std::string& text) {
   return first == std::string::npos ? "" : text.substr(first);
 }
 
-/// One numeric field from its text: right-justified in `size` characters
-/// with `decimals` decimals and a comma, when the text fits as it is and
-/// its value lies in the layout's range (`fits`); otherwise as `format` stores the value, and told
-/// in *notes.
-std::string fieldFromText(const std::string& name, const std::string& text, double value,
-                          int decimals, size_t size, bool fits, FieldText (*format)(double),
-                          WriteNotes* notes) {
+/// One numeric field from its text into *field: right-justified in `size`
+/// characters with `decimals` decimals and a comma, when the text fits as it
+/// is and its value lies in the layout's range (`fits`); otherwise as
+/// `format` stores the value, and told in *notes.
+void fieldFromText(const std::string& name, const std::string& text, double value, int decimals,
+                   size_t size, bool fits, FieldText (*format)(double), WriteNotes* notes,
+                   std::string* field) {
   std::string t = withDecimals(text, decimals);
-  if (fits && !t.empty() && t.size() <= size) return std::string(size - t.size(), ' ') + t + ",";
+  if (fits && !t.empty() && t.size() <= size) {
+    field->assign(size - t.size(), ' ').append(t).append(1, ',');
+    return;
+  }
   FieldText stored = format(value);
   std::string shown = removeFirstBlanks(stored.text);
   shown.pop_back();  // the comma
   notes->changes.push_back(name + " " + text + " does not fit the fixed-record layout: stored as " +
                            shown);
-  return stored.text;
+  *field = stored.text;
 }
 
 }  // namespace
@@ -55,22 +58,26 @@ bool FixedWriter::write(const JobPoint& p, WriteNotes* notes) {
     notes->leftOut = true;
     return true;
   }
-  std::string north =
-      fieldFromText("north", p.texts.north, p.north, 8, 17,
-                    p.north > -10000000 && p.north < 100000000, formatCoordinate, notes);
-  std::string east =
-      fieldFromText("east", p.texts.east, p.east, 8, 17, p.east > -10000000 && p.east < 100000000,
-                    formatCoordinate, notes);
-  std::string elevation = "-9999.00000,";
-  if (p.hasElevation)
-    elevation = fieldFromText("elevation", p.texts.elevation, p.elevation, 5, 11,
-                              p.elevation < 100000, formatElevation, notes);
+  fieldFromText("north", p.texts.north, p.north, 8, 17, p.north > -10000000 && p.north < 100000000,
+                formatCoordinate, notes, &north_);
+  fieldFromText("east", p.texts.east, p.east, 8, 17, p.east > -10000000 && p.east < 100000000,
+                formatCoordinate, notes, &east_);
+  if (p.hasElevation) {
+    fieldFromText("elevation", p.texts.elevation, p.elevation, 5, 11, p.elevation < 100000,
+                  formatElevation, notes, &elevation_);
+  } else {
+    elevation_ = "-9999.00000,";
+  }
   if (p.north == 0 && p.east == 0)
     notes->changes.push_back(
         "north and east are 0: a fixed-record file reads the record as an empty one");
-  std::string description = lineEndsAsBlanks(p.texts.description);
-  if (description != p.texts.description)
+  std::string& description = description_;
+  if (!holdsLineEnd(p.texts.description)) {
+    description = p.texts.description;
+  } else {
+    description = lineEndsAsBlanks(p.texts.description);
     notes->changes.push_back("the line ends in the description are stored as blanks");
+  }
   if (description.size() > static_cast<size_t>(width_)) {
     description.resize(static_cast<size_t>(width_));
     notes->changes.push_back("the description \"" + p.texts.description + "\" is cut to " +
@@ -83,7 +90,7 @@ bool FixedWriter::write(const JobPoint& p, WriteNotes* notes) {
     notes->leftOut = true;
     return true;
   }
-  if (!file_.writeRecord(p.number, north, east, elevation, description))
+  if (!file_.writeRecord(p.number, north_, east_, elevation_, description))
     return fail(&error_, file_.error());
   return true;
 }

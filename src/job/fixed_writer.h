@@ -13,6 +13,7 @@
 class FixedWriter : public JobWriter {
  public:
   bool create(const std::string& path, const JobPlan& plan) override;
+  bool needsSurvey() const override { return true; }
   bool write(const JobPoint& point, WriteNotes* notes) override;
   bool finish() override;
   const std::string& error() const override { return error_; }
@@ -20,6 +21,8 @@ class FixedWriter : public JobWriter {
  private:
   FixedRecordFile file_;
   int width_ = 10;
+  /// Room for one record's texts, kept from point to point.
+  std::string north_, east_, elevation_, description_;
   std::string error_;
 };
 

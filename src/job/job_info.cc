@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "job/first_lines.h"
 #include "job/job_source.h"
 #include "job/job_survey.h"
 #include "job/number_runs.h"
@@ -56,9 +57,45 @@ std::string kindText(const JobSource& source) {
 }  // namespace
 
 int runInfo(const std::string& path, JobReport& report) {
+  // One reading of the file gives the survey and the lists: only the first
+  // line of a number stored more than once is looked for again.
   JobSource source;
   JobSurvey survey;
-  if (!source.open(path) || !surveyJob(source, &survey)) {
+  PointNumberSet seen;
+  FirstLines firstLines(path);
+  std::vector<int32_t> empty, noElevation;
+  std::vector<Repeat> repeats;
+  std::unordered_map<int32_t, size_t> repeatAt;
+  std::vector<std::string> notPoints;
+  if (!source.open(path)) {
+    report.tell("linkjob: cannot read " + path + ": " + source.error());
+    return 1;
+  }
+  JobItem item;
+  while (source.next(&item)) {
+    const JobPoint& p = item.point;
+    if (item.type == JobItem::EmptyRecord) {
+      empty.push_back(p.number);
+    } else if (item.type == JobItem::NotAPoint) {
+      notPoints.push_back("line " + std::to_string(p.line) + ": not a point: " + item.why);
+    } else {
+      addToSurvey(p, &survey);
+      if (!seen.add(p.number)) {
+        auto known = repeatAt.emplace(p.number, repeats.size());
+        int64_t firstLine = 0;
+        if (!known.second) {
+          repeats[known.first->second].lines.push_back(p.line);
+        } else if (firstLines.lineOf(p.number, &firstLine)) {
+          repeats.push_back({p.number, {firstLine, p.line}});
+        } else {
+          report.tell("linkjob: cannot read " + path + ": " + firstLines.error());
+          return 1;
+        }
+      }
+      if (!p.hasElevation) noElevation.push_back(p.number);
+    }
+  }
+  if (!source.error().empty()) {
     report.tell("linkjob: cannot read " + path + ": " + source.error());
     return 1;
   }
@@ -78,36 +115,6 @@ int runInfo(const std::string& path, JobReport& report) {
   } else {
     report.out(pointsText(survey.points) + ", " + std::to_string(survey.lowest) + " to " +
                std::to_string(survey.highest));
-  }
-
-  PointNumberSet seen(survey.lowest, survey.highest);
-  std::vector<int32_t> empty, noElevation;
-  std::vector<Repeat> repeats;
-  std::unordered_map<int32_t, size_t> repeatAt;
-  std::vector<std::string> notPoints;
-  JobItem item;
-  while (source.next(&item)) {
-    const JobPoint& p = item.point;
-    if (item.type == JobItem::EmptyRecord) {
-      empty.push_back(p.number);
-    } else if (item.type == JobItem::NotAPoint) {
-      notPoints.push_back("line " + std::to_string(p.line) + ": not a point: " + item.why);
-    } else {
-      int64_t firstLine = 0;
-      if (!seen.add(p.number, p.line, &firstLine)) {
-        auto known = repeatAt.emplace(p.number, repeats.size());
-        if (known.second) {
-          repeats.push_back({p.number, {firstLine, p.line}});
-        } else {
-          repeats[known.first->second].lines.push_back(p.line);
-        }
-      }
-      if (!p.hasElevation) noElevation.push_back(p.number);
-    }
-  }
-  if (!source.error().empty()) {
-    report.tell("linkjob: cannot read " + path + ": " + source.error());
-    return 1;
   }
   std::vector<int32_t> missing;
   for (int64_t n = survey.lowest; survey.points > 0 && n <= survey.highest; ++n)

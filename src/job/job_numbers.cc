@@ -1,6 +1,7 @@
 #include "job/job_numbers.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -83,10 +84,26 @@ bool decimalOf(const std::string& text, Decimal* d) {
 
 }  // namespace
 
+/// The value of a number of at most 15 digits without an exponent, as
+/// strtod gives it: its digits and the power of ten it is divided by are
+/// both exact doubles, so one division rounds it once, correctly. False for
+/// any other number.
+bool shortDecimalValue(const NumberParts& n, double* value) {
+  static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (n.hasExponent || n.whole.size() + n.fraction.size() > 15) return false;
+  int64_t digits = 0;
+  for (char c : n.whole) digits = digits * 10 + (c - '0');
+  for (char c : n.fraction) digits = digits * 10 + (c - '0');
+  double v = static_cast<double>(digits) / kPowers[n.fraction.size()];
+  *value = n.negative ? -v : v;
+  return true;
+}
+
 bool readNumber(const std::string& text, double* value) {
   NumberParts n;
   if (!findParts(text, &n)) return false;
-  if (!value) return true;
+  if (!value || shortDecimalValue(n, value)) return true;
   // from_chars rounds as strtod does; it takes no "+", and leaves values
   // beyond a double's range to strtod.
   size_t from = text[n.begin] == '+' ? n.begin + 1 : n.begin;

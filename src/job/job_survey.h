@@ -27,6 +27,9 @@ struct JobSurvey {
   ValueSpan north, east, elevation;
 };
 
+/// Takes one point (JobItem::Point) into the survey.
+void addToSurvey(const JobPoint& p, JobSurvey* survey);
+
 /// Reads `source` from its first line to its end; false when it cannot
 /// (source.error() says why). The source is back at its first line after.
 bool surveyJob(JobSource& source, JobSurvey* survey);

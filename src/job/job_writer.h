@@ -7,8 +7,8 @@
 #include "job/job_point.h"
 #include "job/job_survey.h"
 
-/// How the points are to be written: what the command line chose and what a
-/// first reading of the input found.
+/// How the points are to be written: what the command line chose and, for
+/// the writers that need it, what a first reading of the input found.
 struct JobPlan {
   JobSurvey survey;
   /// The input holds figures (a fixed-record figure file).
@@ -51,6 +51,10 @@ class JobWriter {
   virtual ~JobWriter() = default;
   /// Creates the new file `path` (refused when anything is there).
   virtual bool create(const std::string& path, const JobPlan& plan) = 0;
+  /// Whether create() needs plan.survey (the job's extent, its lowest
+  /// number, its longest description): the input is then read twice, once
+  /// for the survey and once for the points. Otherwise the survey is empty.
+  virtual bool needsSurvey() const { return false; }
   virtual bool write(const JobPoint& point, WriteNotes* notes) = 0;
   /// Writes the end of the file, has the system put it on the disk and
   /// closes it.

@@ -1,5 +1,7 @@
 #include "job/landxml_writer.h"
 
+#include <charconv>
+
 #include "platform/fail.h"
 
 #ifndef LINK_VERSION
@@ -31,9 +33,21 @@ bool isUtf8(const std::string& s) {
   return true;
 }
 
+/// Whether the text goes into an attribute as it is: printable ASCII
+/// without a character that XML writes as a reference.
+bool plainAttribute(const std::string& text) {
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string xmlAttribute(const std::string& text, bool* changed) {
+  if (changed) *changed = false;
+  if (plainAttribute(text)) return "\"" + text + "\"";
   bool utf8 = isUtf8(text);
   if (changed) *changed = !utf8;
   std::string out = "\"";
@@ -97,17 +111,25 @@ bool LandXmlWriter::create(const std::string& path, const JobPlan& plan) {
 
 bool LandXmlWriter::write(const JobPoint& p, WriteNotes* notes) {
   if (!error_.empty()) return false;
-  chunk_ = "    <CgPoint name=\"" + std::to_string(p.number) + "\"";
+  char digits[16];
+  chunk_.assign("    <CgPoint name=\"");
+  chunk_.append(digits, std::to_chars(digits, digits + sizeof digits, p.number).ptr);
+  chunk_ += '"';
   if (!p.texts.description.empty()) {
     bool changed = false;
-    chunk_ += " code=" + xmlAttribute(p.texts.description, &changed);
+    chunk_ += " code=";
+    if (plainAttribute(p.texts.description)) {
+      chunk_.append(1, '"').append(p.texts.description).append(1, '"');
+    } else {
+      chunk_ += xmlAttribute(p.texts.description, &changed);
+    }
     if (changed)
       notes->changes.push_back(
           "the description holds characters that XML cannot hold as they are: bytes that are "
           "not UTF-8 are read as Latin-1, control characters become blanks");
   }
-  chunk_ += ">" + p.texts.north + " " + p.texts.east;
-  if (p.hasElevation) chunk_ += " " + p.texts.elevation;
+  chunk_.append(1, '>').append(p.texts.north).append(1, ' ').append(p.texts.east);
+  if (p.hasElevation) chunk_.append(1, ' ').append(p.texts.elevation);
   chunk_ += "</CgPoint>\r\n";
   if (!file_.append(chunk_)) return fail(&error_, file_.error());
   return true;

@@ -1,6 +1,7 @@
 #include "platform/line_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/fail.h"
 
@@ -22,6 +23,7 @@ bool LineReader::open(const std::string& path) {
   if (!file_->size(&size_, nullptr)) size_ = 0;
   buffer_.resize(kBufferSize);
   pos_ = len_ = 0;
+  nextCr_ = nextLf_ = kUnknown;
   return true;
 }
 
@@ -39,7 +41,16 @@ bool LineReader::fill() {
     return fail(&error_, "Cannot read " + path_ + ": " + reason);
   pos_ = 0;
   len_ = got;
+  nextCr_ = nextLf_ = kUnknown;
   return got > 0;
+}
+
+size_t LineReader::nextOf(char c, size_t* next) {
+  if (*next == kUnknown || *next < pos_) {
+    const void* at = std::memchr(buffer_.data() + pos_, c, len_ - pos_);
+    *next = at ? static_cast<size_t>(static_cast<const char*>(at) - buffer_.data()) : len_;
+  }
+  return *next;
 }
 
 bool LineReader::atEnd() { return !fill(); }
@@ -50,7 +61,7 @@ bool LineReader::readLine(std::string* line, std::string* lineEnd) {
   if (atEnd()) return false;
   while (fill()) {
     size_t start = pos_;
-    while (pos_ < len_ && buffer_[pos_] != '\n' && buffer_[pos_] != '\r') ++pos_;
+    pos_ = std::min(nextOf('\r', &nextCr_), nextOf('\n', &nextLf_));
     if (line->size() < kMaxLine)
       line->append(buffer_, start, std::min(pos_ - start, kMaxLine - line->size()));
     if (pos_ < len_) {
@@ -70,5 +81,6 @@ bool LineReader::rewind() {
   std::string reason;
   if (!file_->rewind(&reason)) return fail(&error_, "Cannot read " + path_ + ": " + reason);
   pos_ = len_ = 0;
+  nextCr_ = nextLf_ = kUnknown;
   return true;
 }

@@ -42,6 +42,11 @@ class LineReader {
  private:
   /// Makes sure a character is buffered; false at the end or on failure.
   bool fill();
+  /// Where the next `c` at or after pos_ lies in the buffer (len_ when
+  /// none), kept in *next so that each byte is searched once.
+  size_t nextOf(char c, size_t* next);
+
+  static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
   File systemFile_;
   FileHandle* file_ = &systemFile_;
@@ -51,6 +56,8 @@ class LineReader {
   std::string buffer_;
   size_t pos_ = 0;
   size_t len_ = 0;
+  size_t nextCr_ = kUnknown;
+  size_t nextLf_ = kUnknown;
 };
 
 #endif  // PLATFORM_LINE_READER_H_

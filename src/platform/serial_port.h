@@ -7,7 +7,7 @@
 #include <string_view>
 
 /// The cable to the HP-71: 2400 bit/s, 8 data bits, no parity, 1 stop bit,
-/// no flow control, every byte passed through as it is. PosixSerialPort
+/// no flow control, every byte passed through as it is. MachineSerialPort
 /// drives a device of this machine; in tests a double plays the far end.
 struct SerialPort {
   virtual ~SerialPort() {}
@@ -48,7 +48,8 @@ struct SerialPort {
   virtual bool vanished(std::string* reason) const = 0;
   /// What a wait for this port watches, in the system's own terms: on POSIX
   /// the descriptor to poll() for arriving characters (POLLIN) and for room
-  /// in the output queue (POLLOUT), on Windows the port's handle. -1 while
+  /// in the output queue (POLLOUT), on Windows an event (a HANDLE) that is
+  /// set when characters arrive, valid after a look that found none. -1 while
   /// there is nothing to watch (closed, hung up, or a port that only
   /// available() can tell about): the wait then looks at the port again
   /// after a while. A port standing in front of another passes this on.

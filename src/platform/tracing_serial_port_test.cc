@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include "platform/posix/posix_serial_port.h"
+#include "platform/machine_serial_port.h"
 #include "platform/wire_trace.h"
 #include "testing/fake_clock.h"
 #include "testing/scratch_dir.h"
@@ -24,7 +24,7 @@ struct TracingSerialPortTest : testing::Test {
   /// Waits until the port has `count` characters waiting.
   void waitFor(size_t count) {
     while (port.available() < count) {
-      pollfd p = {posix.pollFd(), POLLIN, 0};
+      pollfd p = {static_cast<int>(posix.waitHandle()), POLLIN, 0};
       ASSERT_EQ(1, poll(&p, 1, 5000)) << port.available();
     }
   }
@@ -41,7 +41,7 @@ struct TracingSerialPortTest : testing::Test {
   FakeClock clock;
   WireTrace trace{clock};
   TestPty line;
-  PosixSerialPort posix{"linkfix"};
+  MachineSerialPort posix{"linkfix"};
   TracingSerialPort port{posix, trace};
 };
 

@@ -3,7 +3,8 @@
 //   win32_serial_probe PORT          opens PORT, says "open", then sends back
 //                                    every byte that arrives until the bytes
 //                                    received end in "QUIT\r\n" or the port
-//                                    vanishes; then closes it and says so
+//                                    vanishes (waiting on the port's event
+//                                    between bytes); then closes it and says so
 //   win32_serial_probe --open PORT   opens PORT and says "open", or the
 //                                    reason it gives, and ends
 // Each report is one block of lines ended by a line "." on standard output.
@@ -12,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/win32/win32_serial_port.h"
+#include "platform/machine_serial_port.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void report(const std::string& text) {
 int main(int argc, char** argv) {
   bool openOnly = argc == 3 && std::string(argv[1]) == "--open";
   if (argc != 2 && !openOnly) return 2;
-  Win32SerialPort port("linkfix");
+  MachineSerialPort port("linkfix");
   std::string error;
   if (!port.open(argv[argc - 1], &error)) {
     report("error: " + error);
@@ -55,7 +56,12 @@ int main(int argc, char** argv) {
       report("vanished: " + reason);
       break;
     }
-    Sleep(1);
+    // Waits on the port's event where it gives one: a byte must set it.
+    intptr_t arrived = port.waitHandle();
+    if (arrived != -1)
+      WaitForSingleObject(reinterpret_cast<HANDLE>(arrived), INFINITE);
+    else
+      Sleep(1);
   }
   port.close();
   report("closed after " + std::to_string(received.size()) + " bytes");

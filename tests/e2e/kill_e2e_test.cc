@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/positional_file.h"
-#include "platform/posix/posix_serial_port.h"
+#include "platform/machine_serial_port.h"
 #include "platform/system_clock.h"
 #include "testing/file_bytes.h"
 #include "testing/hp71_line.h"
@@ -34,7 +34,7 @@ namespace {
 /// most kReadAhead, and what the pseudo-terminal itself holds): the program
 /// saves twice a second, and nothing else reads ahead (the trace included).
 const double kMostLostSeconds = 1.0;
-const size_t kHeldByThePort = PosixSerialPort::kReadAhead + 64 * 1024;
+const size_t kHeldByThePort = MachineSerialPort::kReadAhead + 64 * 1024;
 
 /// The HP-71's stream of points 1..count (width 16), and where each point
 /// begins in it.

@@ -1,6 +1,6 @@
-// The Windows serial port (platform/win32/win32_serial_port.h) seen from the far
-// end of the cable: the cross-built probe runs under wine with COM1 mapped
-// to a pseudo-terminal whose master this test holds, so the test sees the
+// The Windows serial port (platform/machine_serial_port.h,
+// win32/win32_serial_port.cc) seen from the far end of the cable: the cross-built probe runs under
+// wine with COM1 mapped to a pseudo-terminal whose master this test holds, so the test sees the
 // line settings the port sets and puts back, every byte both ways, and what
 // the port makes of a far end that goes away. The Windows build runs it
 // (src/testing/CMakeLists.txt), giving the probe, scripts/wine-run and a wine

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/posix/posix_serial_port.h"
+#include "platform/machine_serial_port.h"
 #include "testing/scratch_dir.h"
 #include "testing/test_pty.h"
 
@@ -285,7 +285,7 @@ TEST(PortListTest, AUsbAdapterStoodInByAPseudoTerminalIsOfferedByItsStableName) 
   EXPECT_FALSE(sameDevice("/dev/ttyNoSuchPort1", "/dev/ttyNoSuchPort2"));
   EXPECT_TRUE(sameDevice("/dev/ttyNoSuchPort1", "/dev/ttyNoSuchPort1"));
 
-  PosixSerialPort port("linkfix");
+  MachineSerialPort port("linkfix");
   ASSERT_TRUE(port.open(device, nullptr));
   EXPECT_EQ(3u, port.writeSome("1\r\n"));
   EXPECT_EQ("1\r\n", adapter.receive());

@@ -250,61 +250,15 @@ Key PosixConsole::takeKey() {
   return key;
 }
 
-bool PosixConsole::waitForKey() { return waitForKeyOrPort(nullptr); }
-
-bool PosixConsole::waitForKeyOrPort(SerialPort* port, int timeoutMs) {
-  return waitOnPort(port, false, timeoutMs);
-}
-
-bool PosixConsole::waitForKeyOrRoom(SerialPort* port, int timeoutMs) {
-  return waitOnPort(port, true, timeoutMs);
-}
-
-bool PosixConsole::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
-  double until = monotonicMs() + timeoutMs;
-  for (;;) {
-    resumeIfContinued();
-    if (pendingStopSignal() != 0 || hungUp_) return false;
-    if (keyWaiting()) return true;
-    if (!room && port != nullptr && port->available() > 0) return true;
-    if (inputClosed_) {
-      ended_ = true;
-      return false;
-    }
-    int portFd = port != nullptr ? static_cast<int>(port->waitHandle()) : -1;
-    int wait = port != nullptr && portFd < 0 ? kPortRetryMs : -1;
-    if (timeoutMs >= 0) {
-      double left = until - monotonicMs();
-      if (left <= 0) return true;
-      if (wait < 0 || left < wait) wait = static_cast<int>(left) + 1;
-    }
-    bool portReady = false;
-    fillOrPort(wait, portFd, room ? POLLOUT : POLLIN, &portReady);
-    // A port without a descriptor is tried again by the caller's write.
-    if (room && port != nullptr && (portReady || portFd < 0)) return true;
-  }
-}
-
-std::string PosixConsole::readLine() { return readLineLooking(nullptr, -1); }
-
-std::string PosixConsole::readLineLooking(const std::function<void()>& look, int everyMs) {
-  std::string line;
-  while (waitForKeyOrPort(nullptr, look ? everyMs : -1)) {
-    if (look) look();
-    Key key = takeKey();
-    if (key.empty()) continue;  // the look's time, no key
-    std::string echo;
-    if (editLine(&line, key, &echo)) break;
-    show(echo);
-  }
-  show(lineEnd_);
-  flush();  // the answer stands on the screen while the program works on it
-  return line;
-}
-
-int PosixConsole::stopStatus() const {
+int PosixConsole::stopPending() const {
   int sig = pendingStopSignal();
   if (sig != 0) return 128 + sig;
-  if (hungUp_) return 128 + SIGHUP;
-  return ended_ ? 0 : -1;
+  return hungUp_ ? 128 + SIGHUP : 0;
 }
+
+void PosixConsole::waitForInputOrPort(int timeoutMs, intptr_t portHandle, bool room,
+                                      bool* portReady) {
+  fillOrPort(timeoutMs, static_cast<int>(portHandle), room ? POLLOUT : POLLIN, portReady);
+}
+
+int PosixConsole::portLookMs() const { return kPortRetryMs; }

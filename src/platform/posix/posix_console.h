@@ -9,7 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/key_bytes.h"
-#include "platform/machine.h"
+#include "platform/system_console.h"
 #include "platform/terminal_output.h"
 
 /// The console on a terminal (or on plain descriptors, for scripts).
@@ -35,7 +35,10 @@
 /// would block return false with stopStatus() 0. The stop signals (see
 /// stop_signals.h) make every wait return at once with stopStatus() 128 + N;
 /// a hang-up of the terminal counts as SIGHUP, whether or not the signal
-/// itself comes.
+/// itself comes. The waits (system_console.h) sleep on the keyboard and on
+/// what the port says to watch (SerialPort::waitHandle(), a descriptor to
+/// poll for characters or for room) together, and end as soon as either is
+/// ready; while the port has nothing to watch, they look at it every 200 ms.
 ///
 /// Output is held back and written in blocks: when 4 KB are held, before
 /// every wait of its own that can block (a key, a key or the port, the rest
@@ -61,7 +64,7 @@
 /// the screen back: the whole screen scrolls again and the bottom row is
 /// empty. Nothing is drawn when the output is not a terminal, has no size,
 /// or TERM is unset or "dumb".
-class PosixConsole : public MachineConsole {
+class PosixConsole : public SystemConsole {
  public:
   /// On standard input and output.
   PosixConsole();
@@ -85,15 +88,6 @@ class PosixConsole : public MachineConsole {
   void beep() override;
   void flush() override;
   Key takeKey() override;
-  /// Both waits sleep on the keyboard and on what the port says to watch
-  /// (SerialPort::waitHandle()) together, and end as soon as either is
-  /// ready; while the port has nothing to watch, they look at it every
-  /// 200 ms.
-  bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
-  bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
-  std::string readLine() override;
-  std::string readLineLooking(const std::function<void()>& look, int everyMs) override;
-  int stopStatus() const override;
   void showProgress(const std::string& text) override;
   void endProgress() override;
 
@@ -117,13 +111,14 @@ class PosixConsole : public MachineConsole {
   /// As fill(), and also returns when `portFd` (-1: none) reports one of
   /// `portEvents` (or a failure), with *portReady then true.
   bool fillOrPort(int timeoutMs, int portFd, short portEvents = POLLIN, bool* portReady = nullptr);
-  /// The wait of waitForKeyOrPort() (`room` false) and waitForKeyOrRoom().
-  bool waitOnPort(SerialPort* port, bool room, int timeoutMs);
+  void beforeLook() override { resumeIfContinued(); }
+  int stopPending() const override;
   /// Drops a LF that follows a CR key; true when a key (or the start of one)
   /// is waiting.
-  bool keyWaiting();
-  /// Blocks until a key is waiting; false at the end of input or a stop.
-  bool waitForKey();
+  bool keyWaiting() override;
+  void waitForInputOrPort(int timeoutMs, intptr_t portHandle, bool room, bool* portReady) override;
+  int portLookMs() const override;
+  bool watchesRoom() const override { return true; }
 
   int in_;
   int out_;
@@ -135,14 +130,12 @@ class PosixConsole : public MachineConsole {
   termios rawSettings_ = {};
   std::string lineEnd_ = "\n";
   std::string error_;
-  KeyBytes input_;              ///< bytes read, not yet taken as keys
-  std::string screen_;          ///< shown since the screen was cleared
-  bool inputClosed_ = false;    ///< the input has reported its end
-  bool ended_ = false;          ///< a wait has found the input at its end
-  bool hungUp_ = false;         ///< the terminal has hung up
-  bool progressAble_ = false;   ///< the output can keep a line apart
-  bool progressUp_ = false;     ///< a progress line stands
-  std::string progress_;        ///< its text
+  KeyBytes input_;             ///< bytes read, not yet taken as keys
+  std::string screen_;         ///< shown since the screen was cleared
+  bool hungUp_ = false;        ///< the terminal has hung up
+  bool progressAble_ = false;  ///< the output can keep a line apart
+  bool progressUp_ = false;    ///< a progress line stands
+  std::string progress_;       ///< its text
   int rows_ = 0;
   int columns_ = 0;
 };

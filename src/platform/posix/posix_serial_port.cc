@@ -68,7 +68,22 @@ int claimLine(int fd, const termios& before) {
   return 0;
 }
 
+/// Notes in `watch` that the device has hung up, with the errno of the
+/// failed call (0: a read found the end of the file).
+void noteHangUp(HangUpWatch& watch, int error, bool writing) {
+  // A terminal device refuses writes with EIO once it has hung up.
+  watch.seen(monotonicSeconds(),
+             error == 0 || (writing && error == EIO)
+                 ? "the device has hung up"
+                 : "the device reports an error (" + std::string(strerror(error)) + ")");
+}
+
 }  // namespace
+
+struct MachineSerialPort::Device {
+  int fd = -1;
+  termios saved = {};  ///< the device's settings before open()
+};
 
 termios settingsPutBack(const termios& before) {
   termios t = before;
@@ -76,11 +91,11 @@ termios settingsPutBack(const termios& before) {
   return t;
 }
 
-PosixSerialPort::PosixSerialPort(std::string program) : program_(std::move(program)) {}
+MachineSerialPort::MachineSerialPort(std::string program) : program_(std::move(program)) {}
 
-PosixSerialPort::~PosixSerialPort() { close(); }
+MachineSerialPort::~MachineSerialPort() { close(); }
 
-bool PosixSerialPort::open(const std::string& device, std::string* err) {
+bool MachineSerialPort::open(const std::string& device, std::string* err) {
   close();
   if (device.empty()) return fail(err, serialOpenError(device, ENOENT, program_));
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -101,19 +116,21 @@ bool PosixSerialPort::open(const std::string& device, std::string* err) {
                            "no parity, 1 stop bit, no flow control.");
     return fail(err, serialOpenError(device, error, program_));
   }
-  saved_ = before;
-  fd_ = fd;
+  device_ = std::make_unique<Device>();
+  device_->saved = before;
+  device_->fd = fd;
   hangUp_.cleared();
   received_.clear();
   return true;
 }
 
-void PosixSerialPort::close() {
-  if (fd_ < 0) return;
+void MachineSerialPort::close() {
+  if (device_ == nullptr) return;
+  int fd = device_->fd;
   // Let the last line (the end command) leave before the line is dropped.
   double until = monotonicSeconds() + kDrainSeconds;
   int queued = 0;
-  while (!hangUp_.hungUp() && ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
+  while (!hangUp_.hungUp() && ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 &&
          monotonicSeconds() < until) {
     timespec pause = {0, 2000000};
     nanosleep(&pause, nullptr);
@@ -121,21 +138,21 @@ void PosixSerialPort::close() {
   // What has not left by then never will while the far end takes nothing,
   // and a serial driver holds the close until its queue is empty (30 s on
   // a UART or a USB adapter): dropped, so that the program ends at once.
-  if (queued > 0) tcflush(fd_, TCOFLUSH);
-  termios putBack = settingsPutBack(saved_);
-  tcsetattr(fd_, TCSANOW, &putBack);
-  ioctl(fd_, TIOCNXCL);
-  ::close(fd_);  // releases the lock
-  fd_ = -1;
+  if (queued > 0) tcflush(fd, TCOFLUSH);
+  termios putBack = settingsPutBack(device_->saved);
+  tcsetattr(fd, TCSANOW, &putBack);
+  ioctl(fd, TIOCNXCL);
+  ::close(fd);  // releases the lock
+  device_.reset();
   hangUp_.cleared();
   received_.clear();
 }
 
-size_t PosixSerialPort::available() {
-  if (fd_ >= 0) {
+size_t MachineSerialPort::available() {
+  if (device_ != nullptr) {
     char buf[4096];
     while (received_.hasRoom()) {
-      ssize_t n = read(fd_, buf, sizeof buf);
+      ssize_t n = read(device_->fd, buf, sizeof buf);
       if (n > 0) {
         hangUp_.cleared();
         received_.append(buf, static_cast<size_t>(n));
@@ -144,42 +161,32 @@ size_t PosixSerialPort::available() {
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno == EAGAIN) break;  // nothing more for now
       // End of file or an error: the other end has hung up.
-      noteHangUp(n < 0 ? errno : 0, false);
+      noteHangUp(hangUp_, n < 0 ? errno : 0, false);
       break;
     }
   }
   return received_.waiting();
 }
 
-bool PosixSerialPort::vanished(std::string* reason) const {
-  return fd_ >= 0 && hangUp_.vanished(reason);
+intptr_t MachineSerialPort::waitHandle() const {
+  return device_ != nullptr && !hangUp_.hungUp() ? device_->fd : -1;
 }
 
-std::string PosixSerialPort::take(size_t max) { return received_.take(max); }
-
-void PosixSerialPort::noteHangUp(int error, bool writing) {
-  // A terminal device refuses writes with EIO once it has hung up.
-  hangUp_.seen(monotonicSeconds(),
-               error == 0 || (writing && error == EIO)
-                   ? "the device has hung up"
-                   : "the device reports an error (" + std::string(strerror(error)) + ")");
-}
-
-size_t PosixSerialPort::writeSome(std::string_view bytes) {
-  if (fd_ < 0 || bytes.empty()) return 0;
+size_t MachineSerialPort::writeSome(std::string_view bytes) {
+  if (device_ == nullptr || bytes.empty()) return 0;
   for (;;) {
-    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    ssize_t n = ::write(device_->fd, bytes.data(), bytes.size());
     if (n > 0) {
       hangUp_.cleared();
       return static_cast<size_t>(n);
     }
     if (n < 0 && errno == EINTR) continue;
     if (n == 0 || errno == EAGAIN) return 0;  // the output queue is full
-    noteHangUp(errno, true);
+    noteHangUp(hangUp_, errno, true);
     return 0;
   }
 }
 
-void PosixSerialPort::discardUnsent() {
-  if (fd_ >= 0) tcflush(fd_, TCOFLUSH);
+void MachineSerialPort::discardUnsent() {
+  if (device_ != nullptr) tcflush(device_->fd, TCOFLUSH);
 }

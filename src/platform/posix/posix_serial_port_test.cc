@@ -35,7 +35,7 @@ struct PosixSerialPortTest : testing::Test {
     fcntl(line.master, F_SETFL, fcntl(line.master, F_GETFL) | O_NONBLOCK);
   }
   TestPty line;  ///< the cable: the port opens the slave device
-  PosixSerialPort port{"linkcsv"};
+  MachineSerialPort port{"linkcsv"};
 };
 
 /// Counts how often the program looks at the port: a wait that spins looks
@@ -68,11 +68,11 @@ std::string pattern(size_t size) {
 /// Writes to `port` until its output queue takes nothing more even after a
 /// while (a pseudo-terminal frees some room by itself just after a write),
 /// or has taken all of `bytes`; returns how many it took.
-size_t fillUp(PosixSerialPort& port, std::string_view bytes) {
+size_t fillUp(MachineSerialPort& port, std::string_view bytes) {
   size_t taken = 0;
   for (;;) {
     while (size_t n = port.writeSome(bytes.substr(taken))) taken += n;
-    pollfd p = {port.pollFd(), POLLOUT, 0};
+    pollfd p = {static_cast<int>(port.waitHandle()), POLLOUT, 0};
     if (taken == bytes.size() || poll(&p, 1, 200) == 0) return taken;
   }
 }
@@ -83,7 +83,7 @@ TEST_F(PosixSerialPortTest, TheLineIsRaw2400Bits8N1WithoutFlowControl) {
   ASSERT_EQ("", openError(port, line.slavePath));
   ASSERT_TRUE(port.isOpen());
   termios t;
-  ASSERT_EQ(0, tcgetattr(port.pollFd(), &t));
+  ASSERT_EQ(0, tcgetattr(static_cast<int>(port.waitHandle()), &t));
   EXPECT_EQ(static_cast<speed_t>(B2400), cfgetispeed(&t));
   EXPECT_EQ(static_cast<speed_t>(B2400), cfgetospeed(&t));
   EXPECT_EQ(static_cast<tcflag_t>(CS8), t.c_cflag & CSIZE);
@@ -99,7 +99,7 @@ TEST_F(PosixSerialPortTest, TheLineIsRaw2400Bits8N1WithoutFlowControl) {
   EXPECT_EQ("1\r\n\n\r7\r\n\r", line.receive());
   line.send("a\r\n\rb\n\x11\x13\x7f");
   while (port.available() < 9) {
-    pollfd p = {port.pollFd(), POLLIN, 0};
+    pollfd p = {static_cast<int>(port.waitHandle()), POLLIN, 0};
     ASSERT_EQ(1, poll(&p, 1, 5000));
   }
   EXPECT_EQ(9u, port.available());
@@ -144,7 +144,7 @@ TEST_F(PosixSerialPortTest, TheDevicesSettingsComeBackWithoutEchoWhenThePortIsCl
   EXPECT_EQ("7\r\n", line.receive());  // what was queued left before
 
   {
-    PosixSerialPort ending("linkcsv");
+    MachineSerialPort ending("linkcsv");
     ASSERT_TRUE(ending.open(line.slavePath, nullptr));
   }
   expectCooked("after the port object ended");
@@ -152,7 +152,7 @@ TEST_F(PosixSerialPortTest, TheDevicesSettingsComeBackWithoutEchoWhenThePortIsCl
 
 TEST_F(PosixSerialPortTest, TheLineIsTheProgramsAloneUntilClosed) {
   ASSERT_EQ("", openError(port, line.slavePath));
-  PosixSerialPort second("linkcsv");
+  MachineSerialPort second("linkcsv");
   EXPECT_EQ("Cannot open " + line.slavePath +
                 ": the port is in use by another program.\n"
                 "End that program, or choose the other port.",
@@ -161,7 +161,7 @@ TEST_F(PosixSerialPortTest, TheLineIsTheProgramsAloneUntilClosed) {
   port.close();
   port.close();  // closing a closed line is no error
   EXPECT_FALSE(port.isOpen());
-  EXPECT_EQ(-1, port.pollFd());
+  EXPECT_EQ(-1, port.waitHandle());
   EXPECT_EQ(0u, port.writeSome("lost"));  // nothing, and no error
   port.discardUnsent();
   EXPECT_EQ("", openError(second, line.slavePath));
@@ -193,7 +193,7 @@ TEST_F(PosixSerialPortTest, NothingIsLostWhileTheProgramFallsBehind) {
       ssize_t n = ::write(line.master, sent.data() + written, sent.size() - written);
       if (n > 0) written += static_cast<size_t>(n);
     }
-    pollfd p = {port.pollFd(), POLLIN, 0};
+    pollfd p = {static_cast<int>(port.waitHandle()), POLLIN, 0};
     ASSERT_EQ(1, poll(&p, 1, 5000)) << port.available();
   }
   std::string got = port.take(1000);
@@ -209,7 +209,7 @@ TEST_F(PosixSerialPortTest, AWriteTakesWhatFitsAndTheDescriptorTellsWhenThereIsR
   size_t taken = fillUp(port, sent);
   ASSERT_GT(taken, 0u);
   ASSERT_LT(taken, sent.size());
-  pollfd full = {port.pollFd(), POLLOUT, 0};
+  pollfd full = {static_cast<int>(port.waitHandle()), POLLOUT, 0};
   EXPECT_EQ(0, poll(&full, 1, 0));
   EXPECT_FALSE(port.vanished(nullptr)) << "a full line is no hang-up";
   // The far end reads: room comes, and the rest goes out whole and in order.
@@ -236,7 +236,7 @@ TEST_F(PosixSerialPortTest, AWriteToAGoneDeviceTakesNothingAndCountsAsAHangUp) {
   ASSERT_EQ("", openError(port, line.slavePath));
   line.closeMaster();  // the cable is pulled out
   EXPECT_EQ(0u, port.writeSome("1\r\n"));
-  EXPECT_EQ(-1, port.pollFd());
+  EXPECT_EQ(-1, port.waitHandle());
   EXPECT_FALSE(port.vanished(nullptr)) << "a single failure is not yet a gone device";
   std::string reason;
   const double end = monotonicSeconds() + 10;
@@ -308,12 +308,12 @@ TEST_F(PosixSerialPortTest, AHungUpLineDoesNotMakeTheWaitSpin) {
   ASSERT_EQ("", openError(port, line.slavePath));
   line.send("last\r\n");
   while (port.available() < 6) {
-    pollfd p = {port.pollFd(), POLLIN, 0};
+    pollfd p = {static_cast<int>(port.waitHandle()), POLLIN, 0};
     ASSERT_EQ(1, poll(&p, 1, 5000));
   }
   line.closeMaster();  // the simulator has gone
   EXPECT_EQ(6u, port.available());
-  EXPECT_EQ(-1, port.pollFd());
+  EXPECT_EQ(-1, port.waitHandle());
   EXPECT_EQ(0u, port.writeSome("7\r\n"));  // lost
   CountingPort counted(port);
   TestPipe keyboard;
@@ -358,17 +358,17 @@ TEST_F(PosixSerialPortTest, AFarEndFasterThanTheProgramIsHeldBackWithoutLoss) {
     ~JoinAtEnd() { thread.join(); }  // also after a failed check
   } joinAtEnd{writer};
   // The most that may wait unread: the limit, and one read that began below it.
-  const size_t most = PosixSerialPort::kReadAhead + 4096;
+  const size_t most = MachineSerialPort::kReadAhead + 4096;
   // The program looks without taking until the limit is reached.
   size_t waiting = 0;
-  while (waiting < PosixSerialPort::kReadAhead) {
-    pollfd p = {port.pollFd(), POLLIN, 0};
+  while (waiting < MachineSerialPort::kReadAhead) {
+    pollfd p = {static_cast<int>(port.waitHandle()), POLLIN, 0};
     ASSERT_EQ(1, poll(&p, 1, 5000)) << waiting;
     waiting = port.available();
     ASSERT_LE(waiting, most);
   }
   // More waits in the device (the writer is not done), and it stays there.
-  pollfd p = {port.pollFd(), POLLIN, 0};
+  pollfd p = {static_cast<int>(port.waitHandle()), POLLIN, 0};
   ASSERT_EQ(1, poll(&p, 1, 5000));
   EXPECT_EQ(waiting, port.available());
   EXPECT_LT(written, sent.size());
@@ -381,7 +381,7 @@ TEST_F(PosixSerialPortTest, AFarEndFasterThanTheProgramIsHeldBackWithoutLoss) {
     ASSERT_LE(n, most);
     ASSERT_LE(port.bufferCapacity(), 2 * most);
     if (n == 0) {
-      pollfd q = {port.pollFd(), POLLIN, 0};
+      pollfd q = {static_cast<int>(port.waitHandle()), POLLIN, 0};
       ASSERT_EQ(1, poll(&q, 1, 5000)) << got.size();
       continue;
     }
@@ -394,7 +394,7 @@ TEST_F(PosixSerialPortTest, AHangUpThatLastsIsAVanishedDevice) {
   ASSERT_EQ("", openError(port, line.slavePath));
   line.send("last\r\n");
   while (port.available() < 6) {
-    pollfd p = {port.pollFd(), POLLIN, 0};
+    pollfd p = {static_cast<int>(port.waitHandle()), POLLIN, 0};
     ASSERT_EQ(1, poll(&p, 1, 5000));
   }
   EXPECT_FALSE(port.vanished(nullptr));  // a quiet line is no hang-up

@@ -12,8 +12,12 @@
 
 namespace {
 
-/// How often a wait for a key or the port looks at the port's queue.
+/// How often a wait for a key or the port looks at the port's queue when the
+/// port gives nothing to wait on (and how soon a wait for room ends).
 const int kPortLookMs = 5;
+/// How often a wait on the port's event looks whether the window has changed
+/// size while a progress line stands (the console tells no size in raw mode).
+const int kResizeLookMs = 250;
 /// How often a wait on a pipe looks whether bytes have come.
 const int kPipeLookMs = 10;
 /// How much output is held back at most before it is written.
@@ -231,15 +235,17 @@ void Win32Console::print(const std::string& text) { write(text); }
 
 void Win32Console::beep() { write("\a"); }
 
-bool Win32Console::fill(int timeoutMs) {
+bool Win32Console::fill(int timeoutMs, void* portEvent) {
   if (inputClosed_) return false;
   if (timeoutMs != 0) flush();  // the operator sees everything before the wait
-  return inConsole_ ? fillFromConsole(timeoutMs) : fillFromBytes(timeoutMs);
+  return inConsole_ ? fillFromConsole(timeoutMs, portEvent) : fillFromBytes(timeoutMs, portEvent);
 }
 
-bool Win32Console::fillFromConsole(int timeoutMs) {
-  HANDLE handles[2] = {in_, stopEventHandle()};
-  DWORD count = handles[1] != nullptr ? 2 : 1;
+bool Win32Console::fillFromConsole(int timeoutMs, void* portEvent) {
+  HANDLE handles[3] = {in_};
+  DWORD count = 1;
+  if (stopEventHandle() != nullptr) handles[count++] = stopEventHandle();
+  if (portEvent != nullptr) handles[count++] = portEvent;
   DWORD woke = WaitForMultipleObjects(count, handles, FALSE,
                                       timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
   if (woke != WAIT_OBJECT_0) {
@@ -274,7 +280,7 @@ bool Win32Console::fillFromConsole(int timeoutMs) {
   return !keys.empty();
 }
 
-bool Win32Console::fillFromBytes(int timeoutMs) {
+bool Win32Console::fillFromBytes(int timeoutMs, void* portEvent) {
   if (in_ == nullptr || in_ == INVALID_HANDLE_VALUE) {
     inputClosed_ = true;
     return false;
@@ -294,10 +300,16 @@ bool Win32Console::fillFromBytes(int timeoutMs) {
       if (timeoutMs == 0 || (timeoutMs > 0 && left <= 0)) return false;
       DWORD slice =
           timeoutMs < 0 || left > kPipeLookMs ? kPipeLookMs : static_cast<DWORD>(left) + 1;
-      HANDLE stop = stopEventHandle();
-      if (stop != nullptr ? WaitForSingleObject(stop, slice) == WAIT_OBJECT_0
-                          : (Sleep(slice), false))
-        return false;
+      HANDLE handles[2];
+      DWORD count = 0;
+      if (stopEventHandle() != nullptr) handles[count++] = stopEventHandle();
+      if (portEvent != nullptr) handles[count++] = portEvent;
+      if (count == 0) {
+        Sleep(slice);
+      } else {
+        DWORD woke = WaitForMultipleObjects(count, handles, FALSE, slice);
+        if (woke >= WAIT_OBJECT_0 && woke < WAIT_OBJECT_0 + count) return false;
+      }
     }
   }
   char buf[4096];
@@ -316,7 +328,7 @@ bool Win32Console::keyWaiting() {
 }
 
 Key Win32Console::takeKey() {
-  if (!keyWaiting()) fill(0);
+  if (!keyWaiting()) fill(0, nullptr);
   if (!keyWaiting()) return "";
   Key key;
   if (inConsole_) {
@@ -326,61 +338,26 @@ Key Win32Console::takeKey() {
   }
   // The rest of a key that has begun: a lone ESC looks only at what has
   // already come; the rest of an escape sequence may take a moment.
-  for (bool more = true; !input_.take(more, &key);) more = fill(input_.restMs());
+  for (bool more = true; !input_.take(more, &key);) more = fill(input_.restMs(), nullptr);
   return key;
 }
 
-bool Win32Console::waitForKey() { return waitForKeyOrPort(nullptr); }
-
-bool Win32Console::waitForKeyOrPort(SerialPort* port, int timeoutMs) {
-  return waitOnPort(port, false, timeoutMs);
-}
-
-bool Win32Console::waitForKeyOrRoom(SerialPort* port, int timeoutMs) {
-  return waitOnPort(port, true, timeoutMs);
-}
-
-bool Win32Console::waitOnPort(SerialPort* port, bool room, int timeoutMs) {
-  double until = monotonicMs() + timeoutMs;
-  for (bool looked = false;; looked = true) {
-    redrawIfResized();
-    if (pendingStopEvent() != 0) return false;
-    if (keyWaiting()) return true;
-    if (!room && port != nullptr && port->available() > 0) return true;
-    if (inputClosed_) {
-      ended_ = true;
-      return false;
-    }
-    if (room && port != nullptr && looked) return true;
-    int wait = port != nullptr ? kPortLookMs : -1;
-    if (timeoutMs >= 0) {
-      double left = until - monotonicMs();
-      if (left <= 0) return true;
-      if (wait < 0 || left < wait) wait = static_cast<int>(left) + 1;
-    }
-    fill(wait);
-  }
-}
-
-std::string Win32Console::readLine() { return readLineLooking(nullptr, -1); }
-
-std::string Win32Console::readLineLooking(const std::function<void()>& look, int everyMs) {
-  std::string line;
-  while (waitForKeyOrPort(nullptr, look ? everyMs : -1)) {
-    if (look) look();
-    Key key = takeKey();
-    if (key.empty()) continue;  // the look's time, no key
-    std::string echo;
-    if (editLine(&line, key, &echo)) break;
-    write(echo);
-  }
-  write("\n");
-  flush();  // the answer stands on the screen while the program works on it
-  return line;
-}
-
-int Win32Console::stopStatus() const {
+int Win32Console::stopPending() const {
   int sig = pendingStopEvent();
-  if (sig != 0) return 128 + sig;
-  return ended_ ? 0 : -1;
+  return sig != 0 ? 128 + sig : 0;
 }
+
+void Win32Console::waitForInputOrPort(int timeoutMs, intptr_t portHandle, bool room,
+                                      bool* portReady) {
+  (void)room;  // never watched: watchesRoom()
+  (void)portReady;
+  void* portEvent = nullptr;
+  if (portHandle != -1) {
+    // The port's data wakes the wait as a key does.
+    portEvent = reinterpret_cast<void*>(portHandle);
+    if (progressUp_ && (timeoutMs < 0 || timeoutMs > kResizeLookMs)) timeoutMs = kResizeLookMs;
+  }
+  fill(timeoutMs, portEvent);
+}
+
+int Win32Console::portLookMs() const { return kPortLookMs; }

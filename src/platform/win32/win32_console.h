@@ -7,7 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/key_bytes.h"
-#include "platform/machine.h"
+#include "platform/system_console.h"
 #include "platform/win32/win32_console_keys.h"
 #include "platform/win32/win32_stop_events.h"
 
@@ -29,9 +29,10 @@
 /// return false with stopStatus() 0. A stop event makes every wait return at
 /// once with stopStatus() 128 + N.
 ///
-/// A wait for a key or the port watches the console input (or the stop
-/// event) and looks at the port's queue every few milliseconds: Windows has
-/// nothing to wait on for a serial port that behaves the same everywhere.
+/// A wait for a key or the port watches the console input, the stop event
+/// and the port's waitHandle() (an event set when characters arrive), so that
+/// the port's data wakes it as a key does; a port that gives nothing to wait
+/// on is looked at every few milliseconds.
 ///
 /// Output is held back and written in blocks, as on Linux: when 4 KB are
 /// held, before every wait of its own that can block, in flush() and
@@ -45,10 +46,10 @@
 /// The progress line stands on the window's bottom row, below a scroll
 /// region, as on Linux, where the console processes escape sequences and
 /// TERM is not "dumb" (and nowhere else); it is redrawn when the window
-/// changes size, and its text is the console's title (SetConsoleTitleW) until it ends, when the title
-/// found before is put back. restore(), a crash and a forced end give the
-/// screen back as endProgress() does.
-class Win32Console : public MachineConsole {
+/// changes size, and its text is the console's title (SetConsoleTitleW) until it ends, when the
+/// title found before is put back. restore(), a crash and a forced end give the screen back as
+/// endProgress() does.
+class Win32Console : public SystemConsole {
  public:
   /// On the standard input and output.
   Win32Console();
@@ -66,21 +67,12 @@ class Win32Console : public MachineConsole {
   /// later calls only show what has been printed since.
   void restore() override;
 
-  /// Nothing to pair on Windows: a wait looks at the port's queue itself.
-
   void clearScreen() override;
   void printLine(const std::string& text) override;
   void print(const std::string& text) override;
   void beep() override;
   void flush() override;
   Key takeKey() override;
-  bool waitForKeyOrPort(SerialPort* port, int timeoutMs = -1) override;
-  /// Windows tells nothing about room in a serial port's queue: true after a
-  /// few milliseconds, for the caller's next write to try.
-  bool waitForKeyOrRoom(SerialPort* port, int timeoutMs = -1) override;
-  std::string readLine() override;
-  std::string readLineLooking(const std::function<void()>& look, int everyMs) override;
-  int stopStatus() const override;
   void showProgress(const std::string& text) override;
   void endProgress() override;
 
@@ -93,14 +85,20 @@ class Win32Console : public MachineConsole {
   void redrawIfResized();
   void write(const std::string& bytes);
   /// Reads what the input has, waiting at most `timeoutMs` (-1: no limit)
-  /// for it. Returns false when nothing was read.
-  bool fill(int timeoutMs);
-  bool fillFromConsole(int timeoutMs);
-  bool fillFromBytes(int timeoutMs);
+  /// for it, or until `portEvent` (a HANDLE, or nullptr) is set. Returns
+  /// false when nothing was read.
+  bool fill(int timeoutMs, void* portEvent);
+  bool fillFromConsole(int timeoutMs, void* portEvent);
+  bool fillFromBytes(int timeoutMs, void* portEvent);
+  void beforeLook() override { redrawIfResized(); }
+  int stopPending() const override;
   /// Drops a LF that follows a CR key; true when a key is waiting.
-  bool keyWaiting();
-  bool waitForKey();
-  bool waitOnPort(SerialPort* port, bool room, int timeoutMs);
+  bool keyWaiting() override;
+  void waitForInputOrPort(int timeoutMs, intptr_t portHandle, bool room, bool* portReady) override;
+  int portLookMs() const override;
+  /// Windows tells nothing about room in a serial port's queue: a wait for
+  /// room ends after a few milliseconds, for the caller's next write to try.
+  bool watchesRoom() const override { return false; }
   /// Empties the screen through the console functions.
   void clearWithoutSequences();
 
@@ -114,14 +112,12 @@ class Win32Console : public MachineConsole {
   ConsoleModes saved_;
   ConsoleKeyDecoder decoder_;
   std::string error_;
-  std::deque<Key> keys_;      ///< keys decoded from console events, not yet taken
-  KeyBytes input_;            ///< bytes read from a non-console input, not yet taken
-  std::string output_;        ///< shown, not yet written
-  bool inputClosed_ = false;  ///< the input has reported its end
-  bool ended_ = false;        ///< a wait has found the input at its end
-  bool progressUp_ = false;   ///< a progress line stands
-  std::string progress_;      ///< its text
-  std::wstring savedTitle_;   ///< the title before it
+  std::deque<Key> keys_;     ///< keys decoded from console events, not yet taken
+  KeyBytes input_;           ///< bytes read from a non-console input, not yet taken
+  std::string output_;       ///< shown, not yet written
+  bool progressUp_ = false;  ///< a progress line stands
+  std::string progress_;     ///< its text
+  std::wstring savedTitle_;  ///< the title before it
   int rows_ = 0;
   int columns_ = 0;
 };

@@ -1,8 +1,9 @@
-#include "platform/win32/win32_serial_port.h"
+#include <windows.h>
 
 #include <algorithm>
 
 #include "platform/fail.h"
+#include "platform/machine_serial_port.h"
 #include "platform/system_clock.h"
 #include "platform/win32/win32_com_names.h"
 #include "platform/win32/win32_serial_open_error.h"
@@ -46,17 +47,48 @@ bool settingsKept(const DCB& d) {
          d.fDtrControl != DTR_CONTROL_HANDSHAKE;
 }
 
+void noteHangUp(HangUpWatch& watch, const char* call, unsigned long error) {
+  watch.seen(monotonicSeconds(), "the device reports an error (" + std::string(call) + ": " +
+                                     win32ErrorText(error) + ")");
+}
+
 }  // namespace
 
-Win32SerialPort::Win32SerialPort(std::string program) : program_(std::move(program)) {}
+struct MachineSerialPort::Device {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  DCB savedState = {};
+  COMMTIMEOUTS savedTimeouts = {};
+  HANDLE arrived = nullptr;  ///< the watches' event, manual reset
+  HANDLE written = nullptr;  ///< the writes' event, manual reset
+  OVERLAPPED read = {};      ///< the read in flight
+  bool reading = false;      ///< a read is in flight into readBuffer
+  char readBuffer[4096];
+  OVERLAPPED event = {};  ///< the WaitCommEvent in flight
+  DWORD eventMask = 0;
+  bool eventWatch = false;  ///< a WaitCommEvent is in flight
+  bool eventSet = false;    ///< `arrived` set by the port itself: look again
 
-Win32SerialPort::~Win32SerialPort() { close(); }
+  bool watching() const { return reading || eventWatch || eventSet; }
+  /// Starts a read of what has arrived; false when it failed.
+  bool startRead(HangUpWatch& hangUp);
+  /// Takes what the read in flight has brought into `received`, if it has
+  /// completed; false while it waits for characters (or has failed).
+  bool collectRead(HangUpWatch& hangUp, ReceiveBuffer& received);
+  /// Leaves WaitCommEvent watching for the next character.
+  void watchForCharacters();
+  /// Ends the read and the event watch in flight (close()).
+  void cancelWatches();
+};
 
-bool Win32SerialPort::open(const std::string& device, std::string* err) {
+MachineSerialPort::MachineSerialPort(std::string program) : program_(std::move(program)) {}
+
+MachineSerialPort::~MachineSerialPort() { close(); }
+
+bool MachineSerialPort::open(const std::string& device, std::string* err) {
   close();
   std::wstring path = widen(comDevicePath(device));
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     return fail(err, win32SerialOpenError(device, error, win32ErrorText(error), program_));
@@ -75,13 +107,27 @@ bool Win32SerialPort::open(const std::string& device, std::string* err) {
   SetupComm(h, kQueueBytes, kQueueBytes);
   DCB dcb = before;
   setLineSettings(&dcb);
-  // Reads return at once with what has arrived; a write returns with what
-  // the driver took within a moment.
+  // Reads return with what has arrived (at once on Windows; under wine a read
+  // waits for the first character); a write returns with what the driver
+  // took within a moment.
   COMMTIMEOUTS timeouts = {MAXDWORD, 0, 0, 0, kWriteSliceMs};
   DCB kept = {};
   kept.DCBlength = sizeof kept;
   bool set = SetCommState(h, &dcb) && SetCommTimeouts(h, &timeouts);
+  HANDLE arrived = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE written = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (arrived == nullptr || written == nullptr) {
+    DWORD error = GetLastError();
+    if (arrived != nullptr) CloseHandle(arrived);
+    if (written != nullptr) CloseHandle(written);
+    SetCommState(h, &before);
+    SetCommTimeouts(h, &timeoutsBefore);
+    CloseHandle(h);
+    return fail(err, win32SerialOpenError(device, error, win32ErrorText(error), program_));
+  }
   if (!set || !GetCommState(h, &kept) || !settingsKept(kept)) {
+    CloseHandle(arrived);
+    CloseHandle(written);
     SetCommState(h, &before);
     SetCommTimeouts(h, &timeoutsBefore);
     CloseHandle(h);
@@ -92,100 +138,174 @@ bool Win32SerialPort::open(const std::string& device, std::string* err) {
   PurgeComm(h, PURGE_RXCLEAR | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_TXABORT);
   DWORD errors = 0;
   ClearCommError(h, &errors, nullptr);
-  handle_ = h;
-  savedState_ = before;
-  savedTimeouts_ = timeoutsBefore;
+  // Without the event mask a wait falls back to looks every few ms.
+  SetCommMask(h, EV_RXCHAR);
+  device_ = std::make_unique<Device>();
+  device_->handle = h;
+  device_->arrived = arrived;
+  device_->written = written;
+  device_->savedState = before;
+  device_->savedTimeouts = timeoutsBefore;
   hangUp_.cleared();
   received_.clear();
   return true;
 }
 
-void Win32SerialPort::close() {
-  if (handle_ == INVALID_HANDLE_VALUE) return;
+void MachineSerialPort::close() {
+  if (device_ == nullptr) return;
+  HANDLE h = device_->handle;
   // Let the last line (the end command) leave before the line is dropped.
   double until = monotonicSeconds() + kDrainSeconds;
   for (;;) {
     DWORD errors = 0;
     COMSTAT status = {};
-    if (hangUp_.hungUp() || !ClearCommError(handle_, &errors, &status) || status.cbOutQue == 0)
-      break;
+    if (hangUp_.hungUp() || !ClearCommError(h, &errors, &status) || status.cbOutQue == 0) break;
     if (monotonicSeconds() >= until) {
       // What has not left by then never will while the far end takes
       // nothing: dropped, so that the close does not wait for it.
-      PurgeComm(handle_, PURGE_TXABORT | PURGE_TXCLEAR);
+      PurgeComm(h, PURGE_TXABORT | PURGE_TXCLEAR);
       break;
     }
     Sleep(2);
   }
-  SetCommState(handle_, &savedState_);
-  SetCommTimeouts(handle_, &savedTimeouts_);
-  CloseHandle(handle_);
-  handle_ = INVALID_HANDLE_VALUE;
+  device_->cancelWatches();
+  SetCommState(h, &device_->savedState);
+  SetCommTimeouts(h, &device_->savedTimeouts);
+  CloseHandle(h);
+  CloseHandle(device_->arrived);
+  CloseHandle(device_->written);
+  device_.reset();
   hangUp_.cleared();
   received_.clear();
 }
 
-void Win32SerialPort::noteHangUp(const char* call, unsigned long error) {
-  hangUp_.seen(monotonicSeconds(), "the device reports an error (" + std::string(call) + ": " +
-                                       win32ErrorText(error) + ")");
+void MachineSerialPort::Device::cancelWatches() {
+  if (!reading && !eventWatch) return;
+  // Nothing may write into the port's buffers once it has gone.
+  SetCommMask(handle, 0);  // ends a WaitCommEvent in flight
+  CancelIo(handle);
+  DWORD n = 0;
+  if (reading) GetOverlappedResult(handle, &read, &n, TRUE);
+  if (eventWatch) GetOverlappedResult(handle, &event, &n, TRUE);
+  reading = eventWatch = eventSet = false;
 }
 
-size_t Win32SerialPort::available() {
-  if (handle_ != INVALID_HANDLE_VALUE) {
-    char buf[4096];
-    while (received_.hasRoom()) {
-      DWORD errors = 0;
-      COMSTAT status = {};
-      if (!ClearCommError(handle_, &errors, &status)) {
-        noteHangUp("ClearCommError", GetLastError());
-        break;
-      }
-      // Read even when the queue is empty: a line that has gone is told by
-      // the read on some drivers (and by wine on a pseudo-terminal).
-      DWORD got = 0;
-      if (!ReadFile(handle_, buf, sizeof buf, &got, nullptr)) {
-        noteHangUp("ReadFile", GetLastError());
-        break;
-      }
-      if (got == 0) break;
-      hangUp_.cleared();
-      received_.append(buf, got);
-      if (status.cbInQue <= got) break;  // nothing more had arrived
+bool MachineSerialPort::Device::startRead(HangUpWatch& hangUp) {
+  read = OVERLAPPED();
+  read.hEvent = arrived;
+  if (!ReadFile(handle, readBuffer, sizeof readBuffer, nullptr, &read) &&
+      GetLastError() != ERROR_IO_PENDING) {
+    noteHangUp(hangUp, "ReadFile", GetLastError());
+    return false;
+  }
+  reading = true;
+  return true;
+}
+
+bool MachineSerialPort::Device::collectRead(HangUpWatch& hangUp, ReceiveBuffer& received) {
+  DWORD got = 0;
+  if (!GetOverlappedResult(handle, &read, &got, FALSE)) {
+    DWORD error = GetLastError();
+    if (error == ERROR_IO_INCOMPLETE) return false;  // it waits for characters
+    reading = false;
+    noteHangUp(hangUp, "ReadFile", error);
+    return false;
+  }
+  reading = false;
+  if (got > 0) {
+    hangUp.cleared();
+    received.append(readBuffer, got);
+  }
+  return true;
+}
+
+void MachineSerialPort::Device::watchForCharacters() {
+  DWORD n = 0;
+  if (eventWatch &&
+      (GetOverlappedResult(handle, &event, &n, FALSE) || GetLastError() != ERROR_IO_INCOMPLETE))
+    eventWatch = false;  // it has ended: a read since may have taken its character
+  if (!eventWatch) {
+    // Nothing else is in flight on the event now.
+    ResetEvent(arrived);
+    event = OVERLAPPED();
+    event.hEvent = arrived;
+    eventMask = 0;
+    if (WaitCommEvent(handle, &eventMask, &event)) {
+      eventSet = true;  // a character came already
+      SetEvent(arrived);
+      return;
+    }
+    if (GetLastError() != ERROR_IO_PENDING) return;  // nothing to watch: looks every few ms
+    eventWatch = true;
+  }
+  // A character that came between the read and the watch sets no event.
+  DWORD errors = 0;
+  COMSTAT status = {};
+  if (ClearCommError(handle, &errors, &status) && status.cbInQue > 0) {
+    eventSet = true;
+    SetEvent(arrived);
+  }
+}
+
+size_t MachineSerialPort::available() {
+  if (device_ == nullptr) return received_.waiting();
+  Device& d = *device_;
+  d.eventSet = false;
+  DWORD errors = 0;
+  COMSTAT status = {};
+  if (!ClearCommError(d.handle, &errors, &status)) {
+    noteHangUp(hangUp_, "ClearCommError", GetLastError());
+    return received_.waiting();
+  }
+  // Read even when the queue is empty: a line that has gone is told by the
+  // read on some drivers (and by wine on a pseudo-terminal).
+  while (received_.hasRoom()) {
+    if (!d.reading && !d.startRead(hangUp_)) break;
+    size_t before = received_.waiting();
+    if (!d.collectRead(hangUp_, received_)) break;  // it waits for characters, or failed
+    if (received_.waiting() == before) {
+      d.watchForCharacters();  // nothing had arrived
+      break;
     }
   }
   return received_.waiting();
 }
 
-bool Win32SerialPort::vanished(std::string* reason) const {
-  return handle_ != INVALID_HANDLE_VALUE && hangUp_.vanished(reason);
+intptr_t MachineSerialPort::waitHandle() const {
+  return device_ != nullptr && !hangUp_.hungUp() && device_->watching()
+             ? reinterpret_cast<intptr_t>(device_->arrived)
+             : -1;
 }
 
-std::string Win32SerialPort::take(size_t max) { return received_.take(max); }
-
-size_t Win32SerialPort::writeSome(std::string_view bytes) {
-  if (handle_ == INVALID_HANDLE_VALUE || bytes.empty()) return 0;
+size_t MachineSerialPort::writeSome(std::string_view bytes) {
+  if (device_ == nullptr || bytes.empty()) return 0;
+  HANDLE h = device_->handle;
   // No more than the transmit queue has room for, so that the driver takes
   // it at once.
   DWORD errors = 0;
   COMSTAT status = {};
-  if (!ClearCommError(handle_, &errors, &status)) {
-    noteHangUp("ClearCommError", GetLastError());
+  if (!ClearCommError(h, &errors, &status)) {
+    noteHangUp(hangUp_, "ClearCommError", GetLastError());
     return 0;
   }
   size_t room = status.cbOutQue < kQueueBytes ? kQueueBytes - status.cbOutQue : 0;
   DWORD chunk = static_cast<DWORD>(std::min(std::min(bytes.size(), room), size_t{4096}));
   if (chunk == 0) return 0;
+  OVERLAPPED write = {};
+  write.hEvent = device_->written;
   DWORD written = 0;
   // A write that times out has still sent what it reports.
-  if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) &&
-      GetLastError() != ERROR_TIMEOUT) {
-    noteHangUp("WriteFile", GetLastError());
+  bool done =
+      WriteFile(h, bytes.data(), chunk, nullptr, &write) || GetLastError() == ERROR_IO_PENDING;
+  if (!done ||
+      (!GetOverlappedResult(h, &write, &written, TRUE) && GetLastError() != ERROR_TIMEOUT)) {
+    noteHangUp(hangUp_, "WriteFile", GetLastError());
     return 0;
   }
   if (written > 0) hangUp_.cleared();
   return written;
 }
 
-void Win32SerialPort::discardUnsent() {
-  if (handle_ != INVALID_HANDLE_VALUE) PurgeComm(handle_, PURGE_TXCLEAR | PURGE_TXABORT);
+void MachineSerialPort::discardUnsent() {
+  if (device_ != nullptr) PurgeComm(device_->handle, PURGE_TXCLEAR | PURGE_TXABORT);
 }
