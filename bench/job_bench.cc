@@ -1,7 +1,9 @@
 // linkjob convert on 1,000,000 points and linkjob plot on 100,000: the time
-// beside a plain copy of the same file (the speed of reading and writing
-// it), and the peak memory at 100,000 and at 1,000,000 points, which for
-// the text layouts should not grow with the points.
+// beside plain copies of the input and the output file (the speed of
+// reading and writing them; linkjob also has the system put its output on
+// the disk before it renames it into place, which cp does not), and the
+// peak memory at 100,000 and at 1,000,000 points, which for the text
+// layouts should not grow with the points.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -50,6 +52,15 @@ void writeJob(const std::string& path, int count) {
   std::fclose(f);
 }
 
+/// The seconds a plain copy of `from` takes (the speed of reading and
+/// writing that many bytes).
+double copySeconds(const ScratchDir& dir, const std::string& from) {
+  double seconds, mb;
+  runTimed({"/bin/cp", from, dir.path() + "/COPY"}, &seconds, &mb);
+  std::remove((dir.path() + "/COPY").c_str());
+  return seconds;
+}
+
 }  // namespace
 
 int main() {
@@ -57,29 +68,33 @@ int main() {
   std::string small = dir.path() + "/SMALL.CSV", large = dir.path() + "/LARGE.CSV";
   writeJob(small, 100000);
   writeJob(large, 1000000);
-  double copySeconds, copyMb;
-  runTimed({"/bin/cp", large, dir.path() + "/COPY.CSV"}, &copySeconds, &copyMb);
-  std::printf("cp of the 1,000,000-point file: %.2f s\n", copySeconds);
-  const char* formats[][2] = {{"csv", "OUT.TXT"}, {"dxf", "OUT.DXF"}, {"landxml", "OUT.XML"},
-                              {"fixed", "OUT.CRD"}};
+  double copyIn = copySeconds(dir, large);
+  std::printf("cp of the 1,000,000-point csv file: %.2f s\n", copyIn);
+  const char* formats[][2] = {
+      {"csv", "OUT.TXT"}, {"dxf", "OUT.DXF"}, {"landxml", "OUT.XML"}, {"fixed", "OUT.CRD"}};
   for (const auto& format : formats) {
     double seconds[2], mb[2];
     int i = 0;
+    std::string out = dir.path() + "/" + format[1];
     for (const std::string& in : {small, large}) {
-      runTimed({LINKJOB, "convert", "--force", "--to", format[0], in, dir.path() + "/" + format[1]},
-               &seconds[i], &mb[i]);
+      runTimed({LINKJOB, "convert", "--force", "--to", format[0], in, out}, &seconds[i], &mb[i]);
       ++i;
     }
+    // Reading the input and writing the output: a copy of each.
+    double copyOut = copySeconds(dir, out);
     std::printf(
-        "convert to %-7s 1,000,000 points: %.2f s (goal: the order of cp, %.1f x); peak memory "
-        "%.1f MB at 100,000 points, %.1f MB at 1,000,000 (goal: flat)\n",
-        format[0], seconds[1], seconds[1] / copySeconds, mb[0], mb[1]);
+        "convert to %-7s 1,000,000 points: %.2f s; cp of input and output %.2f s (%.1f x); "
+        "peak memory %.1f MB at 100,000 points, %.1f MB at 1,000,000 (goal: flat)\n",
+        format[0], seconds[1], copyIn + copyOut, seconds[1] / (copyIn + copyOut), mb[0], mb[1]);
   }
   double seconds, mb;
-  runTimed({LINKJOB, "convert", "--force", dir.path() + "/OUT.CRD", dir.path() + "/BACK.CSV"},
-           &seconds, &mb);
-  std::printf("convert the 1,000,000-point fixed-record file to csv: %.2f s, peak %.1f MB\n",
-              seconds, mb);
+  std::string crd = dir.path() + "/OUT.CRD", back = dir.path() + "/BACK.CSV";
+  runTimed({LINKJOB, "convert", "--force", crd, back}, &seconds, &mb);
+  double copies = copySeconds(dir, crd) + copySeconds(dir, back);
+  std::printf(
+      "convert the 1,000,000-point fixed-record file to csv: %.2f s; cp of input and output "
+      "%.2f s (%.1f x); peak %.1f MB\n",
+      seconds, copies, seconds / copies, mb);
   runTimed({LINKJOB, "plot", "--force", small, dir.path() + "/PLOT.SVG"}, &seconds, &mb);
   std::printf("plot 100,000 points: %.2f s (goal: about 1 s), peak %.1f MB\n", seconds, mb);
   return 0;

@@ -98,6 +98,7 @@ if(LINK_TESTS)
   if(LINK_MANDB AND LINK_APROPOS)
     add_test(NAME man_pages_apropos
       COMMAND ${CMAKE_SOURCE_DIR}/man/check-apropos ${CMAKE_SOURCE_DIR}/man/linkfix.1
-              ${CMAKE_SOURCE_DIR}/man/linkcsv.1 ${CMAKE_SOURCE_DIR}/man/zebsim.1)
+              ${CMAKE_SOURCE_DIR}/man/linkcsv.1 ${CMAKE_SOURCE_DIR}/man/zebsim.1
+              ${CMAKE_SOURCE_DIR}/man/linkjob.1)
   endif()
 endif()

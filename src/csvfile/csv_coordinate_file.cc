@@ -1,7 +1,6 @@
 #include "csvfile/csv_coordinate_file.h"
 
 #include <cstdint>
-#include <utility>
 
 #include "base/number_text.h"
 #include "base/one_line_text.h"
@@ -108,7 +107,11 @@ bool CsvCoordinateFile::readPointFields(PointTexts* fields) {
   }
   // Handed over by a swap: both sets of texts keep their room for the
   // lines to come.
-  std::swap(*fields, current_);
+  fields->number.swap(current_.number);
+  fields->north.swap(current_.north);
+  fields->east.swap(current_.east);
+  fields->elevation.swap(current_.elevation);
+  fields->description.swap(current_.description);
   haveLine_ = false;
   return true;
 }
