@@ -5,16 +5,17 @@
 
 namespace {
 
-/// A field's characters, right-justified in `width` (at most 40).
+/// A field's characters, right-justified in its width: `digits` holds them
+/// at text[40 - length, 40).
 struct Field {
   char text[40];
-  size_t width = 0;
-  bool fits = true;  ///< the characters needed no more than `width`
+  size_t length = 0;
+  bool fits = true;  ///< the characters needed no more than the width
+  const char* digits() const { return text + sizeof text - length; }
 };
 
 /// The whole part, ".", `decimals` digits of the fraction and ","; "-" in
-/// front of a negative value; right-justified in `width`. |value| must be
-/// below 1e15.
+/// front of a negative value. |value| must be below 1e15.
 Field fieldDigits(double value, double scale, int decimals, size_t width) {
   double a = std::fabs(value);
   double whole = std::floor(a);
@@ -24,27 +25,27 @@ Field fieldDigits(double value, double scale, int decimals, size_t width) {
     f = scale;
   }
   // Written from the end: ",", the fraction's last digits, ".", the whole part.
-  char backwards[40];
-  size_t n = 0;
-  backwards[n++] = ',';
+  Field field;
+  char* at = field.text + sizeof field.text;
+  *--at = ',';
   uint64_t fraction = static_cast<uint64_t>(f);
-  for (int i = 0; i < decimals; ++i, fraction /= 10)
-    backwards[n++] = static_cast<char>('0' + fraction % 10);
-  backwards[n++] = '.';
+  for (int i = 0; i < decimals; ++i, fraction /= 10) *--at = static_cast<char>('0' + fraction % 10);
+  *--at = '.';
   uint64_t w = static_cast<uint64_t>(whole);
   do {
-    backwards[n++] = static_cast<char>('0' + w % 10);
+    *--at = static_cast<char>('0' + w % 10);
     w /= 10;
   } while (w != 0);
-  if (value < 0) backwards[n++] = '-';
-  Field field;
-  field.width = width;
-  field.fits = n <= width;
-  if (!field.fits) return field;
-  size_t at = 0;
-  for (; at < width - n; ++at) field.text[at] = ' ';
-  while (n > 0) field.text[at++] = backwards[--n];
+  if (value < 0) *--at = '-';
+  field.length = static_cast<size_t>(field.text + sizeof field.text - at);
+  field.fits = field.length <= width;
   return field;
+}
+
+/// Appends the field right-justified in `width`.
+void appendField(const Field& field, size_t width, std::string* out) {
+  out->append(width - field.length, ' ');
+  out->append(field.digits(), field.length);
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ double appendCoordinate(double value, std::string* out) {
     value = 99999999.0;
     t = fieldDigits(value, 100000000.0, 8, kWidth);
   }
-  out->append(t.text, t.width);
+  appendField(t, kWidth, out);
   return value;
 }
 
@@ -71,7 +72,7 @@ double appendElevation(double value, std::string* out) {
     value = -9999.0;
     t = fieldDigits(value, 100000.0, 5, kWidth);
   }
-  out->append(t.text, t.width);
+  appendField(t, kWidth, out);
   return value;
 }
 

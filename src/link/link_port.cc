@@ -135,9 +135,12 @@ std::string LinkPort::receiveLineResending(const std::string& command, double ev
 
 std::string LinkPort::receive(const std::string* command, double everySeconds, FirstAnswer* first) {
   if (trace != nullptr) tellTraceFailure();
-  const double start = clock_.monotonicSeconds();
-  double quietSince = start;
-  double resendAt = start + everySeconds;
+  // The clock is read once a line is not there at once: at full speed most
+  // lines are, and a read of the clock for each costs a measurable share.
+  bool timing = false;
+  double start = 0;
+  double quietSince = 0;
+  double resendAt = 0;
   bool anyByte = lines_.held() > 0;
   bool toldSilent = false;
   std::string line;
@@ -155,6 +158,12 @@ std::string LinkPort::receive(const std::string* command, double everySeconds, F
       console_.printLine(kCutLineNotice);
     }
     if (complete) return line;
+    if (!timing) {
+      timing = true;
+      start = clock_.monotonicSeconds();
+      quietSince = start;
+      resendAt = start + everySeconds;
+    }
     if (port_.available() > 0) {
       lines_.add(port_.take(kReadPiece));
       quietSince = clock_.monotonicSeconds();
