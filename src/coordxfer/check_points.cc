@@ -19,7 +19,6 @@
 #include "link/support_note.h"
 #include "platform/console.h"
 #include "program/program_context.h"
-#include "program/program_exit.h"
 
 namespace {
 
@@ -185,17 +184,6 @@ class SentPoints {
 
 std::string pointNoun(const CoordinateJob& job) {
   return job.figureMode ? "figure point" : "point";
-}
-
-/// Runs a check; ending the program meanwhile says the check was cut short.
-template <typename Check>
-void cutShortTold(ProgramContext& ctx, Check check) {
-  try {
-    check();
-  } catch (ProgramExit& exit) {
-    exit.reason = cutShortReason(ctx, exit.reason);
-    throw;
-  }
 }
 
 /// "receive point 7 again", "receive points 3, 7 and 9 again", naming at

@@ -2,6 +2,7 @@
 
 #include "link/support_note.h"
 #include "program/program_context.h"
+#include "program/program_exit.h"
 
 void CheckReport::difference(const std::string& line) {
   ++differences_;
@@ -29,8 +30,13 @@ std::string countOf(int64_t count, const std::string& noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-std::string cutShortReason(ProgramContext& ctx, const std::string& reason) {
-  const std::string cut = "the check against the HP-71 was cut short";
-  supportNote(ctx, "check: cut short");
-  return reason.empty() ? cut : reason + "; " + cut;
+void cutShortTold(ProgramContext& ctx, const std::function<void()>& check) {
+  try {
+    check();
+  } catch (ProgramExit& exit) {
+    const std::string cut = "the check against the HP-71 was cut short";
+    supportNote(ctx, "check: cut short");
+    exit.reason = exit.reason.empty() ? cut : exit.reason + "; " + cut;
+    throw;
+  }
 }

@@ -2,6 +2,7 @@
 #define DIALOGUE_CHECK_REPORT_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,9 @@ class CheckReport {
 /// with an s unless it is 1.
 std::string countOf(int64_t count, const std::string& noun);
 
-/// Notes in the trace that a check was cut short (ESC, the end of the
-/// keyboard input, a port that has gone) and makes the reason the program
-/// ends with say so. Called while the abort sequence unwinds.
-std::string cutShortReason(ProgramContext& ctx, const std::string& reason);
+/// Runs a check. When the program ends during it (ESC, the end of the
+/// keyboard input, a port that has gone), the trace notes that the check was
+/// cut short and the reason the program ends with says so.
+void cutShortTold(ProgramContext& ctx, const std::function<void()>& check);
 
 #endif  // DIALOGUE_CHECK_REPORT_H_

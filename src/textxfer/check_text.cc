@@ -12,7 +12,6 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "program/program_context.h"
-#include "program/program_exit.h"
 #include "textxfer/pc_text_reader.h"
 
 namespace {
@@ -25,16 +24,6 @@ std::string shownLine(const std::string& line) {
   std::string shown = screenText(line);
   if (shown.size() > kShownChars) shown = shown.substr(0, kShownChars) + "...";
   return "\"" + shown + "\"";
-}
-
-template <typename Check>
-void cutShortTold(ProgramContext& ctx, Check check) {
-  try {
-    check();
-  } catch (ProgramExit& exit) {
-    exit.reason = cutShortReason(ctx, exit.reason);
-    throw;
-  }
 }
 
 std::string differResult(int64_t differing, const std::string& what) {
