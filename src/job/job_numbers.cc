@@ -100,7 +100,40 @@ bool shortDecimalValue(const NumberParts& n, double* value) {
   return true;
 }
 
+/// readNumber for the texts the files mostly hold, "-5000.1234": a sign,
+/// at most 15 digits and a point, nothing else. Read in one pass, with the
+/// value as shortDecimalValue gives it. False for any other text, which
+/// the general way reads.
+bool plainDecimal(const std::string& text, double* value) {
+  static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* c = text.data();
+  const char* end = c + text.size();
+  bool negative = c != end && *c == '-';
+  c += negative;
+  // Unsigned: a text of more digits wraps harmlessly and is read the general way.
+  uint64_t digits = 0;
+  const char* whole = c;
+  for (unsigned d; c != end && (d = static_cast<unsigned char>(*c) - '0') < 10; ++c)
+    digits = digits * 10 + d;
+  size_t count = static_cast<size_t>(c - whole), fraction = 0;
+  if (c != end && *c == '.') {
+    const char* first = ++c;
+    for (unsigned d; c != end && (d = static_cast<unsigned char>(*c) - '0') < 10; ++c)
+      digits = digits * 10 + d;
+    fraction = static_cast<size_t>(c - first);
+  }
+  count += fraction;
+  if (c != end || count == 0 || count > 15) return false;
+  if (value) {
+    double v = static_cast<double>(digits) / kPowers[fraction];
+    *value = negative ? -v : v;
+  }
+  return true;
+}
+
 bool readNumber(const std::string& text, double* value) {
+  if (plainDecimal(text, value)) return true;
   NumberParts n;
   if (!findParts(text, &n)) return false;
   if (!value || shortDecimalValue(n, value)) return true;

@@ -19,16 +19,22 @@ bool AppendFile::create(const std::string& path) {
 bool AppendFile::append(const std::string& text) {
   if (!error_.empty()) return false;
   if (!file_->isOpen()) return fail(&error_, "No file is open");
+  if (buffer_.empty() && text.size() >= kBufferSize) {
+    // A piece as large as the buffer goes to the system as it is.
+    pieceEnds_.push_back(text.size());
+    return writeOut(text.data(), text.size());
+  }
   buffer_ += text;
   pieceEnds_.push_back(buffer_.size());
   if (buffer_.size() >= kBufferSize) return flush();
   return true;
 }
 
-bool AppendFile::flush() {
+bool AppendFile::flush() { return writeOut(buffer_.data(), buffer_.size()); }
+
+bool AppendFile::writeOut(const char* data, size_t size) {
   std::string reason;
-  if (error_.empty() && !buffer_.empty() &&
-      !file_->write(buffer_.data(), buffer_.size(), &reason)) {
+  if (error_.empty() && size > 0 && !file_->write(data, size, &reason)) {
     fail(&error_, "Cannot write to " + path_ + ": " + reason);
     // Cut a torn piece away: keep the pieces that reached the disk whole.
     int64_t size = 0;
@@ -44,7 +50,7 @@ bool AppendFile::flush() {
     file_->truncate(kept, nullptr);
     written_ = kept;
   } else if (error_.empty()) {
-    written_ += static_cast<int64_t>(buffer_.size());
+    written_ += static_cast<int64_t>(size);
     piecesHeld_ += static_cast<int64_t>(pieceEnds_.size());
   }
   buffer_.clear();

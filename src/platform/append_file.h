@@ -45,6 +45,10 @@ class AppendFile {
  private:
   static constexpr size_t kBufferSize = 1 << 16;
 
+  /// Writes `size` bytes whose pieces end at pieceEnds_, then forgets the
+  /// buffer and the pieces.
+  bool writeOut(const char* data, size_t size);
+
   File systemFile_;
   FileHandle* file_ = &systemFile_;
   int64_t written_ = 0;  ///< bytes the system holds
