@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,6 +45,21 @@ void runTimed(const std::vector<std::string>& argv, double* seconds, double* pea
   check(WIFEXITED(status) && WEXITSTATUS(status) <= 1, "a run failed: " + argv[1]);
 }
 
+/// The machine is shared: each figure is the best of this many runs.
+const int kRuns = 3;
+
+/// runTimed kRuns times: the fastest time, the highest peak.
+void runBest(const std::vector<std::string>& argv, double* seconds, double* peakMb) {
+  *seconds = 1e9;
+  *peakMb = 0;
+  for (int i = 0; i < kRuns; ++i) {
+    double s, mb;
+    runTimed(argv, &s, &mb);
+    *seconds = std::min(*seconds, s);
+    *peakMb = std::max(*peakMb, mb);
+  }
+}
+
 /// linkcsv's lines for points 1..count.
 void writeJob(const std::string& path, int count) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -58,17 +74,21 @@ void writeJob(const std::string& path, int count) {
 /// writing that many bytes); with `synced`, the copy is also put on the
 /// disk before the time stops, as linkjob puts its output there.
 double copySeconds(const ScratchDir& dir, const std::string& from, bool synced = false) {
-  double seconds, mb;
+  double best = 1e9;
   std::string copy = dir.path() + "/COPY";
-  double start = monotonicSeconds();
-  runTimed({"/bin/cp", from, copy}, &seconds, &mb);
-  if (synced) {
-    int fd = open(copy.c_str(), O_RDONLY);
-    check(fd >= 0 && fsync(fd) == 0 && close(fd) == 0, "cannot sync " + copy);
-    seconds = secondsSince(start);
+  for (int i = 0; i < kRuns; ++i) {
+    double seconds, mb;
+    double start = monotonicSeconds();
+    runTimed({"/bin/cp", from, copy}, &seconds, &mb);
+    if (synced) {
+      int fd = open(copy.c_str(), O_RDONLY);
+      check(fd >= 0 && fsync(fd) == 0 && close(fd) == 0, "cannot sync " + copy);
+      seconds = secondsSince(start);
+    }
+    std::remove(copy.c_str());
+    best = std::min(best, seconds);
   }
-  std::remove(copy.c_str());
-  return seconds;
+  return best;
 }
 
 /// "1.23 s; cp of input and output 0.07 s (17.6 x), with the output synced
@@ -85,6 +105,8 @@ std::string against(double seconds, double plain, double synced) {
 }  // namespace
 
 int main() {
+  // LINKJOB=PROGRAM measures another build of linkjob (an older one, say).
+  const std::string linkjob = getenv("LINKJOB") ? getenv("LINKJOB") : LINKJOB;
   static ScratchDir dir;  // static: removed even when check() exits
   std::string small = dir.path() + "/SMALL.CSV", large = dir.path() + "/LARGE.CSV";
   writeJob(small, 100000);
@@ -98,7 +120,7 @@ int main() {
     int i = 0;
     std::string out = dir.path() + "/" + format[1];
     for (const std::string& in : {small, large}) {
-      runTimed({LINKJOB, "convert", "--force", "--to", format[0], in, out}, &seconds[i], &mb[i]);
+      runBest({linkjob, "convert", "--force", "--to", format[0], in, out}, &seconds[i], &mb[i]);
       ++i;
     }
     // Reading the input and writing the output: a copy of each.
@@ -110,12 +132,12 @@ int main() {
   }
   double seconds, mb;
   std::string crd = dir.path() + "/OUT.CRD", back = dir.path() + "/BACK.CSV";
-  runTimed({LINKJOB, "convert", "--force", crd, back}, &seconds, &mb);
+  runBest({linkjob, "convert", "--force", crd, back}, &seconds, &mb);
   double copyCrd = copySeconds(dir, crd);
   double copies = copyCrd + copySeconds(dir, back), synced = copyCrd + copySeconds(dir, back, true);
   std::printf("convert the 1,000,000-point fixed-record file to csv: %s; peak %.1f MB\n",
               against(seconds, copies, synced).c_str(), mb);
-  runTimed({LINKJOB, "plot", "--force", small, dir.path() + "/PLOT.SVG"}, &seconds, &mb);
+  runBest({linkjob, "plot", "--force", small, dir.path() + "/PLOT.SVG"}, &seconds, &mb);
   std::printf("plot 100,000 points: %.2f s (goal: about 1 s), peak %.1f MB\n", seconds, mb);
   return 0;
 }

@@ -25,7 +25,6 @@ std::string headerName(char field) {
   }
 }
 
-
 }  // namespace
 
 bool CsvWriter::create(const std::string& path, const JobPlan& plan) {
