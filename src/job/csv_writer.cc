@@ -92,7 +92,7 @@ bool CsvWriter::write(const JobPoint& p, WriteNotes* notes) {
   }
   chunk_ += "\r\n";
   if (chunk_.size() < kWriterPieceSize) return true;
-  if (!file_.append(chunk_)) return fail(&error_, file_.error());
+  if (!file_.appendAtOnce(chunk_)) return fail(&error_, file_.error());
   chunk_.clear();
   return true;
 }

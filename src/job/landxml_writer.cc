@@ -131,7 +131,7 @@ bool LandXmlWriter::write(const JobPoint& p, WriteNotes* notes) {
   if (p.hasElevation) chunk_.append(1, ' ').append(p.texts.elevation);
   chunk_ += "</CgPoint>\r\n";
   if (chunk_.size() < kWriterPieceSize) return true;
-  if (!file_.append(chunk_)) return fail(&error_, file_.error());
+  if (!file_.appendAtOnce(chunk_)) return fail(&error_, file_.error());
   chunk_.clear();
   return true;
 }

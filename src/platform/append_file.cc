@@ -19,15 +19,17 @@ bool AppendFile::create(const std::string& path) {
 bool AppendFile::append(const std::string& text) {
   if (!error_.empty()) return false;
   if (!file_->isOpen()) return fail(&error_, "No file is open");
-  if (buffer_.empty() && text.size() >= kBufferSize) {
-    // A piece as large as the buffer goes to the system as it is.
-    pieceEnds_.push_back(text.size());
-    return writeOut(text.data(), text.size());
-  }
   buffer_ += text;
   pieceEnds_.push_back(buffer_.size());
   if (buffer_.size() >= kBufferSize) return flush();
   return true;
+}
+
+bool AppendFile::appendAtOnce(const std::string& text) {
+  if (!flush()) return false;
+  if (!file_->isOpen()) return fail(&error_, "No file is open");
+  pieceEnds_.push_back(text.size());
+  return writeOut(text.data(), text.size());
 }
 
 bool AppendFile::flush() { return writeOut(buffer_.data(), buffer_.size()); }

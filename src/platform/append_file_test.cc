@@ -75,9 +75,9 @@ TEST(AppendFileTest, ReportsAFailedSync) {
   }
 }
 
-// A piece as large as the buffer goes out in one write of its own; the
-// pieces stay in order, and on a full disk it is cut away whole.
-TEST(AppendFileTest, WritesALargePieceInOrderAndCutsItWhole) {
+// A piece handed out at once follows what is buffered; the pieces stay in
+// order, and on a full disk a torn one is cut away whole.
+TEST(AppendFileTest, APieceHandedOutAtOnceKeepsTheOrderAndIsCutWhole) {
   const std::string large(1 << 17, 'x');
   struct Case {
     const char* name;
@@ -103,7 +103,8 @@ TEST(AppendFileTest, WritesALargePieceInOrderAndCutsItWhole) {
     AppendFile file(&disk);
     ASSERT_TRUE(file.create("out.txt"));
     bool ok = true;
-    for (const std::string& piece : c.pieces) ok = file.append(piece) && ok;
+    for (const std::string& piece : c.pieces)
+      ok = (piece.size() > 100 ? file.appendAtOnce(piece) : file.append(piece)) && ok;
     ok = file.flush() && ok;
     EXPECT_EQ(c.capacity == SIZE_MAX, ok);
     EXPECT_EQ(c.kept, disk.bytes);
