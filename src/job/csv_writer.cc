@@ -92,8 +92,7 @@ bool CsvWriter::write(const JobPoint& p, WriteNotes* notes) {
   }
   chunk_ += "\r\n";
   if (chunk_.size() < kWriterPieceSize) return true;
-  if (!file_.appendAtOnce(chunk_)) return fail(&error_, file_.error());
-  chunk_.clear();
+  if (!file_.appendAtOnce(&chunk_)) return fail(&error_, file_.error());
   return true;
 }
 

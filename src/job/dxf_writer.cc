@@ -110,8 +110,7 @@ bool DxfWriter::write(const JobPoint& p, WriteNotes* notes) {
   if (!description.empty()) text("DESCRIPTIONS", x_, p.north - height_ * 1.25, p, description);
   if (p.hasElevation) text("ELEVATIONS", x_, p.north - height_ * 2.75, p, p.texts.elevation);
   if (chunk_.size() < kWriterPieceSize) return true;
-  if (!file_.appendAtOnce(chunk_)) return fail(&error_, file_.error());
-  chunk_.clear();
+  if (!file_.appendAtOnce(&chunk_)) return fail(&error_, file_.error());
   return true;
 }
 

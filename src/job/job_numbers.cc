@@ -154,22 +154,47 @@ bool sameNumber(const std::string& a, const std::string& b) {
   return x.negative == y.negative && x.digits == y.digits && x.exponent == y.exponent;
 }
 
-std::string withDecimals(const std::string& text, int decimals) {
+/// findParts for a text without blanks or an exponent ("-5000.1234"),
+/// in one pass; false for any other text.
+bool plainParts(const std::string& text, NumberParts* n) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const char* c = begin;
+  *n = NumberParts();
+  n->negative = c != end && *c == '-';
+  c += n->negative;
+  const char* whole = c;
+  while (c != end && isDigit(*c)) ++c;
+  n->whole = std::string_view(whole, static_cast<size_t>(c - whole));
+  if (c != end && *c == '.') {
+    const char* fraction = ++c;
+    while (c != end && isDigit(*c)) ++c;
+    n->fraction = std::string_view(fraction, static_cast<size_t>(c - fraction));
+  }
+  n->end = text.size();
+  return c == end && !(n->whole.empty() && n->fraction.empty());
+}
+
+bool appendWithDecimals(const std::string& text, int decimals, std::string* out) {
   NumberParts n;
-  if (!findParts(text, &n) || n.hasExponent) return "";
+  if (!plainParts(text, &n) && (!findParts(text, &n) || n.hasExponent)) return false;
   std::string_view fraction = n.fraction;
   size_t kept = fraction.find_last_not_of('0');
   kept = kept == std::string_view::npos ? 0 : kept + 1;
-  if (kept > static_cast<size_t>(decimals)) return "";
+  if (kept > static_cast<size_t>(decimals)) return false;
   std::string_view whole = n.whole;
   size_t first = whole.find_first_not_of('0');
   whole = first == std::string_view::npos ? std::string_view("0") : whole.substr(first);
   // A zero is written without its sign.
   bool zero = whole == "0" && kept == 0;
+  if (n.negative && !zero) *out += '-';
+  out->append(whole).append(1, '.').append(fraction.substr(0, kept));
+  out->append(static_cast<size_t>(decimals) - kept, '0');
+  return true;
+}
+
+std::string withDecimals(const std::string& text, int decimals) {
   std::string out;
-  out.reserve(whole.size() + static_cast<size_t>(decimals) + 2);
-  if (n.negative && !zero) out += '-';
-  out.append(whole).append(1, '.').append(fraction.substr(0, kept));
-  out.append(static_cast<size_t>(decimals) - kept, '0');
+  appendWithDecimals(text, decimals, &out);
   return out;
 }

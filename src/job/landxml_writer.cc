@@ -131,8 +131,7 @@ bool LandXmlWriter::write(const JobPoint& p, WriteNotes* notes) {
   if (p.hasElevation) chunk_.append(1, ' ').append(p.texts.elevation);
   chunk_ += "</CgPoint>\r\n";
   if (chunk_.size() < kWriterPieceSize) return true;
-  if (!file_.appendAtOnce(chunk_)) return fail(&error_, file_.error());
-  chunk_.clear();
+  if (!file_.appendAtOnce(&chunk_)) return fail(&error_, file_.error());
   return true;
 }
 

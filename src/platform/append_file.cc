@@ -25,18 +25,24 @@ bool AppendFile::append(const std::string& text) {
   return true;
 }
 
-bool AppendFile::appendAtOnce(const std::string& text) {
-  if (!flush()) return false;
-  if (!file_->isOpen()) return fail(&error_, "No file is open");
-  pieceEnds_.push_back(text.size());
-  return writeOut(text.data(), text.size());
+bool AppendFile::appendAtOnce(std::string* text) {
+  bool open = flush() && (file_->isOpen() || fail(&error_, "No file is open"));
+  if (!open) {
+    text->clear();
+    return false;
+  }
+  // The piece takes the buffer's place for one flush, and the buffer comes back.
+  buffer_.swap(*text);
+  pieceEnds_.push_back(buffer_.size());
+  bool ok = flush();
+  buffer_.swap(*text);
+  return ok;
 }
 
-bool AppendFile::flush() { return writeOut(buffer_.data(), buffer_.size()); }
-
-bool AppendFile::writeOut(const char* data, size_t size) {
+bool AppendFile::flush() {
   std::string reason;
-  if (error_.empty() && size > 0 && !file_->write(data, size, &reason)) {
+  if (error_.empty() && !buffer_.empty() &&
+      !file_->write(buffer_.data(), buffer_.size(), &reason)) {
     fail(&error_, "Cannot write to " + path_ + ": " + reason);
     // Cut a torn piece away: keep the pieces that reached the disk whole.
     int64_t size = 0;
@@ -52,7 +58,7 @@ bool AppendFile::writeOut(const char* data, size_t size) {
     file_->truncate(kept, nullptr);
     written_ = kept;
   } else if (error_.empty()) {
-    written_ += static_cast<int64_t>(size);
+    written_ += static_cast<int64_t>(buffer_.size());
     piecesHeld_ += static_cast<int64_t>(pieceEnds_.size());
   }
   buffer_.clear();

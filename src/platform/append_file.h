@@ -29,10 +29,10 @@ class AppendFile {
   bool isOpen() const { return file_->isOpen(); }
   /// Adds one piece.
   bool append(const std::string& text);
-  /// Adds one piece and hands it to the system at once, after what is
-  /// buffered: for pieces as large as the buffer, which copying into it
-  /// would only slow down.
-  bool appendAtOnce(const std::string& text);
+  /// Adds *text as one piece and hands it to the system at once, after what
+  /// is buffered: for pieces as large as the buffer, which copying into it
+  /// would only slow down. *text is left empty, its room kept.
+  bool appendAtOnce(std::string* text);
   /// Hands what is buffered to the system.
   bool flush();
   /// Flushes and has the system put the file on the disk.
@@ -48,10 +48,6 @@ class AppendFile {
 
  private:
   static constexpr size_t kBufferSize = 1 << 16;
-
-  /// Writes `size` bytes whose pieces end at pieceEnds_, then forgets the
-  /// buffer and the pieces.
-  bool writeOut(const char* data, size_t size);
 
   File systemFile_;
   FileHandle* file_ = &systemFile_;

@@ -103,8 +103,11 @@ TEST(AppendFileTest, APieceHandedOutAtOnceKeepsTheOrderAndIsCutWhole) {
     AppendFile file(&disk);
     ASSERT_TRUE(file.create("out.txt"));
     bool ok = true;
-    for (const std::string& piece : c.pieces)
-      ok = (piece.size() > 100 ? file.appendAtOnce(piece) : file.append(piece)) && ok;
+    for (std::string piece : c.pieces) {
+      bool atOnce = piece.size() > 100;
+      ok = (atOnce ? file.appendAtOnce(&piece) : file.append(piece)) && ok;
+      if (atOnce) EXPECT_EQ("", piece);
+    }
     ok = file.flush() && ok;
     EXPECT_EQ(c.capacity == SIZE_MAX, ok);
     EXPECT_EQ(c.kept, disk.bytes);
