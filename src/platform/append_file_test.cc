@@ -106,7 +106,9 @@ TEST(AppendFileTest, APieceHandedOutAtOnceKeepsTheOrderAndIsCutWhole) {
     for (std::string piece : c.pieces) {
       bool atOnce = piece.size() > 100;
       ok = (atOnce ? file.appendAtOnce(&piece) : file.append(piece)) && ok;
-      if (atOnce) EXPECT_EQ("", piece);
+      if (atOnce) {
+        EXPECT_EQ("", piece);
+      }
     }
     ok = file.flush() && ok;
     EXPECT_EQ(c.capacity == SIZE_MAX, ok);
