@@ -352,6 +352,7 @@ bool benchReference(const std::string& build, const std::string& ref) {
   // The client signs on ("1" and four lines back) and, with REF_SETTLE,
   // waits half a second before its send: the sign-on's traffic is set
   // aside then, and its "5" is no paced answer.
+  fflush(stdout);
   pid_t pid = fork();
   if (pid == 0) {
     setenv("REF_SETTLE", "1", 1);
