@@ -1,6 +1,7 @@
 #include "csvfile/csv_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -91,12 +92,34 @@ void readDescription(const std::string& line, size_t at, std::string* descriptio
   }
 }
 
+/// parseCsvLine for a line without a quote, the usual one: each field is
+/// the text up to the next comma without its blanks, the description the
+/// rest as it is.
+bool parseUnquoted(const std::string& line, std::string* const (&fields)[4],
+                   std::string* description) {
+  const char* at = line.data();
+  const char* end = at + line.size();
+  for (std::string* field : fields) {
+    const char* comma = static_cast<const char*>(std::memchr(at, ',', end - at));
+    const char* last = comma ? comma : end;
+    while (at < last && isBlank(*at)) ++at;
+    const char* fieldEnd = last;
+    while (fieldEnd > at && isBlank(fieldEnd[-1])) --fieldEnd;
+    field->append(at, static_cast<size_t>(fieldEnd - at));
+    if (!comma) return false;
+    at = comma + 1;
+  }
+  description->append(at, static_cast<size_t>(end - at));
+  return true;
+}
+
 }  // namespace
 
 bool parseCsvLine(const std::string& line, PointTexts* out) {
-  std::string* fields[] = {&out->number, &out->north, &out->east, &out->elevation};
+  std::string* const fields[] = {&out->number, &out->north, &out->east, &out->elevation};
   for (std::string* field : fields) field->clear();
   out->description.clear();
+  if (line.find('"') == std::string::npos) return parseUnquoted(line, fields, &out->description);
   size_t at = 0;
   for (std::string* field : fields)
     if (!readField(line, &at, field)) return false;

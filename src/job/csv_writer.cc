@@ -1,6 +1,7 @@
 #include "job/csv_writer.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "base/one_line_text.h"
 #include "csvfile/csv_line.h"
@@ -52,8 +53,65 @@ bool CsvWriter::plainField(const std::string& text) const {
   return true;
 }
 
+bool CsvWriter::writePlainLine(const JobPoint& p) {
+  const std::string* texts[] = {&p.texts.north, &p.texts.east, &p.texts.elevation,
+                                &p.texts.description};
+  size_t at = chunk_.size();
+  size_t room = layout_.size() + 2 + 16 + sizeof kNoElevation;
+  for (const std::string* text : texts) room += text->size();
+  chunk_.resize(at + room);
+  char* out = &chunk_[at];
+  bool first = true;
+  for (char field : layout_) {
+    if (!first) *out++ = separator_;
+    first = false;
+    const std::string* text = texts[3];
+    switch (field) {
+      case 'P':
+        out = std::to_chars(out, out + 16, p.number).ptr;
+        continue;
+      case 'N':
+        text = texts[0];
+        break;
+      case 'E':
+        text = texts[1];
+        break;
+      case 'Z':
+        if (!p.hasElevation && !fromCsv_) {
+          for (const char* c = kNoElevation; *c; ++c) *out++ = *c;
+          continue;
+        }
+        text = texts[2];
+        break;
+      default:
+        break;
+    }
+    const char* from = text->data();
+    const char* end = from + text->size();
+    for (const char* c = from; c != end; ++c) {
+      if (special_[static_cast<unsigned char>(*c)]) {
+        chunk_.resize(at);
+        return false;
+      }
+    }
+    std::memcpy(out, from, text->size());
+    out += text->size();
+  }
+  *out++ = '\r';
+  *out++ = '\n';
+  chunk_.resize(static_cast<size_t>(out - chunk_.data()));
+  return true;
+}
+
 bool CsvWriter::write(const JobPoint& p, WriteNotes* notes) {
   if (!error_.empty()) return false;
+  if (!writePlainLine(p)) writeLine(p, notes);
+  if (chunk_.size() < kWriterPieceSize) return true;
+  if (!file_.appendAtOnce(&chunk_)) return fail(&error_, file_.error());
+  return true;
+}
+
+void CsvWriter::writeLine(const JobPoint& p, WriteNotes* notes) {
   bool first = true;
   for (char field : layout_) {
     if (!first) chunk_ += separator_;
@@ -91,9 +149,6 @@ bool CsvWriter::write(const JobPoint& p, WriteNotes* notes) {
     chunk_ += csvField(oneLine, separator_);
   }
   chunk_ += "\r\n";
-  if (chunk_.size() < kWriterPieceSize) return true;
-  if (!file_.appendAtOnce(&chunk_)) return fail(&error_, file_.error());
-  return true;
 }
 
 bool CsvWriter::finish() {

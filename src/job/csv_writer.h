@@ -21,6 +21,11 @@ class CsvWriter : public JobWriter {
   /// Whether the text goes into the line as it is: no separator, quote or
   /// line end in it.
   bool plainField(const std::string& text) const;
+  /// Appends the line of a point whose texts all go in as they are, in one
+  /// pass; false (nothing appended) when one of them does not.
+  bool writePlainLine(const JobPoint& p);
+  /// Appends the line of any point.
+  void writeLine(const JobPoint& p, WriteNotes* notes);
 
   AppendFile file_;
   /// The characters that a plain field does not hold.
