@@ -33,9 +33,12 @@ bool AppendFile::appendAtOnce(std::string* text) {
   }
   // The piece takes the buffer's place for one flush, and the buffer comes back.
   buffer_.swap(*text);
+  int64_t size = static_cast<int64_t>(buffer_.size());
   pieceEnds_.push_back(buffer_.size());
   bool ok = flush();
   buffer_.swap(*text);
+  // The disk writes the piece while the next one is made.
+  if (ok) file_->startWriteBack(written_ - size, size);
   return ok;
 }
 

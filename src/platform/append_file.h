@@ -31,7 +31,8 @@ class AppendFile {
   bool append(const std::string& text);
   /// Adds *text as one piece and hands it to the system at once, after what
   /// is buffered: for pieces as large as the buffer, which copying into it
-  /// would only slow down. *text is left empty, its room kept.
+  /// would only slow down. *text is left empty, its room kept. The system
+  /// is asked to start putting the piece on the disk (startWriteBack).
   bool appendAtOnce(std::string* text);
   /// Hands what is buffered to the system.
   bool flush();

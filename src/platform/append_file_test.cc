@@ -79,22 +79,25 @@ TEST(AppendFileTest, ReportsAFailedSync) {
 // order, and on a full disk a torn one is cut away whole.
 TEST(AppendFileTest, APieceHandedOutAtOnceKeepsTheOrderAndIsCutWhole) {
   const std::string large(1 << 17, 'x');
+  const int64_t n = static_cast<int64_t>(large.size());
   struct Case {
     const char* name;
     std::vector<std::string> pieces;
     size_t capacity;
     std::string kept;
     int64_t held;
+    int64_t writtenBack;
   } cases[] = {
-      {"alone", {large}, SIZE_MAX, large, 1},
+      {"alone", {large}, SIZE_MAX, large, 1, n},
       {"after a buffered line",
        {"A1\r\n", large, "B2\r\n"},
        SIZE_MAX,
        "A1\r\n" + large + "B2\r\n",
-       3},
-      {"two in a row", {large, large}, SIZE_MAX, large + large, 2},
-      {"torn", {large, large}, large.size() + 100, large, 1},
-      {"torn alone", {large}, 100, "", 0},
+       3,
+       4 + n},
+      {"two in a row", {large, large}, SIZE_MAX, large + large, 2, 2 * n},
+      {"torn", {large, large}, large.size() + 100, large, 1, n},
+      {"torn alone", {large}, 100, "", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,6 +117,9 @@ TEST(AppendFileTest, APieceHandedOutAtOnceKeepsTheOrderAndIsCutWhole) {
     EXPECT_EQ(c.capacity == SIZE_MAX, ok);
     EXPECT_EQ(c.kept, disk.bytes);
     EXPECT_EQ(c.held, file.piecesHeld());
+    // The disk is asked to start writing each piece handed out at once
+    // that reached it whole: here up to the last one.
+    EXPECT_EQ(c.writtenBack, disk.writtenBackTo);
   }
 }
 

@@ -26,6 +26,7 @@ class File : public FileHandle {
   bool size(int64_t* bytes, std::string* err) const override;
   bool truncate(int64_t bytes, std::string* err) override;
   bool sync(std::string* err) override;
+  void startWriteBack(int64_t offset, int64_t size) override;
   bool close(std::string* err) override;
 
  private:

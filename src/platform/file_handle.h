@@ -52,6 +52,13 @@ class FileHandle {
   /// Has the system put the data on the disk itself; a device that has no
   /// disk has nothing to do.
   virtual bool sync(std::string* err) = 0;
+  /// Asks the system to start putting the `size` bytes written at `offset`
+  /// on the disk, without waiting for them, so that a later sync() finds
+  /// less to do. Only a hint: nothing fails, and a file may ignore it.
+  virtual void startWriteBack(int64_t offset, int64_t size) {
+    (void)offset;
+    (void)size;
+  }
   /// Closes the file; true when nothing was open.
   virtual bool close(std::string* err) = 0;
 };

@@ -24,6 +24,8 @@ class MemoryFile : public FileHandle {
   bool size(int64_t* bytes, std::string* err) const override;
   bool truncate(int64_t bytes, std::string* err) override;
   bool sync(std::string* err) override;
+  /// Keeps the end of the range, in writtenBackTo.
+  void startWriteBack(int64_t offset, int64_t size) override { writtenBackTo = offset + size; }
   bool close(std::string* err) override;
 
   std::string bytes;
@@ -32,6 +34,8 @@ class MemoryFile : public FileHandle {
   /// The path of the last open.
   std::string path;
   int syncs = 0;
+  /// Where the last range that startWriteBack() was asked for ends.
+  int64_t writtenBackTo = 0;
 
  private:
   bool open_ = false;

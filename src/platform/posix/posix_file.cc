@@ -113,6 +113,13 @@ bool File::sync(std::string* err) {
   return true;
 }
 
+void File::startWriteBack(int64_t offset, int64_t size) {
+  // Linux's call: the writing goes on on the disk while the program makes
+  // the next bytes.
+  sync_file_range(fdOf(handle_), static_cast<off_t>(offset), static_cast<off_t>(size),
+                  SYNC_FILE_RANGE_WRITE);
+}
+
 bool File::close(std::string* err) {
   if (handle_ == -1) return true;
   int fd = fdOf(handle_);

@@ -165,6 +165,9 @@ bool File::sync(std::string* err) {
   return true;
 }
 
+// Windows has no call that starts the writing without waiting for it.
+void File::startWriteBack(int64_t, int64_t) {}
+
 bool File::close(std::string* err) {
   if (handle_ == -1) return true;
   HANDLE h = handleOf(handle_);
