@@ -4,13 +4,17 @@
 // HP-71's lines beyond the pacing pause. Between the program and zebsim sits
 // a relay that passes every byte on at once and counts it.
 //
-//   cable_bench [BUILD_DIR] [--wine WINDOWS_BUILD_DIR]
-//     (--wine: the Windows programs of that build, under wine)
+//   cable_bench [BUILD_DIR] [--wine WINDOWS_BUILD_DIR] [--ref REF_PROGRAM]
+//     (--wine: the Windows programs of that build, under wine;
+//      --ref: also the minimal reference client's coordinate send through
+//      the same relay and zebsim, which is as near the bound as this
+//      harness lets any client come)
 
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -88,6 +92,11 @@ class Relay {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+  }
+  /// Bytes passed to the PC since the last take().
+  size_t bytesToPc() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return traffic_.toPc;
   }
   /// The traffic since the last call.
   Traffic take() {
@@ -313,6 +322,69 @@ bool benchProgram(const Program& p, const BenchProgram& where, bool* allMet) {
   return true;
 }
 
+/// The reference client's coordinate send of the job's points ("cs" phase)
+/// through the relay; false when it does not finish.
+bool benchReference(const std::string& build, const std::string& ref) {
+  ScratchDir scratch;
+  std::string dir = scratch.path();
+  std::string store = dir + "/store";
+  mkdir(store.c_str(), 0755);
+  makeStore(store);
+  // The fields as linkfix sends them: number, north, east, elevation and
+  // the description without its blanks.
+  std::ofstream points(dir + "/points.txt");
+  for (int i = 1; i <= kPoints; ++i) {
+    char line[128];
+    snprintf(line, sizeof line, "%d,%.8f,%.8f,%.5f,POINT %d\n", i, 5000 + i * 1.25, 3000 + i * 0.5,
+             101.25, i);
+    points << line;
+  }
+  points.close();
+  BackgroundProcess sim;
+  sim.start({build + "/zebsim", "--store", store, "--read-only", "--baud", "2400", "--link",
+             dir + "/com1"},
+            dir + "/zebsim.out");
+  if (!waitForPath(dir + "/com1")) return false;
+  char target[4096];
+  ssize_t n = readlink((dir + "/com1").c_str(), target, sizeof target);
+  Relay relay;
+  if (n <= 0 || !relay.start(std::string(target, n))) return false;
+  // The client signs on ("1" and four lines back) and, with REF_SETTLE,
+  // waits half a second before its send: the sign-on's traffic is set
+  // aside then, and its "5" is no paced answer.
+  fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("REF_SETTLE", "1", 1);
+    freopen((dir + "/ref.out").c_str(), "w", stdout);
+    freopen((dir + "/ref.err").c_str(), "w", stderr);
+    execl(ref.c_str(), ref.c_str(), relay.device().c_str(), ("cs:" + dir + "/points.txt").c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  while (relay.bytesToPc() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  relay.settle(0.2);
+  relay.take();
+  relay.keyTyped();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  relay.settle(0.3);
+  Traffic traffic = relay.take();
+  sim.stop();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  double bound = (traffic.toHp71 + traffic.toPc) / kCharsPerSecond + traffic.pacedAnswers * kPace;
+  double measured = traffic.end - traffic.first;
+  double lateMedian, lateMax;
+  medianAndMax(traffic.late, &lateMedian, &lateMax);
+  printf(
+      "ref   perf-ref %-27s %7.2f s  bound %7.2f s (%5zu+%5zu bytes, %3d paced)  ratio %.4f  "
+      "(the harness's floor)  late %.2f ms (max %.2f)\n",
+      "coordinates to the HP-71", measured, bound, traffic.toHp71, traffic.toPc,
+      traffic.pacedAnswers, measured / bound, lateMedian * 1000, lateMax * 1000);
+  fflush(stdout);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,7 +392,9 @@ int main(int argc, char** argv) {
   int next = 1;
   if (argc > 1 && std::string(argv[1]) != "--wine") where.linuxBuild = argv[next++];
   if (where.linuxBuild.empty()) where.linuxBuild = buildDir();
-  takeWineOption(argc, argv, next, &where);
+  next = takeWineOption(argc, argv, next, &where);
+  std::string ref;
+  if (next + 1 < argc && std::string(argv[next]) == "--ref") ref = argv[next + 1];
   const Program programs[] = {
       {"linkfix", "Enter Velmira destination file name > ", "Enter Velmira source file name > "},
       {"linkcsv", "Enter PC destination file name > ", "Enter PC source file name > "},
@@ -331,6 +405,10 @@ int main(int argc, char** argv) {
       fprintf(stderr, "cable_bench: %s did not finish its transfers\n", p.name);
       return 1;
     }
+  }
+  if (!ref.empty() && !benchReference(where.linuxBuild, ref)) {
+    fprintf(stderr, "cable_bench: the reference client did not finish its send\n");
+    return 1;
   }
   return allMet ? 0 : 1;
 }

@@ -43,6 +43,23 @@ TEST(ExchangeTest, ReceivePacedGivesTheLineAndEndsAfterThePause) {
   EXPECT_EQ("REST", t.link.receiveLine());  // what follows the line stays
 }
 
+TEST(ExchangeTest, ThePauseRunsFromTheLinesArrivalNotFromTheScreensEnd) {
+  // A slow screen (a console that takes 40 ms to show the value) spends
+  // part of the pause; the answer is not held back by it.
+  TestProgram t;
+  t.port.deliver("NORTH?\r\n");
+  t.console.printLine("5000.1234");
+  const double arrived = t.clock.monotonic;
+  t.console.whileFlushing = [&] { t.clock.monotonic += 0.04; };
+  receivePaced(t.ctx);
+  EXPECT_NEAR(arrived + 0.1, t.clock.monotonic, 1e-9);
+  t.console.whileFlushing = [&] { t.clock.monotonic += 0.2; };
+  t.port.deliver("EAST?\r\n");
+  const double second = t.clock.monotonic;
+  receivePaced(t.ctx);  // a screen slower than the pause: no pause is left
+  EXPECT_NEAR(second + 0.2, t.clock.monotonic, 1e-9);
+}
+
 TEST(ExchangeTest, WhatWasShownIsOnTheScreenDuringThePause) {
   // The console holds output back; a pause of the program's own is no wait
   // of the console's, so the screen must be flushed before it.

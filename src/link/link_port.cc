@@ -128,6 +128,10 @@ Key LinkPort::lookAtKeyboard(const char* during) {
 
 std::string LinkPort::receiveLine() { return receive(nullptr, 0, nullptr); }
 
+double LinkPort::lastLineArrival() {
+  return lineReadAt_ >= 0 ? lineReadAt_ : clock_.monotonicSeconds();
+}
+
 std::string LinkPort::receiveLineResending(const std::string& command, double everySeconds,
                                            FirstAnswer* first) {
   return receive(&command, everySeconds, first);
@@ -143,6 +147,7 @@ std::string LinkPort::receive(const std::string* command, double everySeconds, F
   double resendAt = 0;
   bool anyByte = lines_.held() > 0;
   bool toldSilent = false;
+  double readAt = -1;
   std::string line;
   for (;;) {
     if (lines_.hasLine()) {
@@ -157,7 +162,10 @@ std::string LinkPort::receive(const std::string* command, double everySeconds, F
       if (trace != nullptr) trace->note(std::string("screen: ") + kCutLineNotice);
       console_.printLine(kCutLineNotice);
     }
-    if (complete) return line;
+    if (complete) {
+      lineReadAt_ = readAt;
+      return line;
+    }
     if (!timing) {
       timing = true;
       start = clock_.monotonicSeconds();
@@ -167,6 +175,7 @@ std::string LinkPort::receive(const std::string* command, double everySeconds, F
     if (port_.available() > 0) {
       lines_.add(port_.take(kReadPiece));
       quietSince = clock_.monotonicSeconds();
+      readAt = quietSince;
       if (!anyByte && first != nullptr) first->secondsToFirstByte = quietSince - start;
       anyByte = true;
       lookAtKeyboard();

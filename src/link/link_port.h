@@ -82,6 +82,11 @@ class LinkPort {
   /// status 1 and the reason for main to show.
   std::string receiveLine();
 
+  /// When the line that receiveLine() last returned arrived, on the clock's
+  /// monotonic seconds: the reading taken at the port read that completed
+  /// it, or now when it was whole before that call began to read.
+  double lastLineArrival();
+
   /// What receiveLineResending() saw before its line.
   struct FirstAnswer {
     int resends = 0;                ///< how often the command went out again
@@ -137,6 +142,8 @@ class LinkPort {
   SerialPort& port_;
   Console& console_;
   Clock& clock_;
+  /// lastLineArrival(), when a read of this call completed the line; else < 0.
+  double lineReadAt_ = -1;
   PortDevices devices_;
   std::string portName_ = "com1";
   LineSplitter lines_{kLongestLine};  ///< received characters not yet returned

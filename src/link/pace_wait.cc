@@ -2,8 +2,10 @@
 
 #include "platform/clock.h"
 
-void paceWait(Clock& clock) {
-  const double end = clock.monotonicSeconds() + 0.1;
+void paceWait(Clock& clock) { paceWaitSince(clock, clock.monotonicSeconds()); }
+
+void paceWaitSince(Clock& clock, double since) {
+  const double end = since + 0.1;
   for (;;) {
     double now = clock.monotonicSeconds();
     if (now >= end) return;

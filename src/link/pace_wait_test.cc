@@ -11,3 +11,13 @@ TEST(PaceWaitTest, PausesOneTenthOfASecond) {
   EXPECT_NEAR(86400.05, clock.monotonic, 1e-9);
   EXPECT_GE(clock.monotonic - 86399.95, 0.1);
 }
+
+TEST(PaceWaitTest, CountedFromAnEarlierReadingEndsOneTenthAfterIt) {
+  FakeClock clock;
+  clock.monotonic = 500.03;
+  paceWaitSince(clock, 500.0);
+  EXPECT_NEAR(500.1, clock.monotonic, 1e-9);
+  paceWaitSince(clock, 400.0);  // long past: no sleep at all
+  EXPECT_NEAR(500.1, clock.monotonic, 1e-9);
+  EXPECT_EQ(1u, clock.sleeps.size());
+}

@@ -37,7 +37,10 @@ std::string FakeConsole::shown() const {
   return holding_ ? transcript().substr(0, shownSize_) : transcript();
 }
 
-void FakeConsole::flush() { shownSize_ = transcript().size(); }
+void FakeConsole::flush() {
+  if (whileFlushing) whileFlushing();
+  shownSize_ = transcript().size();
+}
 
 void FakeConsole::clearScreen() { screens_.emplace_back(); }
 

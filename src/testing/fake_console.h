@@ -77,6 +77,9 @@ class FakeConsole : public Console {
   }
   void endProgress() override { progressShowing_ = false; }
 
+  /// Called at each flush(): a screen that takes its time, say.
+  std::function<void()> whileFlushing;
+
  private:
   struct Scripted {
     Key key;

@@ -1,6 +1,8 @@
 // SystemClock and monotonicSeconds() on Windows: the performance counter, and the
 // local time of the system's time zone.
 #include <windows.h>
+// After windows.h: timeBeginPeriod()
+#include <timeapi.h>
 
 #include <cmath>
 
@@ -18,11 +20,21 @@ double SystemClock::monotonicSeconds() { return ::monotonicSeconds(); }
 
 void SystemClock::sleepFor(double seconds) {
   if (!(seconds > 0)) return;
-  double until = monotonicSeconds() + seconds;
-  // Sleep() may wake up to one timer tick early or late; the loop makes sure
-  // it is never short.
-  for (double left = seconds; left > 0; left = until - ::monotonicSeconds())
-    Sleep(static_cast<DWORD>(std::ceil(left * 1000.0)));
+  const double until = ::monotonicSeconds() + seconds;
+  // Sleep() counts whole milliseconds and wakes when the system's timer next
+  // ticks after them (every 15.6 ms unless a finer tick is asked for, as
+  // here, for the length of the sleep). It sleeps while more than kSpin is
+  // left; the rest is waited out on the counter, so that the pacing pause
+  // ends within microseconds of its 0.1 s and is never short.
+  const double kSpin = 0.0015;
+  double left = seconds;
+  if (left > kSpin) {
+    timeBeginPeriod(1);
+    for (; left > kSpin; left = until - ::monotonicSeconds())
+      Sleep(static_cast<DWORD>((left - kSpin) * 1000.0) + 1);
+    timeEndPeriod(1);
+  }
+  while (::monotonicSeconds() < until) YieldProcessor();
 }
 
 LocalTime SystemClock::now() {
