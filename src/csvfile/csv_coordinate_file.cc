@@ -76,8 +76,21 @@ bool CsvCoordinateFile::rewind() {
 bool CsvCoordinateFile::atEnd() { return reader_.atEnd(); }
 
 bool CsvCoordinateFile::readPointNumber(CsvPointNumber* number) {
-  std::string& line = lineRead_;
   haveLine_ = false;
+  if (!readLineInto(number, &current_, &complete_)) return false;
+  haveLine_ = true;
+  return true;
+}
+
+bool CsvCoordinateFile::readPoint(CsvPointNumber* number, PointTexts* fields, bool* complete) {
+  haveLine_ = false;
+  if (readLineInto(number, fields, complete)) return true;
+  *complete = false;
+  return false;
+}
+
+bool CsvCoordinateFile::readLineInto(CsvPointNumber* number, PointTexts* fields, bool* complete) {
+  std::string& line = lineRead_;
   number->value = 0;
   number->kind = PointNumberKind::kEmpty;
   number->lineEmpty = false;
@@ -87,12 +100,11 @@ bool CsvCoordinateFile::readPointNumber(CsvPointNumber* number) {
     if (!reader_.error().empty()) fail(&error_, reader_.error());
     return false;
   }
-  complete_ = parseCsvLine(line, &current_);
-  haveLine_ = true;
-  number->text = current_.number;
-  number->kind = pointNumberKind(current_.number, &number->value);
+  *complete = parseCsvLine(line, fields);
+  number->text = fields->number;
+  number->kind = pointNumberKind(fields->number, &number->value);
   if (number->kind != PointNumberKind::kPoint)
-    roundToInt32(numericValue(current_.number), &number->value);
+    roundToInt32(numericValue(fields->number), &number->value);
   number->lineEmpty = line.find_first_not_of(" \t") == std::string::npos;
   return true;
 }

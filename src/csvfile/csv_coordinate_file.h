@@ -72,6 +72,12 @@ class CsvCoordinateFile {
   /// description being the rest of the line. False, with empty fields, when
   /// the line has fewer than four commas.
   bool readPointFields(PointTexts* fields);
+  /// Reads the next line as readPointNumber() and readPointFields() read
+  /// it, in one: its field 1, and its fields into *fields; *complete says
+  /// whether the line has its four commas (the fields are then those
+  /// readPointFields() gives; otherwise they are as far as the line goes).
+  /// False at the end.
+  bool readPoint(CsvPointNumber* number, PointTexts* fields, bool* complete);
   /// The line number in the file (from 1) of the line last read.
   int64_t lineNumber() const { return lineNumber_; }
 
@@ -107,6 +113,8 @@ class CsvCoordinateFile {
  private:
   /// Reads one line of the file.
   bool readRecord(std::string* record);
+  /// Reads the next line, its fields into *fields.
+  bool readLineInto(CsvPointNumber* number, PointTexts* fields, bool* complete);
 
   LineReader reader_;
   AppendFile writer_;

@@ -248,18 +248,23 @@ TEST_F(CsvCoordinateFileTest, AQuoteNotClosedOnItsLineNeverReachesTheNextLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     writeFile(c.bytes);
-    CsvCoordinateFile f;
-    ASSERT_TRUE(f.openForSending(path));
-    std::string read;
-    CsvPointNumber n;
-    while (f.readPointNumber(&n)) {
+    // Field 1 and the fields apart, and the whole line in one.
+    for (bool inOne : {false, true}) {
+      SCOPED_TRACE(inOne ? "readPoint" : "readPointNumber");
+      CsvCoordinateFile f;
+      ASSERT_TRUE(f.openForSending(path));
+      std::string read;
+      CsvPointNumber n;
       PointTexts p;
-      read += std::to_string(n.value) + "|";
-      read += f.readPointFields(&p)
-                  ? p.north + "|" + p.east + "|" + p.elevation + "|" + p.description + "\n"
-                  : "short\n";
+      bool complete = false;
+      while (inOne ? f.readPoint(&n, &p, &complete) : f.readPointNumber(&n)) {
+        if (!inOne) complete = f.readPointFields(&p);
+        read += std::to_string(n.value) + "|";
+        read += complete ? p.north + "|" + p.east + "|" + p.elevation + "|" + p.description + "\n"
+                         : "short\n";
+      }
+      EXPECT_EQ(c.read, read);
     }
-    EXPECT_EQ(c.read, read);
   }
 }
 

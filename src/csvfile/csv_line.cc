@@ -55,7 +55,7 @@ bool readField(const std::string& line, size_t* at, std::string* field) {
     comma = std::min(line.find(',', i), size);
     size_t end = comma;
     while (end > i && isBlank(line[end - 1])) --end;
-    field->assign(line, i, end - i);
+    field->append(line, i, end - i);  // empty here: cheaper than assign
   }
   if (comma >= size) {
     *at = size;
@@ -72,7 +72,7 @@ void readDescription(const std::string& line, size_t at, std::string* descriptio
   while (begin < end && isBlank(line[begin])) ++begin;
   while (end > begin && isBlank(line[end - 1])) --end;
   if (end - begin < 2 || line[begin] != '"' || line[end - 1] != '"') {
-    description->assign(line, at, std::string::npos);
+    description->append(line, at, std::string::npos);  // empty here
     return;
   }
   description->clear();

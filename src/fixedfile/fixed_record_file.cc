@@ -50,6 +50,14 @@ std::string lineEndFault(const std::string& line, int64_t start, int64_t length,
 
 /// *out = the text with every blank removed.
 void assignWithoutBlanks(std::string_view text, std::string* out) {
+  size_t first = 0;
+  while (first < text.size() && text[first] == ' ') ++first;
+  text.remove_prefix(first);
+  // A field is mostly a number right-justified by blanks: one piece.
+  if (text.find(' ') == std::string_view::npos) {
+    out->assign(text);
+    return;
+  }
   out->clear();
   for (char c : text)
     if (c != ' ') *out += c;

@@ -1,6 +1,8 @@
 #include "job/convert_job.h"
 
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 
 #include "job/first_lines.h"
 #include "job/job_formats.h"
@@ -105,7 +107,11 @@ int runConvert(const JobOptions& options, JobContext& ctx) {
     }
     notes.changes.clear();
     notes.leftOut = false;
-    if (!sameNumber(p.texts.number, std::to_string(p.number)))
+    char digits[16];
+    std::string_view number(
+        digits,
+        static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, p.number).ptr - digits));
+    if (p.texts.number != number && !sameNumber(p.texts.number, std::string(number)))
       notes.changes.push_back("the point number " + p.texts.number + " is written as " +
                               std::to_string(p.number));
     if (!writer->write(p, &notes)) break;

@@ -25,44 +25,44 @@ std::string headerName(char field) {
   }
 }
 
-/// Whether the text goes into the line as it is: no separator, quote or
-/// line end in it.
-bool plainField(const std::string& text, char separator) {
-  for (char c : text)
-    if (c == separator || c == '"' || c == '\r' || c == '\n') return false;
-  return true;
-}
-
 }  // namespace
 
 bool CsvWriter::create(const std::string& path, const JobPlan& plan) {
   layout_ = plan.layout;
   separator_ = plan.separator;
+  for (bool& special : special_) special = false;
+  for (char c : {separator_, '"', '\r', '\n'}) special_[static_cast<unsigned char>(c)] = true;
   fromCsv_ = plan.fromCsv;
   if (!file_.create(path)) return fail(&error_, file_.error());
+  chunk_.clear();
   if (plan.header) {
-    line_.clear();
+    std::string line;
     for (char field : layout_) {
-      if (!line_.empty()) line_ += separator_;
-      line_ += headerName(field);
+      if (!line.empty()) line += separator_;
+      line += headerName(field);
     }
-    if (!file_.append(line_ + "\r\n")) return fail(&error_, file_.error());
+    if (!file_.append(line + "\r\n")) return fail(&error_, file_.error());
   }
+  return true;
+}
+
+bool CsvWriter::plainField(const std::string& text) const {
+  for (char c : text)
+    if (special_[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 
 bool CsvWriter::write(const JobPoint& p, WriteNotes* notes) {
   if (!error_.empty()) return false;
-  line_.clear();
   bool first = true;
   for (char field : layout_) {
-    if (!first) line_ += separator_;
+    if (!first) chunk_ += separator_;
     first = false;
     const std::string* text = &p.texts.description;
     switch (field) {
       case 'P': {
         char digits[16];
-        line_.append(digits, std::to_chars(digits, digits + sizeof digits, p.number).ptr);
+        chunk_.append(digits, std::to_chars(digits, digits + sizeof digits, p.number).ptr);
         continue;
       }
       case 'N':
@@ -73,7 +73,7 @@ bool CsvWriter::write(const JobPoint& p, WriteNotes* notes) {
         break;
       case 'Z':
         if (!p.hasElevation && !fromCsv_) {
-          line_ += kNoElevation;
+          chunk_ += kNoElevation;
           continue;
         }
         text = &p.texts.elevation;
@@ -81,22 +81,23 @@ bool CsvWriter::write(const JobPoint& p, WriteNotes* notes) {
       default:
         break;
     }
-    if (plainField(*text, separator_)) {
-      line_ += *text;
+    if (plainField(*text)) {
+      chunk_ += *text;
       continue;
     }
     std::string oneLine = lineEndsAsBlanks(*text);
     if (oneLine != *text)
       notes->changes.push_back("the line ends in the description are written as blanks");
-    line_ += csvField(oneLine, separator_);
+    chunk_ += csvField(oneLine, separator_);
   }
-  line_ += "\r\n";
-  if (!file_.append(line_)) return fail(&error_, file_.error());
+  chunk_ += "\r\n";
+  if (chunk_.size() < kWriterPieceSize) return true;
+  if (!file_.appendAtOnce(&chunk_)) return fail(&error_, file_.error());
   return true;
 }
 
 bool CsvWriter::finish() {
   if (!error_.empty()) return false;
-  if (!file_.close()) return fail(&error_, file_.error());
+  if (!file_.append(chunk_) || !file_.close()) return fail(&error_, file_.error());
   return true;
 }

@@ -18,11 +18,18 @@ class CsvWriter : public JobWriter {
   const std::string& error() const override { return error_; }
 
  private:
+  /// Whether the text goes into the line as it is: no separator, quote or
+  /// line end in it.
+  bool plainField(const std::string& text) const;
+
   AppendFile file_;
+  /// The characters that a plain field does not hold.
+  bool special_[256] = {};
   std::string layout_;
   char separator_ = ',';
   bool fromCsv_ = false;
-  std::string line_;
+  /// The lines not yet handed to the file.
+  std::string chunk_;
   std::string error_;
 };
 

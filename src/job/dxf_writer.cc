@@ -32,14 +32,6 @@ void DxfWriter::pair(int code, std::string_view value) {
   chunk_.append("\r\n", 2).append(value).append("\r\n", 2);
 }
 
-void DxfWriter::positionPair(int code, double value) {
-  char digits[16];
-  chunk_.append(digits, std::to_chars(digits, digits + sizeof digits, code).ptr);
-  chunk_.append("\r\n", 2);
-  appendPositionText(&chunk_, value);
-  chunk_.append("\r\n", 2);
-}
-
 bool DxfWriter::create(const std::string& path, const JobPlan& plan) {
   const JobSurvey& s = plan.survey;
   double span = std::max(s.north.high - s.north.low, s.east.high - s.east.low);
@@ -76,34 +68,31 @@ bool DxfWriter::create(const std::string& path, const JobPlan& plan) {
   pair(0, "ENDSEC");
   pair(0, "SECTION");
   pair(2, "ENTITIES");
-  if (!file_.append(chunk_)) return fail(&error_, file_.error());
   return true;
 }
 
-void DxfWriter::text(std::string_view layer, double east, double north, const JobPoint& p,
+void DxfWriter::text(std::string_view layer, std::string_view east, double north, const JobPoint& p,
                      std::string_view value) {
-  pair(0, "TEXT");
-  pair(8, layer);
-  positionPair(10, east);
-  positionPair(20, north);
-  if (p.hasElevation) pair(30, p.texts.elevation);
-  pair(40, heightText_);
-  pair(1, value);
+  chunk_.append("0\r\nTEXT\r\n8\r\n").append(layer).append("\r\n10\r\n").append(east);
+  chunk_.append("\r\n20\r\n");
+  appendPositionText(&chunk_, north);
+  chunk_.append("\r\n", 2);
+  if (p.hasElevation) chunk_.append("30\r\n").append(p.texts.elevation).append("\r\n", 2);
+  chunk_.append("40\r\n").append(heightText_).append("\r\n1\r\n").append(value);
+  chunk_.append("\r\n", 2);
 }
 
 bool DxfWriter::write(const JobPoint& p, WriteNotes* notes) {
   if (!error_.empty()) return false;
-  chunk_.clear();
-  pair(0, "POINT");
-  pair(8, "POINTS");
-  pair(10, p.texts.east);
-  pair(20, p.texts.north);
-  if (p.hasElevation) pair(30, p.texts.elevation);
+  chunk_.append("0\r\nPOINT\r\n8\r\nPOINTS\r\n10\r\n").append(p.texts.east);
+  chunk_.append("\r\n20\r\n").append(p.texts.north).append("\r\n", 2);
+  if (p.hasElevation) chunk_.append("30\r\n").append(p.texts.elevation).append("\r\n", 2);
   // The labels stand right of the mark: the number above the line, the
   // description below it, the elevation below that.
-  double x = p.east + height_ * 0.5;
+  x_.clear();
+  appendPositionText(&x_, p.east + height_ * 0.5);
   char digits[16];
-  text("POINT_NUMBERS", x, p.north + height_ * 0.25, p,
+  text("POINT_NUMBERS", x_, p.north + height_ * 0.25, p,
        std::string_view(
            digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, p.number).ptr -
                                        digits)));
@@ -118,15 +107,15 @@ bool DxfWriter::write(const JobPoint& p, WriteNotes* notes) {
     notes->changes.push_back("the description is cut to the " + std::to_string(kLongestText) +
                              " characters a DXF text holds");
   }
-  if (!description.empty()) text("DESCRIPTIONS", x, p.north - height_ * 1.25, p, description);
-  if (p.hasElevation) text("ELEVATIONS", x, p.north - height_ * 2.75, p, p.texts.elevation);
-  if (!file_.append(chunk_)) return fail(&error_, file_.error());
+  if (!description.empty()) text("DESCRIPTIONS", x_, p.north - height_ * 1.25, p, description);
+  if (p.hasElevation) text("ELEVATIONS", x_, p.north - height_ * 2.75, p, p.texts.elevation);
+  if (chunk_.size() < kWriterPieceSize) return true;
+  if (!file_.appendAtOnce(&chunk_)) return fail(&error_, file_.error());
   return true;
 }
 
 bool DxfWriter::finish() {
   if (!error_.empty()) return false;
-  chunk_.clear();
   pair(0, "ENDSEC");
   pair(0, "EOF");
   if (!file_.append(chunk_) || !file_.close()) return fail(&error_, file_.error());

@@ -22,15 +22,16 @@ class DxfWriter : public JobWriter {
 
  private:
   void pair(int code, std::string_view value);
-  /// A pair whose value is a drawing position (positionText).
-  void positionPair(int code, double value);
-  void text(std::string_view layer, double east, double north, const JobPoint& p,
+  /// A TEXT entity at `east` (a drawing position's text) and north.
+  void text(std::string_view layer, std::string_view east, double north, const JobPoint& p,
             std::string_view value);
 
   AppendFile file_;
   double height_ = 1;
   std::string heightText_;  ///< height_ as the TEXT entities give it
+  /// The entities not yet handed to the file.
   std::string chunk_;
+  std::string x_;            ///< room for the labels' east position
   std::string description_;  ///< room for a description that has to change
   std::string error_;
 };

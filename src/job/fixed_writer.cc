@@ -21,9 +21,13 @@ std::string removeFirstBlanks(const std::string& text) {
 void fieldFromText(const std::string& name, const std::string& text, double value, int decimals,
                    size_t size, bool fits, FieldText (*format)(double), WriteNotes* notes,
                    std::string* field) {
-  std::string t = withDecimals(text, decimals);
-  if (fits && !t.empty() && t.size() <= size) {
-    field->assign(size - t.size(), ' ').append(t).append(1, ',');
+  // The text at the layout's decimals goes in after the blanks that
+  // right-justify it.
+  field->assign(size, ' ');
+  if (fits && appendWithDecimals(text, decimals, field) && field->size() <= 2 * size) {
+    size_t length = field->size() - size;
+    field->erase(0, length);
+    field->push_back(',');
     return;
   }
   FieldText stored = format(value);

@@ -100,7 +100,40 @@ bool shortDecimalValue(const NumberParts& n, double* value) {
   return true;
 }
 
+/// readNumber for the texts the files mostly hold, "-5000.1234": a sign,
+/// at most 15 digits and a point, nothing else. Read in one pass, with the
+/// value as shortDecimalValue gives it. False for any other text, which
+/// the general way reads.
+bool plainDecimal(const std::string& text, double* value) {
+  static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* c = text.data();
+  const char* end = c + text.size();
+  bool negative = c != end && *c == '-';
+  c += negative;
+  // Unsigned: a text of more digits wraps harmlessly and is read the general way.
+  uint64_t digits = 0;
+  const char* whole = c;
+  for (unsigned d; c != end && (d = static_cast<unsigned char>(*c) - '0') < 10; ++c)
+    digits = digits * 10 + d;
+  size_t count = static_cast<size_t>(c - whole), fraction = 0;
+  if (c != end && *c == '.') {
+    const char* first = ++c;
+    for (unsigned d; c != end && (d = static_cast<unsigned char>(*c) - '0') < 10; ++c)
+      digits = digits * 10 + d;
+    fraction = static_cast<size_t>(c - first);
+  }
+  count += fraction;
+  if (c != end || count == 0 || count > 15) return false;
+  if (value) {
+    double v = static_cast<double>(digits) / kPowers[fraction];
+    *value = negative ? -v : v;
+  }
+  return true;
+}
+
 bool readNumber(const std::string& text, double* value) {
+  if (plainDecimal(text, value)) return true;
   NumberParts n;
   if (!findParts(text, &n)) return false;
   if (!value || shortDecimalValue(n, value)) return true;
@@ -121,22 +154,47 @@ bool sameNumber(const std::string& a, const std::string& b) {
   return x.negative == y.negative && x.digits == y.digits && x.exponent == y.exponent;
 }
 
-std::string withDecimals(const std::string& text, int decimals) {
+/// findParts for a text without blanks or an exponent ("-5000.1234"),
+/// in one pass; false for any other text.
+bool plainParts(const std::string& text, NumberParts* n) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const char* c = begin;
+  *n = NumberParts();
+  n->negative = c != end && *c == '-';
+  c += n->negative;
+  const char* whole = c;
+  while (c != end && isDigit(*c)) ++c;
+  n->whole = std::string_view(whole, static_cast<size_t>(c - whole));
+  if (c != end && *c == '.') {
+    const char* fraction = ++c;
+    while (c != end && isDigit(*c)) ++c;
+    n->fraction = std::string_view(fraction, static_cast<size_t>(c - fraction));
+  }
+  n->end = text.size();
+  return c == end && !(n->whole.empty() && n->fraction.empty());
+}
+
+bool appendWithDecimals(const std::string& text, int decimals, std::string* out) {
   NumberParts n;
-  if (!findParts(text, &n) || n.hasExponent) return "";
+  if (!plainParts(text, &n) && (!findParts(text, &n) || n.hasExponent)) return false;
   std::string_view fraction = n.fraction;
   size_t kept = fraction.find_last_not_of('0');
   kept = kept == std::string_view::npos ? 0 : kept + 1;
-  if (kept > static_cast<size_t>(decimals)) return "";
+  if (kept > static_cast<size_t>(decimals)) return false;
   std::string_view whole = n.whole;
   size_t first = whole.find_first_not_of('0');
   whole = first == std::string_view::npos ? std::string_view("0") : whole.substr(first);
   // A zero is written without its sign.
   bool zero = whole == "0" && kept == 0;
+  if (n.negative && !zero) *out += '-';
+  out->append(whole).append(1, '.').append(fraction.substr(0, kept));
+  out->append(static_cast<size_t>(decimals) - kept, '0');
+  return true;
+}
+
+std::string withDecimals(const std::string& text, int decimals) {
   std::string out;
-  out.reserve(whole.size() + static_cast<size_t>(decimals) + 2);
-  if (n.negative && !zero) out += '-';
-  out.append(whole).append(1, '.').append(fraction.substr(0, kept));
-  out.append(static_cast<size_t>(decimals) - kept, '0');
+  appendWithDecimals(text, decimals, &out);
   return out;
 }

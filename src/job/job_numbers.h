@@ -19,5 +19,8 @@ bool sameNumber(const std::string& a, const std::string& b);
 /// holds more decimals than that (or is no plain decimal). "-12.5" with 3
 /// gives "-12.500", "007" gives "7.000", "1.23456" with 3 gives "".
 std::string withDecimals(const std::string& text, int decimals);
+/// The same appended to *out; false (nothing appended) where withDecimals
+/// gives "".
+bool appendWithDecimals(const std::string& text, int decimals, std::string* out);
 
 #endif  // JOB_JOB_NUMBERS_H_

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 TEST(JobNumbersTest, ReadsOnlyWholeNumbers) {
@@ -32,6 +35,37 @@ TEST(JobNumbersTest, ReadsOnlyWholeNumbers) {
     if (c.number) {
       EXPECT_DOUBLE_EQ(c.value, value) << c.text;
     }
+  }
+}
+
+TEST(JobNumbersTest, ReadsTheValueStrtodReads) {
+  // Plain decimals are read in one pass of their own; each must give the
+  // very double strtod gives, at the edge of 15 digits and beyond it.
+  const char* texts[] = {
+      "5000.1234",
+      "-5000.1234",
+      "0.1",
+      "-0",
+      "-0.0",
+      "0.000000000000001",
+      "999999999999999",
+      "99999999.9999999",
+      "9999999999999999",
+      "0.1000000000000000055511151231257827",
+      "123456789012345.",
+      ".123456789012345",
+      "5000.12345678",
+      "  12.5",
+      "+12.5",
+      "1e-400",
+      "1e400",
+      "7.",
+  };
+  for (const char* text : texts) {
+    double value = 1;
+    ASSERT_TRUE(readNumber(text, &value)) << text;
+    double expected = std::strtod(text, nullptr);
+    EXPECT_EQ(0, std::memcmp(&expected, &value, sizeof value)) << text << " " << value;
   }
 }
 

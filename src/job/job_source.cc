@@ -101,18 +101,22 @@ bool JobSource::nextFixed(JobItem* item) {
 }
 
 bool JobSource::nextCsv(JobItem* item) {
-  CsvPointNumber number;
-  if (!csv_.readPointNumber(&number)) {
+  CsvPointNumber& number = number_;
+  JobPoint& p = item->point;
+  bool complete = false;
+  if (!csv_.readPoint(&number, &p.texts, &complete)) {
     if (!csv_.error().empty()) return fail(&error_, csv_.error());
     return false;
   }
-  JobPoint& p = item->point;
   p.line = csv_.lineNumber();
   p.number = number.value;
   item->type = JobItem::NotAPoint;
   double value = 0;
-  if (!csv_.readPointFields(&p.texts)) {
-    p.texts.number = number.text;
+  if (!complete) {
+    p.texts.north.clear();
+    p.texts.east.clear();
+    p.texts.elevation.clear();
+    p.texts.description.clear();
     item->why = "it has fewer than four commas";
   } else if (!readNumber(number.text, &value)) {
     item->why = "its point number \"" + number.text + "\" is not a number";

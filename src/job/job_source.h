@@ -64,6 +64,8 @@ class JobSource {
   FixedHeader header_;
   int32_t lastOnFile_ = 0;
   int64_t nextRecord_ = 0;
+  /// Room for a comma-separated line's field 1, kept for its capacity.
+  CsvPointNumber number_;
   std::string layoutFault_;
   std::string error_;
 };

@@ -33,6 +33,10 @@ struct JobPlan {
   std::string sourceName;
 };
 
+/// The text writers gather their points into pieces of about this size
+/// before they hand them to the file.
+constexpr size_t kWriterPieceSize = 1 << 18;
+
 /// What a writer did with one point beyond writing it as it is.
 struct WriteNotes {
   /// Each value that the format could not hold as it is, in a sentence

@@ -105,14 +105,13 @@ bool LandXmlWriter::create(const std::string& path, const JobPlan& plan) {
       "\"/>\r\n"
       "  <CgPoints name=" +
       xmlAttribute(plan.sourceName) + ">\r\n";
-  if (!file_.append(chunk_)) return fail(&error_, file_.error());
   return true;
 }
 
 bool LandXmlWriter::write(const JobPoint& p, WriteNotes* notes) {
   if (!error_.empty()) return false;
   char digits[16];
-  chunk_.assign("    <CgPoint name=\"");
+  chunk_.append("    <CgPoint name=\"");
   chunk_.append(digits, std::to_chars(digits, digits + sizeof digits, p.number).ptr);
   chunk_ += '"';
   if (!p.texts.description.empty()) {
@@ -131,13 +130,14 @@ bool LandXmlWriter::write(const JobPoint& p, WriteNotes* notes) {
   chunk_.append(1, '>').append(p.texts.north).append(1, ' ').append(p.texts.east);
   if (p.hasElevation) chunk_.append(1, ' ').append(p.texts.elevation);
   chunk_ += "</CgPoint>\r\n";
-  if (!file_.append(chunk_)) return fail(&error_, file_.error());
+  if (chunk_.size() < kWriterPieceSize) return true;
+  if (!file_.appendAtOnce(&chunk_)) return fail(&error_, file_.error());
   return true;
 }
 
 bool LandXmlWriter::finish() {
   if (!error_.empty()) return false;
-  if (!file_.append("  </CgPoints>\r\n</LandXML>\r\n") || !file_.close())
-    return fail(&error_, file_.error());
+  chunk_ += "  </CgPoints>\r\n</LandXML>\r\n";
+  if (!file_.append(chunk_) || !file_.close()) return fail(&error_, file_.error());
   return true;
 }

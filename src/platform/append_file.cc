@@ -25,6 +25,20 @@ bool AppendFile::append(const std::string& text) {
   return true;
 }
 
+bool AppendFile::appendAtOnce(std::string* text) {
+  bool open = flush() && (file_->isOpen() || fail(&error_, "No file is open"));
+  if (!open) {
+    text->clear();
+    return false;
+  }
+  // The piece takes the buffer's place for one flush, and the buffer comes back.
+  buffer_.swap(*text);
+  pieceEnds_.push_back(buffer_.size());
+  bool ok = flush();
+  buffer_.swap(*text);
+  return ok;
+}
+
 bool AppendFile::flush() {
   std::string reason;
   if (error_.empty() && !buffer_.empty() &&

@@ -29,6 +29,10 @@ class AppendFile {
   bool isOpen() const { return file_->isOpen(); }
   /// Adds one piece.
   bool append(const std::string& text);
+  /// Adds *text as one piece and hands it to the system at once, after what
+  /// is buffered: for pieces as large as the buffer, which copying into it
+  /// would only slow down. *text is left empty, its room kept.
+  bool appendAtOnce(std::string* text);
   /// Hands what is buffered to the system.
   bool flush();
   /// Flushes and has the system put the file on the disk.

@@ -75,6 +75,48 @@ TEST(AppendFileTest, ReportsAFailedSync) {
   }
 }
 
+// A piece handed out at once follows what is buffered; the pieces stay in
+// order, and on a full disk a torn one is cut away whole.
+TEST(AppendFileTest, APieceHandedOutAtOnceKeepsTheOrderAndIsCutWhole) {
+  const std::string large(1 << 17, 'x');
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    size_t capacity;
+    std::string kept;
+    int64_t held;
+  } cases[] = {
+      {"alone", {large}, SIZE_MAX, large, 1},
+      {"after a buffered line",
+       {"A1\r\n", large, "B2\r\n"},
+       SIZE_MAX,
+       "A1\r\n" + large + "B2\r\n",
+       3},
+      {"two in a row", {large, large}, SIZE_MAX, large + large, 2},
+      {"torn", {large, large}, large.size() + 100, large, 1},
+      {"torn alone", {large}, 100, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFile disk;
+    disk.capacity = c.capacity;
+    AppendFile file(&disk);
+    ASSERT_TRUE(file.create("out.txt"));
+    bool ok = true;
+    for (std::string piece : c.pieces) {
+      bool atOnce = piece.size() > 100;
+      ok = (atOnce ? file.appendAtOnce(&piece) : file.append(piece)) && ok;
+      if (atOnce) {
+        EXPECT_EQ("", piece);
+      }
+    }
+    ok = file.flush() && ok;
+    EXPECT_EQ(c.capacity == SIZE_MAX, ok);
+    EXPECT_EQ(c.kept, disk.bytes);
+    EXPECT_EQ(c.held, file.piecesHeld());
+  }
+}
+
 TEST(AppendFileTest, ClosingSyncsWhatWasAppended) {
   MemoryFile disk;
   {
