@@ -22,6 +22,11 @@ const int kResizeLookMs = 250;
 const int kPipeLookMs = 10;
 /// How much output is held back at most before it is written.
 const size_t kOutputBlock = 4096;
+/// How long after a look that found no key the next look that does not wait
+/// is left out: under wine each look costs a round trip to the console's
+/// host, and the stream looks after every few lines. An ESC is still seen
+/// well within what the operator can tell.
+const double kKeyLookGapMs = 2;
 
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
 const DWORD ENABLE_VIRTUAL_TERMINAL_PROCESSING = 0x0004;
@@ -71,6 +76,8 @@ Win32Console::Win32Console(void* in, void* out) : in_(in), out_(out), decoder_(a
   if (outConsole_) {
     saved_.output = out_;
     saved_.outputMode = mode;
+    writer_ = std::make_unique<Win32ConsoleWriter>(
+        [out = out_](const std::string& block) { writeToConsole(out, block); });
   }
   registerConsoleRestore(saved_);
   if (outConsole_) {
@@ -112,21 +119,37 @@ void Win32Console::restore() {
 
 void Win32Console::write(const std::string& bytes) {
   output_ += bytes;
-  if (output_.size() >= kOutputBlock) flush();
+  if (output_.size() < kOutputBlock) return;
+  // A console takes the block on the writer's thread while the next one
+  // gathers here.
+  if (writer_ != nullptr)
+    writer_->write(output_);
+  else
+    flush();
+}
+
+void Win32Console::writeToConsole(void* out, const std::string& bytes) {
+  // A failure means the console has gone: there is no one to tell.
+  std::wstring text = widen(bytes);
+  size_t done = 0;
+  while (done < text.size()) {
+    DWORD n = 0;
+    DWORD chunk = static_cast<DWORD>(text.size() - done > 8192 ? 8192 : text.size() - done);
+    if (!WriteConsoleW(out, text.data() + done, chunk, &n, nullptr) || n == 0) break;
+    done += n;
+  }
 }
 
 void Win32Console::flush() {
+  if (writer_ != nullptr) {
+    writer_->write(output_);
+    writer_->wait();
+    return;
+  }
   if (output_.empty()) return;
   // A failure means the console has gone: there is no one to tell.
   if (outConsole_) {
-    std::wstring text = widen(output_);
-    size_t done = 0;
-    while (done < text.size()) {
-      DWORD n = 0;
-      DWORD chunk = static_cast<DWORD>(text.size() - done > 8192 ? 8192 : text.size() - done);
-      if (!WriteConsoleW(out_, text.data() + done, chunk, &n, nullptr) || n == 0) break;
-      done += n;
-    }
+    writeToConsole(out_, output_);
   } else {
     size_t done = 0;
     while (done < output_.size()) {
@@ -242,6 +265,8 @@ bool Win32Console::fill(int timeoutMs, void* portEvent) {
 }
 
 bool Win32Console::fillFromConsole(int timeoutMs, void* portEvent) {
+  double now = timeoutMs == 0 ? monotonicMs() : 0;
+  if (timeoutMs == 0 && now < nextKeyLookMs_) return false;
   HANDLE handles[3] = {in_};
   DWORD count = 1;
   if (stopEventHandle() != nullptr) handles[count++] = stopEventHandle();
@@ -250,6 +275,7 @@ bool Win32Console::fillFromConsole(int timeoutMs, void* portEvent) {
                                       timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
   if (woke != WAIT_OBJECT_0) {
     if (woke == WAIT_FAILED) inputClosed_ = true;
+    if (timeoutMs == 0 && woke == WAIT_TIMEOUT) nextKeyLookMs_ = now + kKeyLookGapMs;
     return false;
   }
   DWORD waiting = 0;

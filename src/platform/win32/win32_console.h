@@ -3,12 +3,14 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/key_bytes.h"
 #include "platform/system_console.h"
 #include "platform/win32/win32_console_keys.h"
+#include "platform/win32/win32_console_writer.h"
 #include "platform/win32/win32_stop_events.h"
 
 /// The console on Windows: a console window (or, for scripts, a pipe or a
@@ -29,6 +31,10 @@
 /// return false with stopStatus() 0. A stop event makes every wait return at
 /// once with stopStatus() 128 + N.
 ///
+/// A look for a key that does not wait and finds none leaves the console
+/// input alone for the next 2 ms: it costs a round trip to the console's
+/// host under wine, and a stream looks every few lines.
+///
 /// A wait for a key or the port watches the console input, the stop event
 /// and the port's waitHandle() (an event set when characters arrive), so that
 /// the port's data wakes it as a key does; a port that gives nothing to wait
@@ -36,7 +42,9 @@
 ///
 /// Output is held back and written in blocks, as on Linux: when 4 KB are
 /// held, before every wait of its own that can block, in flush() and
-/// restore(), and when the console ends. Its bytes are those of the Linux
+/// restore(), and when the console ends. To a console a full block is
+/// handed to a writer thread (win32_console_writer.h) and the program goes
+/// on; every other write waits until the console has taken it all. Its bytes are those of the Linux
 /// console: clearing is ESC [ H ESC [ 2 J, the beep BEL, a line ends with LF.
 /// To a console they are written as text of the ANSI code page, with the
 /// console's own processing of escape sequences turned on (where the console
@@ -84,6 +92,8 @@ class Win32Console : public SystemConsole {
   /// Redraws the line when the window has changed size.
   void redrawIfResized();
   void write(const std::string& bytes);
+  /// Writes `bytes` to the console `out` (a HANDLE).
+  static void writeToConsole(void* out, const std::string& bytes);
   /// Reads what the input has, waiting at most `timeoutMs` (-1: no limit)
   /// for it, or until `portEvent` (a HANDLE, or nullptr) is set. Returns
   /// false when nothing was read.
@@ -112,12 +122,14 @@ class Win32Console : public SystemConsole {
   ConsoleModes saved_;
   ConsoleKeyDecoder decoder_;
   std::string error_;
-  std::deque<Key> keys_;     ///< keys decoded from console events, not yet taken
-  KeyBytes input_;           ///< bytes read from a non-console input, not yet taken
-  std::string output_;       ///< shown, not yet written
-  bool progressUp_ = false;  ///< a progress line stands
-  std::string progress_;     ///< its text
-  std::wstring savedTitle_;  ///< the title before it
+  std::deque<Key> keys_;  ///< keys decoded from console events, not yet taken
+  KeyBytes input_;        ///< bytes read from a non-console input, not yet taken
+  std::string output_;    ///< shown, not yet written
+  std::unique_ptr<Win32ConsoleWriter> writer_;  ///< a console's writer thread
+  double nextKeyLookMs_ = 0;  ///< before this, a look that does not wait finds no key
+  bool progressUp_ = false;   ///< a progress line stands
+  std::string progress_;      ///< its text
+  std::wstring savedTitle_;   ///< the title before it
   int rows_ = 0;
   int columns_ = 0;
 };
