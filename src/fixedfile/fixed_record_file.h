@@ -120,6 +120,9 @@ class FixedRecordFile {
   void clearFirstPoint() { first_ = 0; }
 
   bool flush();
+  /// Asks the system to start putting the records it holds on the disk,
+  /// without waiting, so that the last sync finds less to write.
+  void startWriteBack() { file_.startWriteBack(); }
   /// Closes the file, a file being received into after updateHeader();
   /// false when written data was lost (error() says why).
   bool close();

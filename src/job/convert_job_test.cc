@@ -88,6 +88,33 @@ TEST_F(ConvertTest, CsvToFixedAndBackGivesTheSamePoints) {
       dir.read("BACK.CSV"));
 }
 
+TEST_F(ConvertTest, AFixedFieldHoldsTheTextAtTheLayoutsDecimals) {
+  // North as written, and as the fixed-record file stores it (read back).
+  const struct {
+    const char* text;
+    const char* stored;
+  } cases[] = {
+      {"-0.0", "0.00000000"},
+      {".5", "0.50000000"},
+      {"5.", "5.00000000"},
+      {"007.250", "7.25000000"},
+      {"-12.5", "-12.50000000"},
+      {"-0.00000001", "-0.00000001"},
+      {"99999999.99999999", "99999999.99999999"},  // the whole field
+      {"-9999999.5", "-9999999.50000000"},
+      {"+3", "3.00000000"},
+      {"\" 12 \"", "12.00000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    dir.write("JOB.CSV", std::string("1,") + c.text + ",3000.5,101.25,X\r\n");
+    ASSERT_EQ(0, run({"convert", "--force", "JOB.CSV", "JOB.CRD"})) << report.told;
+    ASSERT_EQ(0, run({"convert", "--force", "JOB.CRD", "BACK.CSV"})) << report.told;
+    EXPECT_EQ(std::string("1,") + c.stored + ",3000.50000000,101.25000,X\r\n",
+              dir.read("BACK.CSV"));
+  }
+}
+
 TEST_F(ConvertTest, EveryChangeIsToldWithItsLineAndTheStatusIsOne) {
   struct Case {
     const char* csvLine;

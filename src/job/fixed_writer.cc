@@ -9,9 +9,56 @@
 
 namespace {
 
+/// About 1 MB of records at the smallest width.
+const int kRecordsPerWriteBack = 1 << 14;
+
 std::string removeFirstBlanks(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
   return first == std::string::npos ? "" : text.substr(first);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// fieldFromText's field for the usual text, a plain decimal ("-12.5",
+/// "007": a sign and digits with a point, nothing else) that fits: written
+/// straight into *field, as withDecimals writes it. False for any other
+/// text, which the general way takes.
+bool plainNumberField(const std::string& text, int decimals, size_t size, std::string* field) {
+  const char* c = text.data();
+  const char* end = c + text.size();
+  bool negative = c != end && *c == '-';
+  c += negative;
+  const char* whole = c;
+  while (c != end && isDigit(*c)) ++c;
+  const char* wholeEnd = c;
+  const char* fraction = c;
+  if (c != end && *c == '.') {
+    fraction = ++c;
+    while (c != end && isDigit(*c)) ++c;
+  }
+  const char* fractionEnd = c;
+  if (c != end || (whole == wholeEnd && fraction == fractionEnd)) return false;
+  while (whole != wholeEnd && *whole == '0') ++whole;
+  while (fractionEnd != fraction && fractionEnd[-1] == '0') --fractionEnd;
+  size_t kept = static_cast<size_t>(fractionEnd - fraction);
+  if (kept > static_cast<size_t>(decimals)) return false;
+  size_t wholeDigits = static_cast<size_t>(wholeEnd - whole);
+  // A zero is written without its sign.
+  bool sign = negative && (wholeDigits > 0 || kept > 0);
+  size_t length = sign + std::max<size_t>(wholeDigits, 1) + 1 + static_cast<size_t>(decimals);
+  if (length > size) return false;
+  field->resize(size + 1);
+  char* out = &(*field)[0];
+  char* digits = out + (size - length);
+  while (out != digits) *out++ = ' ';
+  if (sign) *out++ = '-';
+  if (wholeDigits == 0) *out++ = '0';
+  for (const char* d = whole; d != wholeEnd; ++d) *out++ = *d;
+  *out++ = '.';
+  for (const char* d = fraction; d != fractionEnd; ++d) *out++ = *d;
+  for (size_t i = kept; i < static_cast<size_t>(decimals); ++i) *out++ = '0';
+  *out = ',';
+  return true;
 }
 
 /// One numeric field from its text into *field: right-justified in `size`
@@ -21,6 +68,7 @@ std::string removeFirstBlanks(const std::string& text) {
 void fieldFromText(const std::string& name, const std::string& text, double value, int decimals,
                    size_t size, bool fits, FieldText (*format)(double), WriteNotes* notes,
                    std::string* field) {
+  if (fits && plainNumberField(text, decimals, size, field)) return;
   // The text at the layout's decimals goes in after the blanks that
   // right-justify it.
   field->assign(size, ' ');
@@ -96,6 +144,11 @@ bool FixedWriter::write(const JobPoint& p, WriteNotes* notes) {
   }
   if (!file_.writeRecord(p.number, north_, east_, elevation_, description))
     return fail(&error_, file_.error());
+  // The disk writes the records while the next ones are made.
+  if (++sinceWriteBack_ == kRecordsPerWriteBack) {
+    file_.startWriteBack();
+    sinceWriteBack_ = 0;
+  }
   return true;
 }
 

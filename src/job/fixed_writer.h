@@ -21,6 +21,8 @@ class FixedWriter : public JobWriter {
  private:
   FixedRecordFile file_;
   int width_ = 10;
+  /// Records written since the disk was last asked to start writing.
+  int sinceWriteBack_ = 0;
   /// Room for one record's texts, kept from point to point.
   std::string north_, east_, elevation_, description_;
   std::string error_;

@@ -43,6 +43,9 @@ class PositionalFile {
 
   /// Hands everything buffered to the system.
   bool flush();
+  /// Asks the system to start putting what it holds of the file on the
+  /// disk, without waiting (FileHandle::startWriteBack).
+  void startWriteBack() { file_->startWriteBack(0, diskSize_); }
   /// Flushes and makes the system put the data on the disk itself.
   bool sync();
   /// Writes `data` at `offset` at once, past the buffer, also after an
