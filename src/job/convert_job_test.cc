@@ -117,7 +117,7 @@ TEST_F(ConvertTest, AFixedFieldHoldsTheTextAtTheLayoutsDecimals) {
 
 TEST_F(ConvertTest, EveryChangeIsToldWithItsLineAndTheStatusIsOne) {
   struct Case {
-    const char* csvLine;
+    std::string csvLine;
     const char* to;
     const char* told;
   } cases[] = {
@@ -139,9 +139,11 @@ TEST_F(ConvertTest, EveryChangeIsToldWithItsLineAndTheStatusIsOne) {
       {"12.4,1,1,1,X", "csv", "the point number 12.4 is written as 12"},
       {"1,1,1,1,\x01\xe9", "landxml", "characters that XML cannot hold"},
       {"bad", "csv", "JOB.CSV:1: not a point: it has fewer than four commas; the line is left out"},
+      // A NUL after the number, which the HP-71 never sees, is still told.
+      {std::string("1\0,1,1,1,X", 10), "csv", "JOB.CSV:1: not a point: its point number \"1"},
   };
   for (const Case& c : cases) {
-    dir.write("JOB.CSV", std::string(c.csvLine) + "\r\n");
+    dir.write("JOB.CSV", c.csvLine + "\r\n");
     EXPECT_EQ(1, run({"convert", "--force", "--to", c.to, "JOB.CSV", "OUT"})) << c.csvLine;
     EXPECT_THAT(report.told, HasSubstr(c.told)) << c.csvLine;
   }

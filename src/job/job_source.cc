@@ -32,6 +32,15 @@ bool readValues(JobPoint* p, std::string* why) {
   return true;
 }
 
+/// Whether field 1 is a number as readNumber reads it. A point number is
+/// one, unless it holds NUL characters, which the point-number check leaves
+/// out first.
+bool isNumber(const CsvPointNumber& number) {
+  if (number.kind == PointNumberKind::kPoint && number.text.find('\0') == std::string::npos)
+    return true;
+  return readNumber(number.text, nullptr);
+}
+
 void removeTrailingBlanks(std::string* text) {
   size_t end = text->find_last_not_of(' ');
   text->erase(end == std::string::npos ? 0 : end + 1);
@@ -111,14 +120,13 @@ bool JobSource::nextCsv(JobItem* item) {
   p.line = csv_.lineNumber();
   p.number = number.value;
   item->type = JobItem::NotAPoint;
-  double value = 0;
   if (!complete) {
     p.texts.north.clear();
     p.texts.east.clear();
     p.texts.elevation.clear();
     p.texts.description.clear();
     item->why = "it has fewer than four commas";
-  } else if (!readNumber(number.text, &value)) {
+  } else if (!isNumber(number)) {
     item->why = "its point number \"" + number.text + "\" is not a number";
   } else if (number.kind == PointNumberKind::kBeyond32Bits || number.value < 1) {
     item->why = "its point number " + number.text + " is not one from 1 up";
