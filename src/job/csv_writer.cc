@@ -88,6 +88,8 @@ bool CsvWriter::writePlainLine(const JobPoint& p) {
     }
     const char* from = text->data();
     const char* end = from + text->size();
+    // A plain number holds none of the characters a field has to quote.
+    if (p.plainNumbers && text != texts[3]) end = from;
     for (const char* c = from; c != end; ++c) {
       if (special_[static_cast<unsigned char>(*c)]) {
         chunk_.resize(at);

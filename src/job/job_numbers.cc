@@ -132,6 +132,8 @@ bool plainDecimal(const std::string& text, double* value) {
   return true;
 }
 
+bool readPlainDecimal(const std::string& text, double* value) { return plainDecimal(text, value); }
+
 bool readNumber(const std::string& text, double* value) {
   if (plainDecimal(text, value)) return true;
   NumberParts n;

@@ -8,6 +8,11 @@
 /// least), an optional exponent (E or e). *value (when given) gets its value.
 bool readNumber(const std::string& text, double* value);
 
+/// readNumber for the plain decimals the files mostly hold: a sign, at most
+/// 15 digits and a point, nothing else. False for any other text (which
+/// readNumber may still read).
+bool readPlainDecimal(const std::string& text, double* value);
+
 /// Whether two numbers (readNumber texts) are the same decimal value exactly,
 /// compared as written rather than as doubles: "5000.1234" and
 /// "5000.12340000" are, "0" and "-0.0" too; "0.1" and "0.10000000000000001"

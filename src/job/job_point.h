@@ -17,6 +17,9 @@ struct JobPoint {
   /// Only when hasElevation: the stored value says "no elevation" otherwise.
   double elevation = 0;
   bool hasElevation = false;
+  /// The north, east and elevation texts hold nothing but digits, a sign
+  /// and a point (readPlainDecimal): no blank, separator, quote or line end.
+  bool plainNumbers = false;
   /// The point's line in the file, from 1.
   int64_t line = 0;
 };

@@ -22,13 +22,17 @@ bool readValues(JobPoint* p, std::string* why) {
       {&p->texts.east, &p->east, "east"},
       {&p->texts.elevation, &p->elevation, "elevation"},
   };
+  bool plain = true;
   for (const auto& f : fields) {
+    if (readPlainDecimal(*f.text, f.value)) continue;
+    plain = false;
     if (!readNumber(*f.text, f.value)) {
       *why = std::string(f.name) + " \"" + *f.text + "\" is not a number";
       return false;
     }
   }
   p->hasElevation = p->elevation > kNoElevationAtOrBelow;
+  p->plainNumbers = plain;
   return true;
 }
 
@@ -86,6 +90,7 @@ bool JobSource::next(JobItem* item) {
   p.number = 0;
   p.north = p.east = p.elevation = 0;
   p.hasElevation = false;
+  p.plainNumbers = false;
   p.line = 0;
   return kind_ == JobKind::Csv ? nextCsv(item) : nextFixed(item);
 }
