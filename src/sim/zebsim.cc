@@ -1,6 +1,7 @@
 // zebsim: the HP-71 running ZEB, at the end of a pseudo-terminal.
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,6 +190,9 @@ void Server::readFromPc(double now) {
 
 int serve(const ZebsimOptions& options, Hp71Store& store, StoreFolder& folder) {
   std::string err;
+  // The cable's characters fall due at exact times: the system may wake
+  // the wait for them up to 50 us late unless told to keep closer.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   // The trace opens first, so that it notes everything after.
   SystemClock clock;
   WireTrace trace(clock);
