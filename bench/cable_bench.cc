@@ -156,6 +156,19 @@ class Relay {
   double lastFromHp71_ = 0;
 };
 
+/// zebsim at 2400 bit/s on the store in `dir`/store, and the relay joined
+/// to its device; false when either does not start.
+bool startCable(const std::string& build, const std::string& dir, BackgroundProcess* sim,
+                Relay* relay) {
+  sim->start({build + "/zebsim", "--store", dir + "/store", "--read-only", "--baud", "2400",
+              "--link", dir + "/com1"},
+             dir + "/zebsim.out");
+  if (!waitForPath(dir + "/com1")) return false;
+  char target[4096];
+  ssize_t n = readlink((dir + "/com1").c_str(), target, sizeof target);
+  return n > 0 && relay->start(std::string(target, n));
+}
+
 /// The median and the largest of `v` (0 when empty).
 void medianAndMax(std::vector<double> v, double* median, double* largest) {
   std::sort(v.begin(), v.end());
@@ -255,14 +268,8 @@ bool benchProgram(const Program& p, const BenchProgram& where, bool* allMet) {
   mkdir(store.c_str(), 0755);
   std::vector<std::string> textLines = makeStore(store);
   BackgroundProcess sim;
-  sim.start({build + "/zebsim", "--store", store, "--read-only", "--baud", "2400", "--link",
-             dir + "/com1"},
-            dir + "/zebsim.out");
-  if (!waitForPath(dir + "/com1")) return false;
-  char target[4096];
-  ssize_t n = readlink((dir + "/com1").c_str(), target, sizeof target);
   Relay relay;
-  if (n <= 0 || !relay.start(std::string(target, n))) return false;
+  if (!startCable(build, dir, &sim, &relay)) return false;
 
   PtySession program;
   program.start(where.argv(p.name, relay.device(), {"--printer", dir + "/printed"}), dir);
@@ -341,14 +348,8 @@ bool benchReference(const std::string& build, const std::string& ref) {
   }
   points.close();
   BackgroundProcess sim;
-  sim.start({build + "/zebsim", "--store", store, "--read-only", "--baud", "2400", "--link",
-             dir + "/com1"},
-            dir + "/zebsim.out");
-  if (!waitForPath(dir + "/com1")) return false;
-  char target[4096];
-  ssize_t n = readlink((dir + "/com1").c_str(), target, sizeof target);
   Relay relay;
-  if (n <= 0 || !relay.start(std::string(target, n))) return false;
+  if (!startCable(build, dir, &sim, &relay)) return false;
   // The client signs on ("1" and four lines back) and, with REF_SETTLE,
   // waits half a second before its send: the sign-on's traffic is set
   // aside then, and its "5" is no paced answer.
